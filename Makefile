@@ -1,0 +1,40 @@
+# The two commands of the README, and the checks and benchmarks beside them.
+# Every target installs what it needs first (tools/setup.sh).
+
+JOBS ?= $(shell nproc)
+BUILD ?= build
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
+
+.PHONY: setup build run test sanitize bench format
+
+setup:
+	@tools/setup.sh
+
+build: setup
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	./$(BUILD)/quellorbs
+
+test: build
+	cd $(BUILD) && ctest $(CTEST_FLAGS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# tests that start threads under ThreadSanitizer.
+sanitize: setup
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUELL_SANITIZE=address
+	cmake --build build-asan -j$(JOBS)
+	cd build-asan && ctest $(CTEST_FLAGS)
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUELL_SANITIZE=thread
+	cmake --build build-tsan -j$(JOBS)
+	cd build-tsan && ctest $(CTEST_FLAGS) -L threads
+
+bench: setup
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j$(JOBS)
+	bench/run-all.sh build-bench
+
+format:
+	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i

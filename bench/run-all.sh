@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of a build folder and prints their figures.
+set -euo pipefail
+build=${1:-build-bench}
+for program in "$build"/bench/*/bench_*; do
+    [[ -x "$program" ]] || continue
+    echo "== $(basename "$program")"
+    "$program" --benchmark_counters_tabular=true
+done

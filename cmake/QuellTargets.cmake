@@ -1,0 +1,61 @@
+# Helpers that keep each folder's CMakeLists.txt to a few lines.
+
+include(GoogleTest)
+
+# quell_library(NAME [LINKS targets...])
+# A static library, quell_NAME, of every .cpp below the calling folder (an interface
+# library while the folder has none yet). Headers are included from src/ as
+# "folder/Header.h".
+function(quell_library name)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(sources)
+        add_library(quell_${name} STATIC ${sources})
+        target_include_directories(quell_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(quell_${name} PUBLIC ${ARG_LINKS})
+    else()
+        add_library(quell_${name} INTERFACE)
+        target_include_directories(quell_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(quell_${name} INTERFACE ${ARG_LINKS})
+    endif()
+endfunction()
+
+# Sanitizer settings for every test: halt on the first report, and the suppressions of
+# leaks inside system libraries (Mesa, SDL) that are not ours.
+set(QUELL_SANITIZER_ENVIRONMENT
+    "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1:halt_on_error=1"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+
+# quell_tests(NAME [FOLDER dir] [LINKS targets...] [LABELS labels...] [ENVIRONMENT k=v...]
+#             [TIMEOUT seconds])
+# A GoogleTest program of every .cpp in FOLDER (default: the calling folder), whose cases
+# become CTest entries with the given labels. Nothing is made while the folder has no
+# sources. Every test process runs with HOME and XDG_CONFIG_HOME in a fresh folder.
+function(quell_tests name)
+    cmake_parse_arguments(ARG "" "FOLDER;TIMEOUT" "LINKS;LABELS;ENVIRONMENT" ${ARGN})
+    set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_FOLDER)
+        set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${folder})
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} quell_testsupport GTest::gtest
+                          GTest::gmock)
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        TEST_PREFIX "${name}."
+        PROPERTIES
+            LABELS "${ARG_LABELS}"
+            TIMEOUT ${ARG_TIMEOUT}
+            ENVIRONMENT "${QUELL_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
+endfunction()

@@ -1,0 +1,71 @@
+#pragma once
+
+// A thread with a message queue: messages are handled one at a time, in arrival order,
+// with the looper's lock held.
+
+#include "platform/Handler.h"
+#include "platform/OS.h"
+
+#include <memory>
+
+class BMessage;
+class LooperQueue;
+
+const int32 B_LOOPER_PORT_DEFAULT_CAPACITY = 200;
+
+class BLooper : public BHandler
+{
+public:
+    explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY,
+                     int32 portCapacity = B_LOOPER_PORT_DEFAULT_CAPACITY);
+    // Only Quit() (or the loop ending on '_QRQ') deletes a running looper.
+    ~BLooper() override;
+
+    // Starts the looper's thread; the looper is unlocked afterwards. Call once.
+    virtual thread_id Run();
+    // Ends the loop and deletes the looper. On the looper's own thread it returns to the
+    // loop, which then stops; from another thread it needs the lock held, waits for the
+    // looper's thread to end, and deletes the looper. On a looper never run, it just
+    // deletes it.
+    virtual void Quit();
+    // Asked when '_QRQ' arrives: true lets the looper quit. The base answers true.
+    virtual bool QuitRequested();
+
+    // Queues a copy of message (or an empty message with that code); safe from any
+    // thread. Blocks while the queue is full, except on the looper's own thread.
+    // B_BAD_VALUE for a null message; B_ERROR after the looper has quit.
+    status_t PostMessage(BMessage* message);
+    status_t PostMessage(uint32 what);
+    // Queues for a handler of this looper; dispatched to that handler's MessageReceived.
+    status_t PostMessage(BMessage* message, BHandler* handler);
+
+    // Dispatches one message to its handler; subclasses may intercept codes here.
+    virtual void DispatchMessage(BMessage* message, BHandler* handler);
+
+    // The recursive lock. Lock answers false when the looper is gone or quitting.
+    bool Lock();
+    void Unlock();
+    bool IsLocked() const; // by the calling thread
+    int32 CountLocks() const;
+
+    void AddHandler(BHandler* handler);
+    bool RemoveHandler(BHandler* handler);
+
+    // The message being dispatched, on the looper's thread; null otherwise.
+    BMessage* CurrentMessage() const;
+    thread_id Thread() const;
+    int32 Priority() const { return mPriority; }
+    int32 QueueCapacity() const { return mCapacity; }
+    // Messages waiting in the queue.
+    int32 CountQueuedMessages() const;
+
+protected:
+    // The loop itself, run by Run()'s thread; BApplication runs it on the calling thread.
+    void runLoop();
+
+private:
+    struct State;
+    std::unique_ptr<State> mState;
+    int32 mPriority;
+    int32 mCapacity;
+};
