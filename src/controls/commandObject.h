@@ -4,6 +4,9 @@
 class commandObject
 {
 public:
-    virtual ~commandObject() = default;
     virtual void command(unsigned char command) = 0;
+
+protected:
+    // Never deleted through this interface.
+    ~commandObject() = default;
 };
