@@ -24,7 +24,7 @@ namespace {
 // Memory a reading may take: this many times the flattened size, plus a fixed allowance so
 // that small messages of many tiny fields still read.
 const size_t kMemoryPerInputByte = 8;
-const size_t kMemoryAllowance = 256 * 1024;
+const size_t kMemoryAllowance = 1024 * 1024;
 
 // Fields are looked up by name once a message has this many, instead of by a linear scan.
 const size_t kIndexedFieldCount = 16;

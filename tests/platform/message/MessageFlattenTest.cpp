@@ -592,3 +592,42 @@ TEST(MessageFlatten, RawDataAddedAsMessageBytes_ReadAsANestedMessage)
     EXPECT_EQ(flatten(found), bytes);
     EXPECT_NE(outer.AddData("m", B_MESSAGE_TYPE, bytes.data(), 10), B_OK);
 }
+
+namespace {
+
+// A message of count one-byte fields, each with a name of its own, in the smallest form the
+// format has.
+std::string tinyFields(int count)
+{
+    Builder b(false);
+    for (int i = 0; i < count; i++) {
+        std::string name = "f" + std::to_string(i);
+        b.byte(0x0f); // valid, mini, fixed size, single item
+        b.word(B_INT8_TYPE);
+        b.byte(1);
+        b.byte(static_cast<uint8>(name.size()));
+        b.raw(name);
+        b.byte(static_cast<uint8>(i));
+    }
+    return b.finish();
+}
+
+} // namespace
+
+TEST(MessageFlatten, ManyTinyFields_ReadUpToAMemoryBoundThenRefused)
+{
+    std::string some = tinyFields(5000);
+    BMessage message;
+    ASSERT_EQ(message.Unflatten(some.data(), some.size()), B_OK);
+    int8 last = 0;
+    EXPECT_EQ(message.FindInt8("f4999", &last), B_OK);
+    EXPECT_EQ(last, int8(4999 & 0xff));
+    EXPECT_TRUE(flatten(message).substr(8) == some.substr(8)); // all but the checksum
+
+    // Each such field takes far more memory than its few bytes: a message made of nothing
+    // else is refused before its memory outgrows a small multiple of its size.
+    std::string many = tinyFields(150000);
+    message.AddInt32("left over", 1);
+    EXPECT_EQ(message.Unflatten(many.data(), many.size()), B_NO_MEMORY);
+    EXPECT_TRUE(message.IsEmpty());
+}
