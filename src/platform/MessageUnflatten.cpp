@@ -139,7 +139,7 @@ status_t MessageReader::read(const uint8* data, size_t size, int32 depth, BMessa
 {
     if (size < kSmallestMessage)
         return B_BAD_DATA;
-    uint32 magic;
+    uint32 magic = 0;
     std::memcpy(&magic, data, 4);
     bool swap;
     if (magic == kMagic)
@@ -150,7 +150,7 @@ status_t MessageReader::read(const uint8* data, size_t size, int32 depth, BMessa
         return B_BAD_DATA;
 
     Cursor header{data + 8, data + size, swap};
-    uint32 declared;
+    uint32 declared = 0;
     header.word(&declared);
     if (declared < kSmallestMessage || declared > size ||
         declared > static_cast<uint32>(BMessage::kMaxFlattenedSize))
@@ -385,8 +385,8 @@ status_t BMessage::Unflatten(BDataIO* stream)
         return static_cast<status_t>(got);
     if (static_cast<size_t>(got) < kHeaderSize)
         return B_BAD_DATA;
-    uint32 magic;
-    uint32 declared;
+    uint32 magic = 0;
+    uint32 declared = 0;
     std::memcpy(&magic, bytes.data(), 4);
     std::memcpy(&declared, bytes.data() + 8, 4);
     if (magic == kSwappedMagic)
