@@ -65,4 +65,10 @@ public:
     static const float sGlfShininess[4];
     static const float sGlfEmission[4];
     static const float sGlfDiffuse[4];
+
+private:
+    // Adds amount times direction to the velocity and sounds the engine.
+    void thrust(const GLvector& direction, float amount);
+    // Fires a shot ahead of the nose unless the last one is 0.2 s old or less.
+    void fire();
 };
