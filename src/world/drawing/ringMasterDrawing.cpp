@@ -1,6 +1,7 @@
 // GL set-up of a view's projection and light, and drawing of the arena.
 #include "world/ringMaster.h"
 
+#include "display/arenaLight.h"
 #include "display/shapes.h"
 #include "math/quaternion.h"
 #include "world/gameObject.h"
@@ -19,8 +20,6 @@ const double kGlobalNear = 10;
 const double kGlobalDistance = 70;
 const double kFar = 200;
 
-const GLfloat kLightPosition[4] = {0, 10, 0, 0}; // directional, from +y
-const GLfloat kLightSpecular[4] = {0.1f, 0.1f, 0.1f, 0.1f};
 const GLfloat kBoxColor[3] = {1, 1, 1};
 const double kBoxEdge = 50;
 
@@ -47,10 +46,7 @@ void ringMaster::projection(const quaternion& view, const BRect& frame, bool glo
 
 void ringMaster::enableLighting() const
 {
-    glLightfv(GL_LIGHT0, GL_POSITION, kLightPosition);
-    glLightfv(GL_LIGHT0, GL_SPECULAR, kLightSpecular);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
+    enableArenaLight();
 }
 
 void ringMaster::drawObjects(zuffView& view) const
