@@ -84,7 +84,8 @@ std::vector<float> makeRockExplosion()
 
 std::vector<float> makeShipImpact()
 {
-    const int count = sampleCount(0.4);
+    const double seconds = 0.36;
+    const int count = sampleCount(seconds);
     std::vector<float> samples(count);
     NoiseSource noise(0x5eed0003);
     Filter crunch;
@@ -92,7 +93,8 @@ std::vector<float> makeShipImpact()
     for (int i = 0; i < count; ++i) {
         double time = static_cast<double>(i) / kSampleRate;
         double attack = 1.0 - std::exp(-time * 600.0);
-        double low = thud.sine(glide(150.0, 42.0, std::sqrt(time / 0.4))) * std::exp(-time * 11.0);
+        double low =
+            thud.sine(glide(150.0, 42.0, std::sqrt(time / seconds))) * std::exp(-time * 11.0);
         double grit = crunch.bandPass(noise.next(), 900.0, 1.1) * 2.2 * std::exp(-time * 32.0);
         double metal = 0.18 * clank.triangle(430.0) * std::exp(-time * 20.0);
         samples[i] = static_cast<float>(attack * (low + grit + metal));
@@ -153,7 +155,7 @@ std::vector<float> makeNewGame()
 
 std::vector<float> makeShipEngine()
 {
-    const double seconds = 0.4;
+    const double seconds = 0.42;
     const int count = sampleCount(seconds);
     std::vector<float> samples(count);
     NoiseSource noise(0x5eed0007);
@@ -173,7 +175,7 @@ std::vector<float> makeShipEngine()
 
 std::vector<float> makeShieldPowerUp()
 {
-    const double seconds = 1.1;
+    const double seconds = 1.25;
     const int count = sampleCount(seconds);
     std::vector<float> samples(count);
     Oscillator root, fifth, beat, sparkle;

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-// The game's seven sound effects, as mono samples in -1..1 at kSampleRate.
+// The game's seven sound effects, as mono samples in -1..1 at kSampleRate. Their lengths
+// differ, so that a listener (or a test) can tell them apart by length alone.
 struct SoundEffect
 {
     const char* fileName;
