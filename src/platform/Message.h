@@ -23,6 +23,8 @@ public:
     explicit BMessage(uint32 what);
     BMessage(const BMessage& other);
     BMessage& operator=(const BMessage& other);
+    BMessage(BMessage&& other) noexcept;
+    BMessage& operator=(BMessage&& other) noexcept;
     ~BMessage();
 
     // Adding: appends a value to the field of that name, creating the field; answers
@@ -157,5 +159,22 @@ public:
 
 private:
     struct Field;
+    friend class MessageReader;
+    friend class MessageWriter;
+
+    Field* findField(const char* name) const;
+    // The field of that name and type holding index, or null with the error in status.
+    Field* findItem(const char* name, type_code type, int32 index, status_t* status) const;
+    status_t addFixed(const char* name, type_code type, const void* data, int32 size);
+    status_t addVariable(const char* name, type_code type, const char* data, size_t size);
+    status_t findFixed(const char* name, type_code type, int32 index, void* out,
+                       int32 size) const;
+    status_t replaceFixed(const char* name, type_code type, int32 index, const void* data,
+                          int32 size);
+    status_t replaceVariable(const char* name, type_code type, int32 index, const char* data,
+                             size_t size);
+    void removeField(size_t position);
+
+    // Owned; in the order the fields were added.
     std::vector<Field*> mFields;
 };
