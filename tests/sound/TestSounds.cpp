@@ -1,0 +1,33 @@
+#include "TestSounds.h"
+
+#include "DiskAudioOutput.h"
+
+#include "platform/Application.h"
+
+#include <filesystem>
+#include <memory>
+
+const std::vector<EffectFile>& effectFiles()
+{
+    static const std::vector<EffectFile> files = {
+        {gsFireProjectile, "fireProjectile.aiff"}, {gsRockExplosion, "rockExplosion.aiff"},
+        {gsShipImpact, "shipImpact.aiff"},         {gsShipExplosion, "shipExplosion.aiff"},
+        {gsNewGame, "newGame.aiff"},               {gsShipEngine, "shipEngine.aiff"},
+        {gsShieldPowerUp, "shieldPowerUp.aiff"},
+    };
+    return files;
+}
+
+std::string soundsBesideExecutable()
+{
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ZuffSounds")
+        .string();
+}
+
+BApplication& testApplication()
+{
+    DiskAudioOutput::instance();
+    static std::unique_ptr<BApplication> application =
+        std::make_unique<BApplication>("application/x-vnd.quellorbs-sound-tests");
+    return *application;
+}
