@@ -138,7 +138,7 @@ public:
     status_t MakeEmpty();
 
     // Flattening in the R5 format, little-endian. Flatten answers B_BAD_VALUE when size is
-    // smaller than FlattenedSize().
+    // smaller than FlattenedSize(), or when the message is larger than kMaxFlattenedSize.
     ssize_t FlattenedSize() const;
     status_t Flatten(char* buffer, ssize_t size) const;
     status_t Flatten(BDataIO* stream, ssize_t* size = nullptr) const;
