@@ -136,7 +136,8 @@ ssize_t BMessage::FlattenedSize() const
 status_t BMessage::Flatten(char* buffer, ssize_t size) const
 {
     uint64 needed = MessageWriter::flattenedSize(*this);
-    if (needed > static_cast<uint64>(INT32_MAX))
+    // Never write what Unflatten would refuse to read back.
+    if (needed > static_cast<uint64>(kMaxFlattenedSize))
         return B_BAD_VALUE;
     if (buffer == nullptr || size < 0 || static_cast<uint64>(size) < needed)
         return B_BAD_VALUE;
@@ -149,7 +150,8 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
     if (stream == nullptr)
         return B_BAD_VALUE;
     uint64 needed = MessageWriter::flattenedSize(*this);
-    if (needed > static_cast<uint64>(INT32_MAX))
+    // Never write what Unflatten would refuse to read back.
+    if (needed > static_cast<uint64>(kMaxFlattenedSize))
         return B_BAD_VALUE;
     std::vector<char> bytes(needed);
     MessageWriter::write(*this, bytes.data());

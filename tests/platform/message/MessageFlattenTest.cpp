@@ -631,3 +631,16 @@ TEST(MessageFlatten, ManyTinyFields_ReadUpToAMemoryBoundThenRefused)
     EXPECT_EQ(message.Unflatten(many.data(), many.size()), B_NO_MEMORY);
     EXPECT_TRUE(message.IsEmpty());
 }
+
+TEST(MessageFlatten, MessageLargerThanReadersAccept_NotWritten)
+{
+    std::string half(BMessage::kMaxFlattenedSize / 2, 'x');
+    BMessage message;
+    ASSERT_EQ(message.AddData("first", B_RAW_TYPE, half.data(), half.size()), B_OK);
+    ASSERT_EQ(message.AddData("second", B_RAW_TYPE, half.data(), half.size()), B_OK);
+    std::vector<char> buffer(message.FlattenedSize());
+    EXPECT_EQ(message.Flatten(buffer.data(), buffer.size()), B_BAD_VALUE);
+    BMallocIO io;
+    EXPECT_EQ(message.Flatten(&io), B_BAD_VALUE);
+    EXPECT_EQ(io.BufferLength(), 0u);
+}
