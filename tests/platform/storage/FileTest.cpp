@@ -2,6 +2,7 @@
 
 #include "platform/Directory.h"
 #include "platform/Entry.h"
+#include "platform/Message.h"
 
 #include "ScratchDirectory.h"
 
@@ -152,6 +153,30 @@ TEST(BFileTest, FromEntryRefEntryAndDirectory_OpensTheSameFile)
         ASSERT_EQ(file->GetSize(&size), B_OK);
         EXPECT_EQ(size, 3);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BFileTest, MessageStream_FlattensIntoFileAndUnflattensIgnoringOlderTail)
+{
+    ScratchDirectory scratch;
+    writeFile(scratch.file("doc"), std::string(5000, 'x'));
+    BMessage original('prfs');
+    original.AddString("KeyConfig", "/home/player/Key Configs/mine");
+    {
+        BFile file(scratch.file("doc").c_str(), B_WRITE_ONLY);
+        ASSERT_EQ(original.Flatten(&file), B_OK);
+    }
+    BFile file(scratch.file("doc").c_str(), B_READ_ONLY);
+    BMessage read;
+    ASSERT_EQ(read.Unflatten(&file), B_OK);
+    EXPECT_EQ(read.what, static_cast<uint32>('prfs'));
+    const char* path = nullptr;
+    ASSERT_EQ(read.FindString("KeyConfig", &path), B_OK);
+    EXPECT_STREQ(path, "/home/player/Key Configs/mine");
+    EXPECT_EQ(file.Position(), original.FlattenedSize());
 }
 
 } // namespace
