@@ -37,6 +37,11 @@ int64_t DiskAudioOutput::size() const
     return error ? 0 : static_cast<int64_t>(bytes);
 }
 
+double DiskAudioOutput::secondsOf(int64_t bytes)
+{
+    return static_cast<double>(bytes) / (kRate * kChannels * 2);
+}
+
 std::vector<int16_t> DiskAudioOutput::samplesAfter(int64_t from, double seconds) const
 {
     const int64_t wanted = static_cast<int64_t>(seconds * kRate) * kChannels * 2;

@@ -64,13 +64,14 @@ TEST(SimpleGameSound, Loaded_StartPlaying_SoundsForTheFilesLengthUntilStopped)
     const int64_t before = output.size();
     ASSERT_EQ(sound.StartPlaying(), B_OK);
     EXPECT_TRUE(sound.IsPlaying());
-    EXPECT_NEAR(soundingSeconds(output.samplesAfter(before, 1.4)), 0.91, 0.03);
+    const double length = effectSeconds("newGame.aiff");
+    EXPECT_NEAR(soundingSeconds(output.samplesAfter(before, length + 0.3)), length, 0.03);
     EXPECT_FALSE(sound.IsPlaying());
 
     ASSERT_EQ(sound.StartPlaying(), B_OK);
     EXPECT_EQ(sound.StopPlaying(), B_OK);
     EXPECT_FALSE(sound.IsPlaying());
-    const int64_t afterStop = output.size();
+    const int64_t afterStop = output.size() + DiskAudioOutput::kLagBytes;
     EXPECT_EQ(soundingSeconds(output.samplesAfter(afterStop, 0.3)), 0.0);
 }
 

@@ -72,8 +72,7 @@ std::string effectName(const ::testing::TestParamInfo<EffectFile>& info)
     return name.substr(0, name.find('.'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, SynthesisedSound, ::testing::ValuesIn(effectFiles()),
-                         effectName);
+INSTANTIATE_TEST_SUITE_P(Effects, SynthesisedSound, ::testing::ValuesIn(effectFiles()), effectName);
 
 TEST(SynthesisedSounds, Lengths_DifferEnoughToTellTheEffectsApartByEar)
 {
