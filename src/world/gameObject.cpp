@@ -1,0 +1,264 @@
+#include "world/gameObject.h"
+
+#include "platform/Message.h"
+#include "platform/MessageCodes.h"
+#include "sound/soundThread.h"
+
+#include <cmath>
+
+const float gameObject::iGlfXMax = 25;
+const float gameObject::iGlfYMax = 25;
+const float gameObject::iGlfZMax = 25;
+int16 gameObject::sI16NextGoId = 0;
+sem_id gameObject::sSiSemaphore = -1;
+std::atomic<soundThread*> gameObject::sSoundThread{nullptr};
+
+namespace {
+
+const int16 kHighestGoId = 2500;
+
+// One axis of the default motion: the step, then the bounce that reflects it at a wall.
+// Answers whether the object was found beyond a wall.
+bool stepAxis(float& location, float& velocity, float size, float halfEdge)
+{
+    location = location + velocity;
+    if (location > halfEdge - size) {
+        if (velocity > 0)
+            velocity = -velocity;
+        location = location + 2 * velocity;
+        return true;
+    }
+    if (location < size - halfEdge) {
+        if (velocity < 0)
+            velocity = -velocity;
+        location = location + 2 * velocity;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+gameObject::gameObject(const float& size, ringMaster** handle)
+    : iGlfX(0), iGlfY(0), iGlfZ(0), iGlfXMom(0), iGlfYMom(0), iGlfZMom(0), iGlfSize(size),
+      iGlfMass(powf(size, 3) * 3.1415f), iRingMasterHandle(handle), iI16GoId(0), mBNetUpdates(false)
+{
+    GetNewId();
+}
+
+gameObject::gameObject(BMessage* archive)
+    : BArchivable(archive), iGlfX(0), iGlfY(0), iGlfZ(0), iGlfXMom(0), iGlfYMom(0), iGlfZMom(0),
+      iGlfSize(0), iGlfMass(0), iRingMasterHandle(nullptr), iI16GoId(0), mBNetUpdates(false)
+{
+    if (archive == nullptr)
+        return;
+    archive->FindFloat("iGlfX", &iGlfX);
+    archive->FindFloat("iGlfY", &iGlfY);
+    archive->FindFloat("iGlfZ", &iGlfZ);
+    archive->FindFloat("iGlfXMom", &iGlfXMom);
+    archive->FindFloat("iGlfYMom", &iGlfYMom);
+    archive->FindFloat("iGlfZMom", &iGlfZMom);
+    archive->FindFloat("iGlfSize", &iGlfSize);
+    archive->FindFloat("iGlfMass", &iGlfMass);
+    BMessage nested;
+    if (archive->FindMessage("iQOrientation", &nested) == B_OK)
+        iQOrientation = quaternion(&nested);
+    if (archive->FindMessage("iQOrientationChange", &nested) == B_OK)
+        iQOrientationChange = quaternion(&nested);
+    archive->FindBool("mBNetUpdates", &mBNetUpdates);
+    archive->FindInt16("iI16GoId", &iI16GoId);
+}
+
+gameObject::gameObject(const gameObject& other) : commandObject(), BArchivable()
+{
+    gameObject::operator=(other);
+}
+
+gameObject::~gameObject() = default;
+
+void gameObject::command(unsigned char) {}
+
+gameObject& gameObject::operator=(const gameObject& other)
+{
+    iGlfX = other.iGlfX;
+    iGlfY = other.iGlfY;
+    iGlfZ = other.iGlfZ;
+    iGlfXMom = other.iGlfXMom;
+    iGlfYMom = other.iGlfYMom;
+    iGlfZMom = other.iGlfZMom;
+    iGlfSize = other.iGlfSize;
+    iGlfMass = other.iGlfMass;
+    iQOrientation = other.iQOrientation;
+    iQOrientationChange = other.iQOrientationChange;
+    iRingMasterHandle = other.iRingMasterHandle;
+    iI16GoId = other.iI16GoId;
+    mBNetUpdates = other.mBNetUpdates;
+    return *this;
+}
+
+float gameObject::points()
+{
+    return 0;
+}
+
+bool gameObject::NetCreates() const
+{
+    return false;
+}
+
+bool gameObject::collides() const
+{
+    return true;
+}
+
+void gameObject::collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs)
+{
+    addMom(mine * -1.0f);
+    addMom(theirs * (other.iGlfMass / iGlfMass));
+}
+
+void gameObject::wallCollisionAction() {}
+
+void gameObject::move()
+{
+    if (stepAxis(iGlfX, iGlfXMom, iGlfSize, iGlfXMax))
+        wallCollisionAction();
+    if (stepAxis(iGlfY, iGlfYMom, iGlfSize, iGlfYMax))
+        wallCollisionAction();
+    if (stepAxis(iGlfZ, iGlfZMom, iGlfSize, iGlfZMax))
+        wallCollisionAction();
+    iQOrientation = (iQOrientation * iQOrientationChange).normalized();
+}
+
+void gameObject::pointCamera(const quaternion&) {}
+
+status_t gameObject::Archive(BMessage* into, bool) const
+{
+    BArchivable::Archive(into, true);
+    into->AddFloat("iGlfX", iGlfX);
+    into->AddFloat("iGlfY", iGlfY);
+    into->AddFloat("iGlfZ", iGlfZ);
+    into->AddFloat("iGlfXMom", iGlfXMom);
+    into->AddFloat("iGlfYMom", iGlfYMom);
+    into->AddFloat("iGlfZMom", iGlfZMom);
+    into->AddFloat("iGlfSize", iGlfSize);
+    into->AddFloat("iGlfMass", iGlfMass);
+    BMessage orientation(kMsgQuaternionArchive);
+    iQOrientation.Archive(&orientation, true);
+    into->AddMessage("iQOrientation", &orientation);
+    BMessage change(kMsgQuaternionArchive);
+    iQOrientationChange.Archive(&change, true);
+    into->AddMessage("iQOrientationChange", &change);
+    into->AddBool("mBNetUpdates", mBNetUpdates);
+    into->AddInt16("iI16GoId", iI16GoId);
+    return B_OK;
+}
+
+bool gameObject::collisionCheck(gameObject& other)
+{
+    GLvector fromOther = GlvLocation() - other.GlvLocation();
+    float distance = fromOther.magnitude();
+    float overlap = distance - (iGlfSize + other.iGlfSize);
+    if (!(overlap < 0))
+        return false;
+    if (distance == 0) {
+        // Coincident centres give no line of centres; part them along x so that both
+        // still react and no NaN enters the arena.
+        fromOther = GLvector(1, 0, 0);
+        distance = 1;
+    }
+
+    float push = overlap / (-2 * distance);
+    GLvector towardOther = fromOther * -1.0f;
+    addLoc(fromOther * push);
+    other.addLoc(towardOther * push);
+
+    float mineAlong = GlvMomentum().dot(towardOther) / distance;
+    float theirsAlong = other.GlvMomentum().dot(fromOther) / distance;
+    GLvector mine = towardOther * (mineAlong / distance);
+    GLvector theirs = fromOther * (theirsAlong / distance);
+    if (other.iGlfMass < iGlfMass)
+        mine *= other.iGlfMass / iGlfMass;
+    else
+        theirs *= iGlfMass / other.iGlfMass;
+
+    collisionAction(other, mine, theirs);
+    other.collisionAction(*this, theirs, mine);
+    return true;
+}
+
+void gameObject::GetNewId()
+{
+    // Made once, before the first identifier, whichever thread builds the first object.
+    static const sem_id semaphore = sSiSemaphore = create_sem(1, "gameObject Id semaphore");
+    acquire_sem(semaphore);
+    sI16NextGoId += 1;
+    if (sI16NextGoId > kHighestGoId)
+        sI16NextGoId = 0;
+    iI16GoId = sI16NextGoId;
+    release_sem(semaphore);
+}
+
+gameObject& gameObject::addLoc(const GLvector& offset)
+{
+    iGlfX += offset.iGlfX;
+    iGlfY += offset.iGlfY;
+    iGlfZ += offset.iGlfZ;
+    return *this;
+}
+
+gameObject& gameObject::addMom(const GLvector& change)
+{
+    iGlfXMom += change.iGlfX;
+    iGlfYMom += change.iGlfY;
+    iGlfZMom += change.iGlfZ;
+    return *this;
+}
+
+GLvector gameObject::GlvLocation() const
+{
+    return GLvector(iGlfX, iGlfY, iGlfZ);
+}
+
+GLvector gameObject::GlvMomentum() const
+{
+    return GLvector(iGlfXMom, iGlfYMom, iGlfZMom);
+}
+
+gameObject& gameObject::setLocation(const float& x, const float& y, const float& z)
+{
+    iGlfX = x;
+    iGlfY = y;
+    iGlfZ = z;
+    return *this;
+}
+
+gameObject& gameObject::setMom(const float& x, const float& y, const float& z)
+{
+    iGlfXMom = x;
+    iGlfYMom = y;
+    iGlfZMom = z;
+    return *this;
+}
+
+void gameObject::getLocation(float& x, float& y, float& z)
+{
+    x = iGlfX;
+    y = iGlfY;
+    z = iGlfZ;
+}
+
+void gameObject::playSound(gameSound sound)
+{
+    soundThread* player = sSoundThread.load();
+    if (player == nullptr)
+        return;
+    BMessage request(kMsgPlaySound);
+    request.AddInt16("sound", static_cast<int16>(sound));
+    player->PostMessage(&request);
+}
+
+void gameObject::setSoundThread(soundThread* player)
+{
+    sSoundThread.store(player);
+}

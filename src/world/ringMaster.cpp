@@ -1,0 +1,299 @@
+#include "world/ringMaster.h"
+
+#include "controls/keyMapper.h"
+#include "platform/Application.h"
+#include "platform/Message.h"
+#include "platform/MessageCodes.h"
+#include "platform/OS.h"
+#include "world/gameObject.h"
+
+#include <cstdlib>
+
+OpponentListener* ringMaster::sOlOpponentListener = nullptr;
+void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
+
+namespace {
+
+const int32 kListBlock = 20;
+
+gameObject* objectAt(const BList& list, int32 index)
+{
+    return static_cast<gameObject*>(list.ItemAt(index));
+}
+
+// A draw of rand() as the fraction (rand() mod 2000) / 1000 - 1, in -1..0.999.
+float randomSpread()
+{
+    return static_cast<float>(rand() % 2000) / 1000.0f - 1.0f;
+}
+
+// A draw of rand() as an angle (rand() mod 1000) * 6.28 / 1000, in 0..6.28.
+float randomAngle()
+{
+    return static_cast<float>(rand() % 1000) * 6.28f / 1000.0f;
+}
+
+void postToApplication(BMessage* message)
+{
+    if (be_app != nullptr)
+        be_app->PostMessage(message);
+}
+
+} // namespace
+
+ringMaster::ringMaster(ringMaster** handle)
+    : iBlObjects(kListBlock), iBlNewObjects(kListBlock), iBlDeadObjects(kListBlock),
+      iBlNetObjects(kListBlock), iGoViewpoint(nullptr), iGoInput(nullptr), iILevel(1),
+      iRmHandle(handle), iGlfScore(0)
+{
+    sOlOpponentListener = nullptr;
+}
+
+ringMaster::ringMaster(const ringMaster& other)
+    : iBlObjects(kListBlock), iBlNewObjects(kListBlock), iBlDeadObjects(kListBlock),
+      iBlNetObjects(kListBlock), iGoViewpoint(nullptr), iGoInput(nullptr), iILevel(other.iILevel),
+      iRmHandle(other.iRmHandle), iGlfScore(other.iGlfScore)
+{
+    *this = other;
+}
+
+ringMaster& ringMaster::operator=(const ringMaster& other)
+{
+    if (this == &other)
+        return *this;
+    // Only ever filled when empty; anything already listed would otherwise be lost.
+    for (int32 i = 0; i < iBlObjects.CountItems(); i++)
+        delete objectAt(iBlObjects, i);
+    iBlObjects.MakeEmpty();
+    iGoViewpoint = nullptr;
+    iGoInput = nullptr;
+
+    int32 count = other.iBlObjects.CountItems();
+    for (int32 i = 0; i < count; i++) {
+        gameObject* original = objectAt(other.iBlObjects, i);
+        gameObject* copy = original->duplicate();
+        iBlObjects.AddItem(copy);
+        if (original == other.iGoViewpoint)
+            iGoViewpoint = copy;
+        if (original == other.iGoInput)
+            iGoInput = copy;
+    }
+    iILevel = other.iILevel;
+    iRmHandle = other.iRmHandle;
+    iGlfScore = other.iGlfScore;
+    return *this;
+}
+
+ringMaster::~ringMaster()
+{
+    flushObjects();
+    for (int32 i = 0; i < iBlObjects.CountItems(); i++)
+        delete objectAt(iBlObjects, i);
+}
+
+void ringMaster::addObject(gameObject* object, bool fromNetwork)
+{
+    if (object == nullptr)
+        return;
+    if (fromNetwork) {
+        if (object->mBNetUpdates)
+            iBlNetObjects.AddItem(object);
+        else
+            iBlNewObjects.AddItem(object);
+        return;
+    }
+    if (object->NetCreates() || object->mBNetUpdates)
+        sendToListener(object);
+    iBlNewObjects.AddItem(object);
+}
+
+void ringMaster::deleteObject(gameObject* object)
+{
+    if (object == nullptr)
+        return;
+    if (!iBlDeadObjects.HasItem(object))
+        iBlDeadObjects.AddItem(object);
+    if (object == iGoViewpoint)
+        iGoViewpoint = nullptr;
+    if (object == iGoInput)
+        iGoInput = nullptr;
+}
+
+void ringMaster::flushObjects()
+{
+    float oldScore = iGlfScore;
+    BMessage removed(kMsgObjectsRemoved);
+    bool deletedAny = false;
+
+    while (!iBlDeadObjects.IsEmpty()) {
+        gameObject* dead = objectAt(iBlDeadObjects, 0);
+        // An object marked before it came into play leaves the queue it waits in, so that
+        // it is never put into play after it was deleted.
+        if (!iBlObjects.RemoveItem(static_cast<void*>(dead)))
+            iBlNewObjects.RemoveItem(static_cast<void*>(dead));
+        iBlDeadObjects.RemoveItem(static_cast<int32>(0));
+        iGlfScore += dead->points();
+        removed.AddInt16("Object IDs", dead->iI16GoId);
+        delete dead;
+        deletedAny = true;
+    }
+
+    BList received(kListBlock);
+    while (!iBlNetObjects.IsEmpty()) {
+        gameObject* replacement = objectAt(iBlNetObjects, 0);
+        BList setAside(kListBlock);
+        while (!iBlObjects.IsEmpty()) {
+            gameObject* listed =
+                static_cast<gameObject*>(iBlObjects.RemoveItem(static_cast<int32>(0)));
+            if (listed->iI16GoId == replacement->iI16GoId) {
+                if (listed == iGoViewpoint)
+                    iGoViewpoint = nullptr;
+                if (listed == iGoInput)
+                    iGoInput = nullptr;
+                delete listed;
+                break;
+            }
+            setAside.AddItem(listed);
+        }
+        iBlObjects.AddList(&setAside);
+        iBlNetObjects.RemoveItem(static_cast<int32>(0));
+        replacement->mBNetUpdates = false;
+        received.AddItem(replacement);
+    }
+    iBlObjects.AddList(&received);
+    iBlObjects.AddList(&iBlNewObjects);
+    iBlNewObjects.MakeEmpty();
+
+    if (iGlfScore > oldScore) {
+        BMessage score(kMsgScore);
+        score.AddFloat("score", iGlfScore);
+        postToApplication(&score);
+    }
+    if (deletedAny)
+        postToApplication(&removed);
+}
+
+void ringMaster::collideObjects()
+{
+    // Each object is checked against those before it, in list order; the checks add and
+    // mark objects but never change the list in play.
+    int32 count = iBlObjects.CountItems();
+    for (int32 later = 1; later < count; later++) {
+        gameObject* a = objectAt(iBlObjects, later);
+        if (!a->collides())
+            continue;
+        for (int32 earlier = 0; earlier < later; earlier++) {
+            gameObject* b = objectAt(iBlObjects, earlier);
+            if (b->collides())
+                a->collisionCheck(*b);
+        }
+    }
+}
+
+void ringMaster::moveObjects()
+{
+    bool rockLeft = false;
+    int32 count = iBlObjects.CountItems();
+    for (int32 i = 0; i < count; i++) {
+        gameObject* object = objectAt(iBlObjects, i);
+        object->move();
+        if (object->type() == 0)
+            rockLeft = true;
+    }
+
+    if (!rockLeft) {
+        iILevel += 1;
+        if (iGoViewpoint != nullptr) {
+            float level = static_cast<float>(iILevel);
+            gameObject* center = iGoViewpoint->duplicate();
+            center->setMom(0, 0, 0);
+            sphereScatter(*center, 5 * level, *center, level / 10, 25, 5, 5, 2, createRock);
+            delete center;
+        }
+    }
+    flushObjects();
+}
+
+void ringMaster::sphereScatter(const gameObject& center, float total, const gameObject& source,
+                               float speed, float meanDistance, float distanceSpread,
+                               float meanSize, float sizeSpread, gameObjectFactory factory)
+{
+    srand(static_cast<unsigned int>(system_time()));
+    GLvector centerLocation = center.GlvLocation();
+    GLvector centerVelocity = center.GlvMomentum();
+    GLvector sourceLocation = source.GlvLocation();
+    float remaining = total;
+    const float startTotal = total;
+
+    while (remaining > sizeSpread) {
+        float distance = randomSpread() * distanceSpread + meanDistance;
+        float azimuth = randomAngle();
+        float elevation = randomAngle();
+        float size = randomSpread() * sizeSpread + meanSize;
+
+        GLvector direction;
+        direction.fromEulerAngles(azimuth, elevation);
+        GLvector location = centerLocation + direction * distance;
+        GLvector away = location - sourceLocation;
+        // A piece born exactly on the source has no direction away from it; it flies out
+        // from the centre instead.
+        GLvector heading = away.magnitude() > 0 ? away.normalized() : direction;
+        GLvector velocity = heading * (size / startTotal) * speed + centerVelocity;
+
+        gameObject* object = factory(location, velocity, size, iRmHandle);
+        if (object->NetCreates() || object->mBNetUpdates)
+            sendToListener(object);
+        iBlNewObjects.AddItem(object);
+        remaining -= size;
+    }
+}
+
+void ringMaster::inputTo(gameObject* object)
+{
+    iGoInput = object;
+}
+
+void ringMaster::viewFrom(gameObject* object)
+{
+    iGoViewpoint = object;
+}
+
+void ringMaster::pollKeyboard(const keyMapper* mapper)
+{
+    if (iGoInput != nullptr && mapper != nullptr)
+        mapper->poll(*iGoInput);
+}
+
+void ringMaster::keyboard(unsigned char command)
+{
+    if (iGoInput != nullptr)
+        iGoInput->command(command);
+}
+
+void ringMaster::netUpdateObjects()
+{
+    if (sOlOpponentListener == nullptr)
+        return;
+    int32 count = iBlObjects.CountItems();
+    for (int32 i = 0; i < count; i++) {
+        gameObject* object = objectAt(iBlObjects, i);
+        if (object->mBNetUpdates)
+            sendToListener(object);
+    }
+}
+
+BRect ringMaster::resizeRectPerimeter(const BRect& frame, const float& perimeter) const
+{
+    float width = frame.right - frame.left;
+    float height = frame.bottom - frame.top;
+    float scale = perimeter / (2 * (width + height));
+    float halfWidth = width * scale / 2;
+    float halfHeight = height * scale / 2;
+    return BRect(-halfWidth, -halfHeight, halfWidth, halfHeight);
+}
+
+void ringMaster::sendToListener(gameObject* object)
+{
+    if (sOlOpponentListener != nullptr && sListenerSend != nullptr)
+        sListenerSend(sOlOpponentListener, object);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/List.h"
+#include "platform/Rect.h"
+#include "platform/SupportDefs.h"
+#include "world/createFunctions.h"
+
+class OpponentListener;
+class gameObject;
+class keyMapper;
+class quaternion;
+class zuffView;
+
+// The arena: owns the objects of one game, collides, moves and removes them, counts the
+// score and throws a new wave of rocks when none is left.
+//
+// The live arena is stepped by the simulation thread alone; after each step a deep copy (a
+// snapshot) goes to the application and the views, which only read it. The arena holds no
+// lock.
+class ringMaster
+{
+public:
+    explicit ringMaster(ringMaster** handle);
+    // The snapshot: a duplicate of every object in play, same identifiers and handle.
+    ringMaster(const ringMaster& other);
+    // Fills an empty arena as the snapshot copy does.
+    ringMaster& operator=(const ringMaster& other);
+    // Flushes, then deletes every object in play.
+    ~ringMaster();
+
+    // Queues an object (owned from now on) that comes into play at the next flush; one from
+    // the network with mBNetUpdates replaces the listed object of the same identifier.
+    void addObject(gameObject* object, bool fromNetwork);
+    // Marks a listed object for deletion at the next flush; stops using it as viewpoint or
+    // input object at once.
+    void deleteObject(gameObject* object);
+    // Deletes the marked objects (scoring them), puts the received and the new ones into
+    // play, and reports 'dloi' and 'scor' to the application.
+    void flushObjects();
+    // Tests every pair of colliding objects once, the later one of each pair checking.
+    void collideObjects();
+    // Moves every object, starts a new wave when no rock is left, then flushes.
+    void moveObjects();
+    // Makes objects through factory around center until the sizes spent add up to more
+    // than total - sizeSpread; they fly away from source. Reseeds rand() from the clock.
+    void sphereScatter(const gameObject& center, float total, const gameObject& source, float speed,
+                       float meanDistance, float distanceSpread, float meanSize, float sizeSpread,
+                       gameObjectFactory factory);
+    void inputTo(gameObject* object);
+    void viewFrom(gameObject* object);
+    // Sends the commands of the held keys to the input object.
+    void pollKeyboard(const keyMapper* mapper);
+    void keyboard(unsigned char command);
+    // Sends the objects marked for network updates to the listener, if there is one.
+    void netUpdateObjects();
+
+    // Drawing, on a snapshot in a view's thread.
+    void projection(const quaternion& view, const BRect& frame, bool globalView);
+    // The rectangle centred on the origin with the frame's aspect and the given perimeter.
+    BRect resizeRectPerimeter(const BRect& frame, const float& perimeter) const;
+    void enableLighting() const;
+    void drawObjects(zuffView& view) const;
+
+    BList iBlObjects;
+    BList iBlNewObjects;
+    BList iBlDeadObjects;
+    BList iBlNetObjects;
+    gameObject* iGoViewpoint;
+    gameObject* iGoInput;
+    int32 iILevel;
+    ringMaster** iRmHandle;
+    float iGlfScore;
+
+    static OpponentListener* sOlOpponentListener;
+    // How an object reaches the listener's Send. The network layer sets it together with
+    // the listener, so that the world does not link against the network layer.
+    static void (*sListenerSend)(OpponentListener* listener, gameObject* object);
+
+private:
+    void sendToListener(gameObject* object);
+};
