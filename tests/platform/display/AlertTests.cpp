@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <future>
 
 namespace {
@@ -31,6 +33,11 @@ struct AlertCase
     const char* action; // "click N" or an xdotool key name
     int32 answer;
 };
+
+void PrintTo(const AlertCase& alert, std::ostream* out)
+{
+    *out << alert.action;
+}
 
 class AlertAnswerTest : public ::testing::TestWithParam<AlertCase>
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 bool keyHeld(uint32 code)
@@ -53,6 +55,11 @@ struct TypedKey
     const char* bytes;  // what the view receives
     int32 code;         // the platform key code
 };
+
+void PrintTo(const TypedKey& key, std::ostream* out)
+{
+    *out << key.keysym;
+}
 
 class TypedKeyTest : public KeyboardWindowTest, public ::testing::WithParamInterface<TypedKey>
 {
@@ -151,6 +158,11 @@ struct FieldCase
     bool filtered;
     const char* textAfterTyping;
 };
+
+void PrintTo(const FieldCase& field, std::ostream* out)
+{
+    *out << (field.filtered ? "filtered" : "unfiltered");
+}
 
 class TextFieldTypingTest : public ::testing::TestWithParam<FieldCase>
 {
