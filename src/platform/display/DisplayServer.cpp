@@ -11,10 +11,10 @@
 
 namespace {
 
-// How long the loop sleeps when nothing is to be drawn; a request or an event wakes it.
-const int kIdleWaitMilliseconds = 100;
-// How long it waits between frames while widget windows still settle after input.
-const int kBusyWaitMilliseconds = 15;
+// How long the loop waits for events before it looks at the requests again. Other threads
+// do not wake it through SDL's queue: SDL would then send its wake-up to a window that the
+// loop may be destroying at that moment, an X error that ends the program.
+const int kWaitMilliseconds = 10;
 
 // Guards starting and stopping the server against the first requests of several threads.
 std::mutex& startLock()
@@ -68,7 +68,6 @@ void DisplayServer::shutdown()
     if (!mState->thread.joinable())
         return;
     mState->stopping = true;
-    mState->wake();
     mState->thread.join();
 }
 
@@ -90,7 +89,6 @@ void DisplayServer::post(std::function<void()> job)
         std::lock_guard<std::mutex> guard(mState->jobLock);
         mState->jobs.push_back(std::move(job));
     }
-    mState->wake();
 }
 
 void DisplayServer::call(const std::function<void()>& job)
@@ -119,7 +117,6 @@ void DisplayServer::call(const std::function<void()>& job)
 void DisplayServer::requestRedraw()
 {
     mState->redraw = true;
-    mState->wake();
 }
 
 uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
@@ -173,7 +170,7 @@ void DisplayServer::destroyWindow(uint32 id)
 
 void DisplayServer::showWindow(uint32 id, bool shown)
 {
-    call([&] {
+    post([=] {
         NativeWindow* native = mState->window(id);
         if (native == nullptr || native->shown == shown)
             return;
@@ -193,7 +190,7 @@ void DisplayServer::showWindow(uint32 id, bool shown)
 
 void DisplayServer::activateWindow(uint32 id)
 {
-    call([&] {
+    post([=] {
         NativeWindow* native = mState->window(id);
         if (native == nullptr || !native->shown)
             return;
@@ -204,7 +201,7 @@ void DisplayServer::activateWindow(uint32 id)
 
 void DisplayServer::moveWindow(uint32 id, int x, int y)
 {
-    call([&] {
+    post([=] {
         if (NativeWindow* native = mState->window(id))
             SDL_SetWindowPosition(native->sdl, x, y);
     });
@@ -212,7 +209,7 @@ void DisplayServer::moveWindow(uint32 id, int x, int y)
 
 void DisplayServer::resizeWindow(uint32 id, int width, int height)
 {
-    call([&] {
+    post([=] {
         if (NativeWindow* native = mState->window(id))
             SDL_SetWindowSize(native->sdl, width < 1 ? 1 : width, height < 1 ? 1 : height);
     });
@@ -221,7 +218,7 @@ void DisplayServer::resizeWindow(uint32 id, int width, int height)
 void DisplayServer::setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight,
                                   int maxHeight)
 {
-    call([&] {
+    post([=] {
         NativeWindow* native = mState->window(id);
         if (native == nullptr)
             return;
@@ -283,17 +280,6 @@ NativeWindow* DisplayServer::State::window(uint32 id)
     return found == windows.end() ? nullptr : &found->second;
 }
 
-void DisplayServer::State::wake()
-{
-    std::lock_guard<std::mutex> guard(wakeLock);
-    if (!canWake)
-        return;
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = wakeEvent;
-    SDL_PushEvent(&event);
-}
-
 void DisplayServer::State::runJobs()
 {
     for (;;) {
@@ -318,9 +304,6 @@ void DisplayServer::State::run()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (up) {
-        std::lock_guard<std::mutex> guard(wakeLock);
-        wakeEvent = SDL_RegisterEvents(1);
-        canWake = wakeEvent != static_cast<Uint32>(-1);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -346,10 +329,8 @@ void DisplayServer::State::run()
     while (!stopping) {
         runJobs();
         flushOutboxes();
-        bool busy = redraw || extraFrames > 0;
         SDL_Event event;
-        bool gotEvent =
-            SDL_WaitEventTimeout(&event, busy ? kBusyWaitMilliseconds : kIdleWaitMilliseconds);
+        bool gotEvent = SDL_WaitEventTimeout(&event, kWaitMilliseconds);
         while (gotEvent) {
             handleEvent(event);
             gotEvent = SDL_PollEvent(&event);
@@ -375,8 +356,6 @@ void DisplayServer::State::closeEverything()
     }
     release_all_keys();
     available = false;
-    std::lock_guard<std::mutex> wakeGuard(wakeLock);
-    canWake = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
     // Whoever still waits in call() is let go; the jobs themselves are dropped.
