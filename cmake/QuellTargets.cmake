@@ -54,8 +54,16 @@ function(quell_tests name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_PREFIX "${name}."
-        PROPERTIES
-            LABELS "${ARG_LABELS}"
-            TIMEOUT ${ARG_TIMEOUT}
-            ENVIRONMENT "${QUELL_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
+        TEST_LIST ${name}_TESTS)
+    # The discovery script flattens list-valued properties, so labels and environment are
+    # set by a script of our own that CTest reads after the discovered tests.
+    set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+    file(WRITE ${properties_file}
+        "if(${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+        "    LABELS \"${ARG_LABELS}\"\n"
+        "    TIMEOUT ${ARG_TIMEOUT}\n"
+        "    ENVIRONMENT \"${QUELL_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
 endfunction()

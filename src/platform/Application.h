@@ -19,14 +19,20 @@ struct app_info
 class BApplication : public BLooper
 {
 public:
+    // Makes this be_app; there is only one application at a time.
     explicit BApplication(const char* signature);
+    // Quits every looper still running (each under its lock, as Quit wants), then resets
+    // be_app to null.
     ~BApplication() override;
 
     // Runs the loop on the calling thread until the application quits; does not delete
     // the application. Returns the thread's id.
     thread_id Run() override;
-    // Ends the loop after the message being handled; from another thread it needs the lock.
+    // Ends the loop after the message being handled. From another thread it takes the
+    // lock if the caller does not hold it; Run returns once the caller lets go of it.
+    // Quit before Run makes Run return at once.
     void Quit() override;
+    // Asked on '_qrq': true ends Run. The base answers true.
     bool QuitRequested() override;
     void MessageReceived(BMessage* message) override;
     void DispatchMessage(BMessage* message, BHandler* handler) override;
@@ -36,6 +42,7 @@ public:
     // Called once, on the application's thread, before the first message.
     virtual void ReadyToRun();
 
+    // The executable (from /proc/self/exe) and the signature.
     status_t GetAppInfo(app_info* info) const;
     const char* Signature() const;
 

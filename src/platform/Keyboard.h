@@ -8,7 +8,7 @@
 
 struct key_info
 {
-    uint32 modifiers;
+    uint32 modifiers; // not tracked: always 0
     // Key code k is down when bit (7 - k % 8) of key_states[k / 8] is set.
     uint8 key_states[16];
 };
@@ -37,12 +37,16 @@ struct key_map
 // Fills info with the keys held now; B_OK.
 status_t get_key_info(key_info* info);
 // Hands out copies of the current key map and its character buffer, allocated with
-// malloc; the caller frees both with free().
+// malloc; the caller frees both with free(). Either pointer may be null. Until a layout is
+// installed, the characters are those of a US keyboard (keypad keys type digits).
 void get_key_map(key_map** map, char** chars);
 
 // Feeding the state: the display server (and tests) mark keys held or released, and may
 // install the characters of the current layout. Key codes at or above 128 are ignored.
 void set_key_held(uint32 keyCode, bool held);
 void release_all_keys();
-// Sets the unshifted character (UTF-8, at most 4 bytes) that keyCode types.
+// Sets the unshifted character (UTF-8, at most 4 bytes; longer is ignored) that keyCode
+// types; null or "" means the key types nothing. Keys that type no character (Escape, the
+// function keys, cursor and editing keys, Tab, Enter, Backspace, Space) keep their fixed
+// control codes whatever the layout, and are left as they are.
 void set_key_character(uint32 keyCode, const char* utf8);

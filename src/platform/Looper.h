@@ -32,11 +32,14 @@ public:
     virtual bool QuitRequested();
 
     // Queues a copy of message (or an empty message with that code); safe from any
-    // thread. Blocks while the queue is full, except on the looper's own thread.
-    // B_BAD_VALUE for a null message; B_ERROR after the looper has quit.
+    // thread. Blocks while the queue is full, except on the looper's own thread and
+    // before Run (nobody would empty it). B_BAD_VALUE for a null message; B_ERROR once
+    // the looper is quitting. Messages still queued when it quits are deleted.
     status_t PostMessage(BMessage* message);
     status_t PostMessage(uint32 what);
-    // Queues for a handler of this looper; dispatched to that handler's MessageReceived.
+    // Queues for a handler of this looper (null: the looper itself); dispatched to that
+    // handler's MessageReceived, or dropped if the handler has left meanwhile.
+    // B_MISMATCHED_VALUES for a handler of another looper.
     status_t PostMessage(BMessage* message, BHandler* handler);
 
     // Dispatches one message to its handler; subclasses may intercept codes here.
@@ -44,15 +47,21 @@ public:
 
     // The recursive lock. Lock answers false when the looper is gone or quitting.
     bool Lock();
+    // Lock that gives up: B_OK, B_TIMED_OUT after timeout microseconds, or B_BAD_VALUE
+    // when the looper is gone or quitting.
+    status_t LockWithTimeout(bigtime_t timeout);
     void Unlock();
     bool IsLocked() const; // by the calling thread
     int32 CountLocks() const;
 
+    // A handler belongs to one looper at a time; adding one of another looper is ignored.
     void AddHandler(BHandler* handler);
+    // False for a handler not in this looper, and for the looper itself.
     bool RemoveHandler(BHandler* handler);
 
     // The message being dispatched, on the looper's thread; null otherwise.
     BMessage* CurrentMessage() const;
+    // The looper's thread, or B_ERROR before Run.
     thread_id Thread() const;
     int32 Priority() const { return mPriority; }
     int32 QueueCapacity() const { return mCapacity; }
@@ -61,9 +70,23 @@ public:
 
 protected:
     // The loop itself, run by Run()'s thread; BApplication runs it on the calling thread.
+    // Returns once the looper quits.
     void runLoop();
+    // Makes the calling thread the looper's own, for a loop run on a thread it did not
+    // start. Returns the thread's id.
+    thread_id adoptCallingThread();
+    // Stops taking messages and locks: the loop ends after the message being handled,
+    // waiting posters and lockers are refused.
+    void beginQuit();
+    bool isRunning() const;
+    bool onLooperThread() const;
+    // Waits until no other thread holds the lock, even once quitting.
+    void waitUntilUnlocked();
 
 private:
+    void threadMain();
+    bool hasHandler(BHandler* handler) const;
+
     struct State;
     std::unique_ptr<State> mState;
     int32 mPriority;

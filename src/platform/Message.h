@@ -138,7 +138,7 @@ public:
     status_t MakeEmpty();
 
     // Flattening in the R5 format, little-endian. Flatten answers B_BAD_VALUE when size is
-    // smaller than FlattenedSize().
+    // smaller than FlattenedSize(), or when the message is larger than kMaxFlattenedSize.
     ssize_t FlattenedSize() const;
     status_t Flatten(char* buffer, ssize_t size) const;
     status_t Flatten(BDataIO* stream, ssize_t* size = nullptr) const;
@@ -146,7 +146,17 @@ public:
     // Unflattening reads either byte order. Input is never trusted: on any malformed,
     // truncated or oversized input it answers an error (B_BAD_DATA, B_BAD_VALUE,
     // B_NO_MEMORY) and leaves the message empty. The stream form reads exactly one
-    // message's bytes.
+    // message's bytes; the buffer form reads the message at the start of the buffer and
+    // ignores what follows it.
+    // Read as harmless: a checksum that does not match (it is not checked), a bool byte
+    // other than 0 (true), a name that comes again with the same type (its values join the
+    // first field of that name), missing padding after the last item, pointers of 4 bytes.
+    // Refused as malformed: a name that comes again with another type, an empty name or one
+    // holding a NUL, a count of 0, a fixed-size field whose data size is not a multiple of
+    // its count or whose items do not have the size of their type, a string without its
+    // NUL, nesting deeper than kMaxNestingDepth. Refused with B_NO_MEMORY: input whose
+    // fields would take more than about eight times its size in memory (only messages of
+    // thousands of tiny fields come near that).
     status_t Unflatten(const char* buffer, ssize_t size);
     status_t Unflatten(BDataIO* stream);
 

@@ -11,15 +11,15 @@ constexpr uint32 kMsgSimulationTickClmv = 'clmv'; // handled exactly like 'simv'
 constexpr uint32 kMsgSimulationTickSrmv = 'srmv'; // handled exactly like 'simv'
 constexpr uint32 kMsgInitArena = 'init';          // "ringMaster": the new live arena
 constexpr uint32 kMsgStopTicking = 'quit';
-constexpr uint32 kMsgAddGameObject = 'gobj';     // "gameObject": pointer, handed over
-constexpr uint32 kMsgNewSnapshot = 'nwrm';       // "ringMaster": pointer to the snapshot
-constexpr uint32 kMsgSnapshotRequest = 'rmrq';   // "zuffWindow", "ringMaster" (drawn one)
-constexpr uint32 kMsgReleaseSnapshot = 'dwrm';   // "zuffWindow", "ringMaster"
-constexpr uint32 kMsgObjectsRemoved = 'dloi';    // "Object IDs": int16 values
-constexpr uint32 kMsgScore = 'scor';             // "score": float
-constexpr uint32 kMsgShields = 'shld';           // "shields": float, 0..1
-constexpr uint32 kMsgPlaySound = 'play';         // "sound": int16 gameSound
-constexpr uint32 kMsgKeyMap = 'kymp';            // "keyMapper": pointer, "keyConfigFile"
+constexpr uint32 kMsgAddGameObject = 'gobj';   // "gameObject": pointer, handed over
+constexpr uint32 kMsgNewSnapshot = 'nwrm';     // "ringMaster": pointer to the snapshot
+constexpr uint32 kMsgSnapshotRequest = 'rmrq'; // "zuffWindow", "ringMaster" (drawn one)
+constexpr uint32 kMsgReleaseSnapshot = 'dwrm'; // "zuffWindow", "ringMaster"
+constexpr uint32 kMsgObjectsRemoved = 'dloi';  // "Object IDs": int16 values
+constexpr uint32 kMsgScore = 'scor';           // "score": float
+constexpr uint32 kMsgShields = 'shld';         // "shields": float, 0..1
+constexpr uint32 kMsgPlaySound = 'play';       // "sound": int16 gameSound
+constexpr uint32 kMsgKeyMap = 'kymp';          // "keyMapper": pointer, "keyConfigFile"
 
 // Game windows and the control panel.
 constexpr uint32 kMsgNewGame = 'nwgm';
@@ -48,10 +48,10 @@ constexpr uint32 kMsgRemoveOpponent = 'rmop';
 constexpr uint32 kMsgSendGameObject = 'gmob';
 
 // Codes that mark stored messages.
-constexpr uint32 kMsgSettings = 'prfs';            // the settings file
-constexpr uint32 kMsgWindowConfig = 'arch';        // a window configuration document
-constexpr uint32 kMsgQuaternionArchive = 'ack!';   // a quaternion inside an object archive
-constexpr uint32 kMsgKeyConfigDocument = 0;        // a key configuration document
+constexpr uint32 kMsgSettings = 'prfs';          // the settings file
+constexpr uint32 kMsgWindowConfig = 'arch';      // a window configuration document
+constexpr uint32 kMsgQuaternionArchive = 'ack!'; // a quaternion inside an object archive
+constexpr uint32 kMsgKeyConfigDocument = 0;      // a key configuration document
 
 // Platform codes, with values of this platform layer's own.
 constexpr uint32 B_QUIT_REQUESTED = '_qrq';

@@ -29,6 +29,12 @@ struct BMessage::Field
 
 namespace message_detail {
 
+// Field names are 1 to 255 bytes long: the flattened form keeps their length in one byte.
+inline bool isValidName(const char* name)
+{
+    return name != nullptr && name[0] != '\0' && std::strlen(name) <= 255;
+}
+
 // The item size that a fixed-size type must have, 0 for types of any size, -1 for types that
 // are always variable-size.
 int32 requiredItemSize(type_code type);

@@ -8,12 +8,13 @@
 
 using message_detail::decodeRef;
 using message_detail::encodeRef;
+using message_detail::isValidName;
 using message_detail::isValidVariableItem;
 using message_detail::requiredItemSize;
 
 status_t BMessage::addFixed(const char* name, type_code type, const void* data, int32 size)
 {
-    if (name == nullptr || name[0] == '\0')
+    if (!isValidName(name))
         return B_BAD_VALUE;
     Field* field = findField(name);
     if (field != nullptr) {
@@ -36,7 +37,7 @@ status_t BMessage::addFixed(const char* name, type_code type, const void* data, 
 
 status_t BMessage::addVariable(const char* name, type_code type, const char* data, size_t size)
 {
-    if (name == nullptr || name[0] == '\0')
+    if (!isValidName(name))
         return B_BAD_VALUE;
     Field* field = findField(name);
     if (field != nullptr) {
@@ -165,7 +166,7 @@ status_t BMessage::AddPoint(const char* name, BPoint point)
 
 status_t BMessage::AddMessage(const char* name, const BMessage* message)
 {
-    if (name == nullptr || name[0] == '\0' || message == nullptr)
+    if (!isValidName(name) || message == nullptr)
         return B_BAD_VALUE;
     // Copied first: the message may be this one, which the new field would change.
     BMessage copy(*message);

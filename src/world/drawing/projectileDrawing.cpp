@@ -1,6 +1,31 @@
 // GL drawing of the projectile.
 #include "world/projectile.h"
 
-void projectile::draw(zuffView&) const {}
+#include "display/shapes.h"
 
-void projectile::setupLighting() const {}
+#include <GL/gl.h>
+
+namespace {
+
+const GLfloat kProjectileColor[3] = {1.0f, 0.0f, 0.2f};
+
+} // namespace
+
+void projectile::draw(zuffView&) const
+{
+    setupLighting();
+    glPushMatrix();
+    glTranslatef(iGlfX, iGlfY, iGlfZ);
+    glRotatef(static_cast<float>(iISpin), 1, 1, 1);
+    glColor3fv(kProjectileColor);
+    zuffSolidCube(iGlfSize);
+    glPopMatrix();
+}
+
+void projectile::setupLighting() const
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, iGlfEmissionColor);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, iGlfDiffuseColor);
+}

@@ -1,6 +1,33 @@
 // GL drawing of the rock.
 #include "world/rock.h"
 
-void rock::draw(zuffView&) const {}
+#include "display/shapes.h"
 
-void rock::setupLighting() const {}
+#include <GL/gl.h>
+
+namespace {
+
+const GLfloat kRockColor[3] = {1.0f, 0.71f, 0.2f};
+
+} // namespace
+
+void rock::draw(zuffView& view) const
+{
+    setupLighting();
+    glPushMatrix();
+    glTranslatef(iGlfX, iGlfY, iGlfZ);
+    float matrix[16];
+    iQOrientation.toMatrix(matrix);
+    glMultMatrixf(matrix);
+    glColor3fv(kRockColor);
+    zuffIcosaThing(iGlfSize, view);
+    glPopMatrix();
+}
+
+void rock::setupLighting() const
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, sGlfEmission);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, sGlfDiffuse);
+}

@@ -1,6 +1,34 @@
-// GL drawing of the shieldThing.
+// GL drawing of the shield power-up.
 #include "world/shieldThing.h"
 
-void shieldThing::draw(zuffView&) const {}
+#include "display/shapes.h"
 
-void shieldThing::setupLighting() const {}
+#include <GL/gl.h>
+
+namespace {
+
+const GLfloat kShieldThingColor[3] = {1.0f, 0.71f, 0.2f};
+
+} // namespace
+
+// Drawn at its exact size, without the view's lists: the ball shrinks on every tick.
+void shieldThing::draw(zuffView&) const
+{
+    setupLighting();
+    glPushMatrix();
+    glTranslatef(iGlfX, iGlfY, iGlfZ);
+    float matrix[16];
+    iQOrientation.toMatrix(matrix);
+    glMultMatrixf(matrix);
+    glColor3fv(kShieldThingColor);
+    zuffIcosaThing(iGlfSize);
+    glPopMatrix();
+}
+
+void shieldThing::setupLighting() const
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, sGlfEmission);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, sGlfDiffuse);
+}

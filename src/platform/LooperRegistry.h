@@ -1,0 +1,21 @@
+#pragma once
+
+// Inside the platform layer: every looper alive in the process, in the order they were
+// made, with its lock. Locking goes through here, so that a looper already deleted is
+// refused rather than touched.
+
+#include <memory>
+#include <vector>
+
+class BLooper;
+class LooperLock;
+
+class LooperRegistry
+{
+public:
+    static void add(BLooper* looper, std::shared_ptr<LooperLock> lock);
+    static void remove(const BLooper* looper);
+    // The looper's lock, or null when the looper is not (or no longer) alive.
+    static std::shared_ptr<LooperLock> lockOf(const BLooper* looper);
+    static std::vector<BLooper*> all();
+};

@@ -1,0 +1,102 @@
+#include "platform/SimpleGameSound.h"
+
+#include "platform/EntryRef.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+// Enough channels for every effect of the game to overlap with a few copies of itself.
+constexpr int kChannelCount = 16;
+constexpr int kChunkFrames = 1024;
+
+std::mutex sDeviceLock;
+bool sDeviceTried = false;
+bool sDeviceOpen = false;
+
+void closeDevice()
+{
+    std::lock_guard<std::mutex> guard(sDeviceLock);
+    if (!sDeviceOpen)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sDeviceOpen = false;
+}
+
+// Opens the device on the first call of the process; later calls report that outcome.
+bool openDeviceOnce()
+{
+    std::lock_guard<std::mutex> guard(sDeviceLock);
+    if (sDeviceTried)
+        return sDeviceOpen;
+    sDeviceTried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kChannelCount);
+    sDeviceOpen = true;
+    std::atexit(closeDevice);
+    return true;
+}
+
+} // namespace
+
+BSimpleGameSound::BSimpleGameSound(const entry_ref* file)
+{
+    if (file == nullptr || file->IsEmpty()) {
+        mStatus = B_BAD_VALUE;
+        return;
+    }
+    if (!openDeviceOnce()) {
+        mStatus = B_ERROR;
+        return;
+    }
+    const std::string path = file->directory + "/" + file->name;
+    mChunk = Mix_LoadWAV(path.c_str());
+    mStatus = mChunk != nullptr ? B_OK : B_BAD_DATA;
+}
+
+BSimpleGameSound::~BSimpleGameSound()
+{
+    // Freeing a chunk first halts every channel that is playing it.
+    if (mChunk != nullptr)
+        Mix_FreeChunk(mChunk);
+}
+
+status_t BSimpleGameSound::StartPlaying()
+{
+    if (mChunk == nullptr)
+        return mStatus;
+    return Mix_PlayChannel(-1, mChunk, 0) >= 0 ? B_OK : B_ERROR;
+}
+
+status_t BSimpleGameSound::StopPlaying()
+{
+    if (mChunk == nullptr)
+        return mStatus;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == mChunk)
+            Mix_HaltChannel(channel);
+    }
+    return B_OK;
+}
+
+bool BSimpleGameSound::IsPlaying() const
+{
+    if (mChunk == nullptr)
+        return false;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == mChunk)
+            return true;
+    }
+    return false;
+}

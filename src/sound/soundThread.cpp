@@ -1,0 +1,85 @@
+#include "sound/soundThread.h"
+
+#include "platform/Application.h"
+#include "platform/Entry.h"
+#include "platform/Message.h"
+#include "platform/MessageCodes.h"
+#include "platform/Path.h"
+#include "platform/SimpleGameSound.h"
+
+namespace {
+
+constexpr int32 kQueueCapacity = 100;
+
+// "ZuffSounds" in the folder that holds the running executable; an uninitialised path when
+// the executable cannot be found.
+BPath soundsDirectory()
+{
+    BPath directory;
+    app_info info;
+    if (be_app == nullptr || be_app->GetAppInfo(&info) != B_OK)
+        return directory;
+    BEntry executable(&info.ref, false);
+    BPath executablePath;
+    executable.GetPath(&executablePath);
+    executablePath.GetParent(&directory);
+    directory.Append("ZuffSounds");
+    return directory;
+}
+
+} // namespace
+
+soundThread::soundThread() : BLooper(nullptr, B_NORMAL_PRIORITY, kQueueCapacity)
+{
+    const BPath directory = soundsDirectory();
+    LoadSound(directory, "shipImpact.aiff", gsShipImpact);
+    LoadSound(directory, "shipEngine.aiff", gsShipEngine);
+    LoadSound(directory, "shieldPowerUp.aiff", gsShieldPowerUp);
+    LoadSound(directory, "newGame.aiff", gsNewGame);
+    LoadSound(directory, "fireProjectile.aiff", gsFireProjectile);
+    LoadSound(directory, "rockExplosion.aiff", gsRockExplosion);
+    LoadSound(directory, "shipExplosion.aiff", gsShipExplosion);
+}
+
+soundThread::~soundThread()
+{
+    for (BSimpleGameSound*& sound : iSgsSounds) {
+        delete sound;
+        sound = nullptr;
+    }
+}
+
+void soundThread::LoadSound(BPath directory, const char* fileName, gameSound which)
+{
+    if (which < 0 || which >= kGameSoundCount)
+        return;
+    // Loading into a slot again replaces what it held.
+    delete iSgsSounds[which];
+    iSgsSounds[which] = nullptr;
+
+    directory.Append(fileName);
+    if (directory.InitCheck() != B_OK)
+        return;
+    entry_ref ref;
+    if (get_ref_for_path(directory.Path(), &ref) != B_OK)
+        return;
+    iSgsSounds[which] = new BSimpleGameSound(&ref);
+}
+
+void soundThread::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgPlaySound: {
+        int16 which = -1;
+        if (message->FindInt16("sound", &which) != B_OK)
+            return;
+        if (which < 0 || which >= kGameSoundCount || iSgsSounds[which] == nullptr)
+            return;
+        iSgsSounds[which]->StartPlaying();
+        break;
+    }
+    default:
+        BLooper::MessageReceived(message);
+        break;
+    }
+}

@@ -1,0 +1,186 @@
+#include "keyMapperTestSupport.h"
+
+#include "platform/File.h"
+#include "platform/NodeInfo.h"
+#include "platform/Path.h"
+
+#include "ScratchDirectory.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+keyMapper* instantiate(BMessage* archive)
+{
+    return dynamic_cast<keyMapper*>(keyMapper::Instantiate(archive));
+}
+
+} // namespace
+
+TEST_F(keyMapperTest, Archive_AddsBothTablesThenClass)
+{
+    keyMapper mapper;
+    mapper.setDefaults();
+    BMessage archive;
+    EXPECT_EQ(mapper.Archive(&archive, true), B_OK);
+    const char* expectedNames[] = {"iCKeysUsed", "iCCommands", "class"};
+    ASSERT_EQ(archive.CountNames(B_ANY_TYPE), 3);
+    for (int32 i = 0; i < 3; ++i) {
+        const char* name = nullptr;
+        type_code type = 0;
+        int32 count = 0;
+        ASSERT_EQ(archive.GetInfo(B_ANY_TYPE, i, &name, &type, &count), B_OK);
+        EXPECT_STREQ(name, expectedNames[i]);
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(type, i < 2 ? B_RAW_TYPE : B_STRING_TYPE);
+    }
+    const char* className = nullptr;
+    archive.FindString("class", &className);
+    EXPECT_STREQ(className, "keyMapper");
+    EXPECT_EQ(table(mapper, "iCKeysUsed").size(), 256u);
+}
+
+TEST_F(keyMapperTest, Archive_ReinstantiatedMapper_HasSameTablesByteForByte)
+{
+    keyMapper mapper;
+    mapper.setDefaults();
+    mapper.mapKey(0x2a, 'W');
+    mapper.mapKey(0x3f, 'X');
+    mapper.removeKey(0x48);
+    BMessage archive;
+    mapper.Archive(&archive, true);
+    std::unique_ptr<keyMapper> copy(instantiate(&archive));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->InitCheck());
+    EXPECT_EQ(table(*copy, "iCKeysUsed"), table(mapper, "iCKeysUsed"));
+    EXPECT_EQ(table(*copy, "iCCommands"), table(mapper, "iCCommands"));
+    std::unique_ptr<BArchivable> byName(instantiate_object(&archive));
+    EXPECT_NE(dynamic_cast<keyMapper*>(byName.get()), nullptr);
+}
+
+TEST_F(keyMapperTest, Instantiate_ArchiveOfAnotherClass_GivesNull)
+{
+    BMessage archive;
+    keyMapper().Archive(&archive, true);
+    archive.ReplaceString("class", "zuffWindow");
+    EXPECT_EQ(keyMapper::Instantiate(&archive), nullptr);
+}
+
+TEST_F(keyMapperTest, ArchiveWithoutCommands_IsInvalidAndSendsZeroForHeldListedKeys)
+{
+    keyMapper defaults;
+    defaults.setDefaults();
+    BMessage archive;
+    defaults.Archive(&archive, true);
+    archive.RemoveName("iCCommands");
+    keyMapper mapper(&archive);
+    EXPECT_FALSE(mapper.InitCheck());
+    EXPECT_EQ(table(mapper, "iCKeysUsed"), table(defaults, "iCKeysUsed"));
+    EXPECT_EQ(mapper.commandKey('F'), 0);
+    hold({0x48, 0x5e});
+    EXPECT_EQ(pollOnce(mapper), std::string("\0\0", 2));
+}
+
+TEST_F(keyMapperTest, ArchiveWithoutKeyList_IsInvalidLoadsCommandsAndSendsNothing)
+{
+    keyMapper defaults;
+    defaults.setDefaults();
+    BMessage archive;
+    defaults.Archive(&archive, true);
+    archive.RemoveName("iCKeysUsed");
+    keyMapper mapper(&archive);
+    EXPECT_FALSE(mapper.InitCheck());
+    EXPECT_EQ(mapper.commandKey('F'), 0x62);
+    hold({0x62});
+    EXPECT_EQ(pollOnce(mapper), "");
+}
+
+TEST_F(keyMapperTest, ArchiveWithOddTables_LoadsWhatFitsWithoutReadingPastThem)
+{
+    struct OddCase
+    {
+        const char* what;
+        std::string keys;
+        type_code type;
+        bool valid;
+    };
+    std::string keysBeyondChart = std::string("\x80\xbc\xff\x48", 4) + std::string(252, '\0');
+    const OddCase cases[] = {
+        {"longer than a table", std::string("\x48", 1) + std::string(299, '\0'), B_RAW_TYPE, true},
+        {"shorter than a table", std::string("\x48\0", 2), B_RAW_TYPE, true},
+        {"codes beyond the key chart", keysBeyondChart, B_RAW_TYPE, true},
+        {"wrong type", std::string(256, '\x48'), B_STRING_TYPE, false},
+    };
+    std::string commands(256, '\0');
+    commands[0x48] = '4';
+    commands[0xbc] = 'Z';
+    for (const OddCase& c : cases) {
+        BMessage archive;
+        archive.AddData("iCKeysUsed", c.type, c.keys.data(), c.keys.size(), true, 1);
+        archive.AddData("iCCommands", B_RAW_TYPE, commands.data(), 256, true, 1);
+        keyMapper mapper(&archive);
+        EXPECT_EQ(mapper.InitCheck(), c.valid) << c.what;
+        release_all_keys();
+        for (int key = 1; key < 128; ++key)
+            hold({key});
+        EXPECT_EQ(pollOnce(mapper), c.valid ? "4" : "") << c.what;
+    }
+}
+
+TEST_F(keyMapperTest, ToFile_WritesArchiveThatUnflattensWithDocumentType)
+{
+    ScratchDirectory scratch;
+    std::string path = scratch.file("My Keys");
+    // An older, longer document at the same place is replaced as a whole.
+    std::ofstream(path) << std::string(10000, 'x');
+    keyMapper mapper;
+    mapper.setDefaults();
+    mapper.mapKey(0x3f, 'F');
+    BPath target(path.c_str());
+    ASSERT_TRUE(mapper.toFile(&target));
+
+    BFile file(path.c_str(), B_READ_ONLY);
+    ASSERT_EQ(file.InitCheck(), B_OK);
+    BMessage document;
+    ASSERT_EQ(document.Unflatten(&file), B_OK);
+    EXPECT_EQ(document.what, static_cast<uint32>('arch'));
+    off_t size = 0;
+    file.GetSize(&size);
+    EXPECT_EQ(size, document.FlattenedSize());
+
+    std::unique_ptr<keyMapper> loaded(instantiate(&document));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->InitCheck());
+    EXPECT_EQ(table(*loaded, "iCKeysUsed"), table(mapper, "iCKeysUsed"));
+    EXPECT_EQ(table(*loaded, "iCCommands"), table(mapper, "iCCommands"));
+
+    char type[B_MIME_TYPE_LENGTH];
+    ASSERT_EQ(BNodeInfo(&file).GetType(type), B_OK);
+    EXPECT_STREQ(type, "message/x-ZuffControls");
+}
+
+TEST_F(keyMapperTest, ToFile_UnwritablePath_AnswersFalseAndWritesNothing)
+{
+    ScratchDirectory scratch;
+    std::ofstream(scratch.file("plain")) << "keep";
+    keyMapper mapper;
+    mapper.setDefaults();
+    const std::string unwritable[] = {
+        scratch.file("no such folder/keys"),
+        scratch.file("plain/keys"),
+        scratch.path(),
+    };
+    for (const std::string& path : unwritable) {
+        BPath target(path.c_str());
+        EXPECT_FALSE(mapper.toFile(&target)) << path;
+    }
+    BPath unset;
+    EXPECT_FALSE(mapper.toFile(&unset));
+    EXPECT_FALSE(mapper.toFile(nullptr));
+    std::ifstream in(scratch.file("plain"));
+    std::string content;
+    in >> content;
+    EXPECT_EQ(content, "keep");
+}

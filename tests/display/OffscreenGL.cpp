@@ -1,0 +1,33 @@
+#include "OffscreenGL.h"
+
+#include <GL/osmesa.h>
+
+#include <cstddef>
+
+OffscreenGL::OffscreenGL(int width, int height)
+    : mWidth(width), mHeight(height), mPixels(static_cast<size_t>(width) * height * 4)
+{
+    mContext = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+    if (mContext != nullptr) {
+        mCurrent = OSMesaMakeCurrent(mContext, mPixels.data(), GL_UNSIGNED_BYTE, width, height);
+    }
+}
+
+OffscreenGL::~OffscreenGL()
+{
+    if (mContext != nullptr) {
+        OSMesaDestroyContext(mContext);
+    }
+}
+
+int OffscreenGL::pixelsOtherThan(uint8_t red, uint8_t green, uint8_t blue) const
+{
+    glFinish();
+    int count = 0;
+    for (size_t i = 0; i < mPixels.size(); i += 4) {
+        if (mPixels[i] != red || mPixels[i + 1] != green || mPixels[i + 2] != blue) {
+            count++;
+        }
+    }
+    return count;
+}

@@ -1,0 +1,48 @@
+#include "TestSounds.h"
+
+#include "AiffReader.h"
+#include "DiskAudioOutput.h"
+
+#include "platform/Application.h"
+
+#include <filesystem>
+#include <memory>
+
+const std::vector<EffectFile>& effectFiles()
+{
+    static const std::vector<EffectFile> files = {
+        {gsFireProjectile, "fireProjectile.aiff"},
+        {gsRockExplosion, "rockExplosion.aiff"},
+        {gsShipImpact, "shipImpact.aiff"},
+        {gsShipExplosion, "shipExplosion.aiff"},
+        {gsNewGame, "newGame.aiff"},
+        {gsShipEngine, "shipEngine.aiff"},
+        {gsShieldPowerUp, "shieldPowerUp.aiff"},
+    };
+    return files;
+}
+
+std::ostream& operator<<(std::ostream& out, const EffectFile& effect)
+{
+    return out << effect.fileName << " (" << static_cast<int>(effect.which) << ")";
+}
+
+double effectSeconds(const std::string& fileName)
+{
+    AiffSound sound;
+    std::string why;
+    return readAiff(soundsBesideExecutable() + "/" + fileName, sound, why) ? sound.seconds() : 0;
+}
+
+std::string soundsBesideExecutable()
+{
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ZuffSounds").string();
+}
+
+BApplication& testApplication()
+{
+    DiskAudioOutput::instance();
+    static std::unique_ptr<BApplication> application =
+        std::make_unique<BApplication>("application/x-vnd.quellorbs-sound-tests");
+    return *application;
+}
