@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-OpponentListener* ringMaster::sOlOpponentListener = nullptr;
+std::atomic<OpponentListener*> ringMaster::sOlOpponentListener{nullptr};
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
 
 namespace {
@@ -294,6 +294,7 @@ BRect ringMaster::resizeRectPerimeter(const BRect& frame, const float& perimeter
 
 void ringMaster::sendToListener(gameObject* object)
 {
-    if (sOlOpponentListener != nullptr && sListenerSend != nullptr)
-        sListenerSend(sOlOpponentListener, object);
+    OpponentListener* listener = sOlOpponentListener;
+    if (listener != nullptr && sListenerSend != nullptr)
+        sListenerSend(listener, object);
 }
