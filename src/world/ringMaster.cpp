@@ -33,6 +33,13 @@ float randomAngle()
     return static_cast<float>(rand() % 1000) * 6.28f / 1000.0f;
 }
 
+// BList::AddList hands an empty list's null array to memmove, which the sanitizers refuse.
+void appendAll(BList& list, const BList& more)
+{
+    if (!more.IsEmpty())
+        list.AddList(&more);
+}
+
 void postToApplication(BMessage* message)
 {
     if (be_app != nullptr)
@@ -155,13 +162,13 @@ void ringMaster::flushObjects()
             }
             setAside.AddItem(listed);
         }
-        iBlObjects.AddList(&setAside);
+        appendAll(iBlObjects, setAside);
         iBlNetObjects.RemoveItem(static_cast<int32>(0));
         replacement->mBNetUpdates = false;
         received.AddItem(replacement);
     }
-    iBlObjects.AddList(&received);
-    iBlObjects.AddList(&iBlNewObjects);
+    appendAll(iBlObjects, received);
+    appendAll(iBlObjects, iBlNewObjects);
     iBlNewObjects.MakeEmpty();
 
     if (iGlfScore > oldScore) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace {
@@ -20,6 +22,11 @@ struct WallCase
     GLvector expectedVelocity;
     int expectedWallContacts;
 };
+
+std::ostream& operator<<(std::ostream& out, const WallCase& c)
+{
+    return out << c.name;
+}
 
 class WallBounce : public ::testing::TestWithParam<WallCase>
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -191,6 +193,11 @@ struct ScatterCase
     float total;
     float sizeSpread;
 };
+
+std::ostream& operator<<(std::ostream& out, const ScatterCase& c)
+{
+    return out << "total " << c.total << " spread " << c.sizeSpread;
+}
 
 class Scatter : public ArenaTest, public ::testing::WithParamInterface<ScatterCase>
 {
@@ -380,6 +387,11 @@ struct PerimeterCase
     float perimeter;
     BRect expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const PerimeterCase& c)
+{
+    return out << c.frame.Width() << "x" << c.frame.Height() << " perimeter " << c.perimeter;
+}
 
 class Perimeter : public ::testing::TestWithParam<PerimeterCase>
 {
