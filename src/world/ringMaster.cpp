@@ -8,6 +8,7 @@
 #include "world/gameObject.h"
 
 #include <cstdlib>
+#include <vector>
 
 OpponentListener* ringMaster::sOlOpponentListener = nullptr;
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
@@ -183,17 +184,17 @@ void ringMaster::flushObjects()
 void ringMaster::collideObjects()
 {
     // Each object is checked against those before it, in list order; the checks add and
-    // mark objects but never change the list in play.
+    // mark objects but never change the list in play, nor whether an object collides.
     int32 count = iBlObjects.CountItems();
-    for (int32 later = 1; later < count; later++) {
+    std::vector<gameObject*> earlierColliding;
+    earlierColliding.reserve(count);
+    for (int32 later = 0; later < count; later++) {
         gameObject* a = objectAt(iBlObjects, later);
         if (!a->collides())
             continue;
-        for (int32 earlier = 0; earlier < later; earlier++) {
-            gameObject* b = objectAt(iBlObjects, earlier);
-            if (b->collides())
-                a->collisionCheck(*b);
-        }
+        for (gameObject* b : earlierColliding)
+            a->collisionCheck(*b);
+        earlierColliding.push_back(a);
     }
 }
 
