@@ -2,6 +2,8 @@
 #include "TestClock.h"
 #include "TestObject.h"
 
+#include "controls/keyMapper.h"
+#include "platform/Keyboard.h"
 #include "world/fragment.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"
@@ -351,6 +353,23 @@ TEST_F(ArenaTest, Snapshot_IsDeepIndependentCopyWithSameIdentifiers)
         arena->moveObjects();
     }
     EXPECT_NE(arena->iGoViewpoint, nullptr);
+}
+
+TEST_F(ArenaTest, PollKeyboard_HeldKeysReachTheInputObject)
+{
+    delete arena;
+    arena = newGame(&live);
+    keyMapper mapper;
+    mapper.setDefaults();
+    set_key_held(0x62, true); // cursor Down: fire
+    set_key_held(0x5e, true); // Space bar: forward
+    arena->pollKeyboard(&mapper);
+    set_key_held(0x62, false);
+    set_key_held(0x5e, false);
+    arena->pollKeyboard(&mapper);
+
+    EXPECT_EQ(arena->iBlNewObjects.CountItems(), 1) << "one shot";
+    EXPECT_FLOAT_EQ(arena->iGoInput->iGlfZMom, 0.02f);
 }
 
 TEST_F(ArenaTest, Keyboard_WithoutInputObject_DoesNothing)
