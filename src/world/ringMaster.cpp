@@ -73,6 +73,7 @@ ringMaster& ringMaster::operator=(const ringMaster& other)
     for (int32 i = 0; i < iBlObjects.CountItems(); i++)
         delete objectAt(iBlObjects, i);
     iBlObjects.MakeEmpty();
+    iBlDeadObjects.MakeEmpty(); // only ever objects of the list just emptied
     iGoViewpoint = nullptr;
     iGoInput = nullptr;
 
