@@ -61,7 +61,14 @@ BSimpleGameSound::BSimpleGameSound(const entry_ref* file)
         return;
     }
     const std::string path = file->directory + "/" + file->name;
-    mChunk = Mix_LoadWAV(path.c_str());
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (stream == nullptr) {
+        mStatus = B_ENTRY_NOT_FOUND;
+        return;
+    }
+    // The stream stays ours: the mixer does not close it on every path where decoding fails.
+    mChunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     mStatus = mChunk != nullptr ? B_OK : B_BAD_DATA;
 }
 
