@@ -83,7 +83,12 @@ status_t BSimpleGameSound::StartPlaying()
 {
     if (mChunk == nullptr)
         return mStatus;
-    return Mix_PlayChannel(-1, mChunk, 0) >= 0 ? B_OK : B_ERROR;
+    // Looking for a free channel first, rather than letting the mixer fail, keeps SDL from
+    // recording an error on a thread it did not make (that record is never freed).
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0)
+        return B_ERROR;
+    return Mix_PlayChannel(channel, mChunk, 0) >= 0 ? B_OK : B_ERROR;
 }
 
 status_t BSimpleGameSound::StopPlaying()
