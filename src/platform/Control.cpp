@@ -1,0 +1,133 @@
+#include "platform/Control.h"
+
+#include "platform/Looper.h"
+#include "platform/Message.h"
+#include "platform/OS.h"
+#include "platform/Window.h"
+#include "platform/display/WidgetLock.h"
+
+static ArchivableRegistration sControlRegistration("BControl", BControl::Instantiate);
+
+BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
+                   uint32 resizingMode, uint32 flags)
+    : BView(frame, name, resizingMode, flags), mLabel(label ? label : ""), mMessage(message)
+{
+}
+
+BControl::BControl(BMessage* archive) : BView(archive)
+{
+    if (archive == nullptr)
+        return;
+    const char* label = nullptr;
+    if (archive->FindString("_label", &label) == B_OK && label != nullptr)
+        mLabel = label;
+    BMessage message;
+    if (archive->FindMessage("_msg", &message) == B_OK)
+        mMessage = new BMessage(message);
+    archive->FindInt32("_val", &mValue);
+    bool disabled = false;
+    if (archive->FindBool("_disable", &disabled) == B_OK)
+        mEnabled = !disabled;
+}
+
+BControl::~BControl()
+{
+    RemoveSelf();
+    delete mMessage;
+}
+
+BArchivable* BControl::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BControl"))
+        return nullptr;
+    return new BControl(archive);
+}
+
+status_t BControl::Archive(BMessage* into, bool deep) const
+{
+    status_t status = BView::Archive(into, deep);
+    if (status != B_OK)
+        return status;
+    into->AddString("_label", labelText().c_str());
+    if (mMessage != nullptr)
+        into->AddMessage("_msg", mMessage);
+    into->AddInt32("_val", mValue);
+    if (!mEnabled)
+        into->AddBool("_disable", true);
+    return B_OK;
+}
+
+void BControl::SetLabel(const char* label)
+{
+    {
+        WidgetGuard guard(widget_lock());
+        mLabel = label ? label : "";
+    }
+    widgets_changed();
+}
+
+std::string BControl::labelText() const
+{
+    WidgetGuard guard(widget_lock());
+    return mLabel;
+}
+
+void BControl::SetValue(int32 value)
+{
+    {
+        WidgetGuard guard(widget_lock());
+        mValue = value;
+    }
+    widgets_changed();
+}
+
+void BControl::SetEnabled(bool enabled)
+{
+    {
+        WidgetGuard guard(widget_lock());
+        mEnabled = enabled;
+    }
+    widgets_changed();
+}
+
+status_t BControl::SetMessage(BMessage* message)
+{
+    if (message != mMessage)
+        delete mMessage;
+    mMessage = message;
+    return B_OK;
+}
+
+uint32 BControl::Command() const
+{
+    return mMessage != nullptr ? mMessage->what : 0;
+}
+
+status_t BControl::SetTarget(BHandler* target)
+{
+    mTarget = target;
+    return B_OK;
+}
+
+status_t BControl::Invoke(BMessage* message)
+{
+    BMessage* source = message != nullptr ? message : mMessage;
+    if (source == nullptr)
+        return B_BAD_VALUE;
+    BMessage copy(*source);
+    copy.AddInt64("when", system_time());
+    copy.AddPointer("source", this);
+    if (mTarget == nullptr)
+        return Window() != nullptr ? Window()->PostMessage(&copy) : B_BAD_PORT_ID;
+    if (BLooper* looper = dynamic_cast<BLooper*>(mTarget))
+        return looper->PostMessage(&copy);
+    if (mTarget->Looper() != nullptr)
+        return mTarget->Looper()->PostMessage(&copy, mTarget);
+    return B_BAD_PORT_ID;
+}
+
+void BControl::clicked()
+{
+    if (mEnabled)
+        Invoke();
+}

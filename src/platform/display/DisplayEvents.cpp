@@ -1,0 +1,311 @@
+// The display server's translation of SDL events into messages to the window loopers.
+
+#include "platform/Keyboard.h"
+#include "platform/MessageCodes.h"
+#include "platform/OS.h"
+#include "platform/display/DisplayBridge.h"
+#include "platform/display/DisplayCodes.h"
+#include "platform/display/DisplayState.h"
+#include "platform/display/KeyCodeTable.h"
+
+namespace {
+
+// After input, widget windows are drawn a few more times so that ImGui sees the press and
+// the release of a click in separate frames.
+const int kFramesAfterInput = 3;
+
+// The character a key types without modifiers on the current layout, or its control byte.
+std::string unshiftedCharacter(uint32 code)
+{
+    uint8 control = control_byte_for_key_code(code);
+    if (control != 0)
+        return std::string(1, static_cast<char>(control));
+    SDL_Scancode scancode = scancode_for_key_code(code);
+    if (scancode == SDL_SCANCODE_UNKNOWN || is_modifier_key_code(code))
+        return std::string();
+    switch (scancode) {
+    case SDL_SCANCODE_KP_DIVIDE:
+        return "/";
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return "*";
+    case SDL_SCANCODE_KP_MINUS:
+        return "-";
+    case SDL_SCANCODE_KP_PLUS:
+        return "+";
+    case SDL_SCANCODE_KP_PERIOD:
+        return ".";
+    case SDL_SCANCODE_KP_0:
+        return "0";
+    default:
+        break;
+    }
+    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
+        return std::string(1, static_cast<char>('1' + (scancode - SDL_SCANCODE_KP_1)));
+    SDL_Keycode key = SDL_GetKeyFromScancode(scancode);
+    if ((key & SDLK_SCANCODE_MASK) != 0 || key < 32 || key == 127)
+        return std::string();
+    return utf8_from_code_point(static_cast<uint32>(key));
+}
+
+int imguiButton(Uint8 sdlButton)
+{
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void DisplayServer::State::installKeyCharacters()
+{
+    for (uint32 code = 1; code < 128; code++) {
+        if (scancode_for_key_code(code) == SDL_SCANCODE_UNKNOWN)
+            continue;
+        std::string character = unshiftedCharacter(code);
+        set_key_character(code, character.c_str());
+    }
+}
+
+void DisplayServer::State::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        handleKeyDown(event.key);
+        break;
+    case SDL_KEYUP: {
+        flushPendingKey();
+        uint32 code = platform_key_code(event.key.keysym.scancode);
+        if (code != 0)
+            set_key_held(code, false);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        handleTextInput(event.text);
+        break;
+    case SDL_KEYMAPCHANGED:
+        installKeyCharacters();
+        break;
+    case SDL_MOUSEMOTION:
+        if (NativeWindow* native = window(event.motion.windowID)) {
+            native->mouseX = static_cast<float>(event.motion.x);
+            native->mouseY = static_cast<float>(event.motion.y);
+            extraFrames = kFramesAfterInput;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (NativeWindow* native = window(event.button.windowID)) {
+            native->mouseX = static_cast<float>(event.button.x);
+            native->mouseY = static_cast<float>(event.button.y);
+            int button = imguiButton(event.button.button);
+            if (button >= 0) {
+                bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                native->mouseDown[button] = down;
+                if (down)
+                    native->mousePressed[button] = true;
+            }
+            extraFrames = kFramesAfterInput;
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (NativeWindow* native = window(event.wheel.windowID)) {
+            native->wheel += static_cast<float>(event.wheel.y);
+            extraFrames = kFramesAfterInput;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
+{
+    NativeWindow* native = window(event.windowID);
+    if (native == nullptr)
+        return;
+    BWindow* owner = native->owner;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE: {
+        BMessage quit(B_QUIT_REQUESTED);
+        deliver(*native, quit);
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        activeId = native->id;
+        DisplayBridge::setActive(owner, true);
+        BMessage notice(kMsgWindowActivated);
+        notice.AddBool("active", true);
+        deliver(*native, notice);
+        break;
+    }
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+        flushPendingKey();
+        // Keys released while another window has the keyboard never reach this one.
+        release_all_keys();
+        if (activeId == native->id)
+            activeId = 0;
+        DisplayBridge::setActive(owner, false);
+        BMessage notice(kMsgWindowActivated);
+        notice.AddBool("active", false);
+        deliver(*native, notice);
+        break;
+    }
+    case SDL_WINDOWEVENT_MOVED: {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(native->sdl, &width, &height);
+        float x = static_cast<float>(event.data1);
+        float y = static_cast<float>(event.data2);
+        DisplayBridge::setFrame(owner, BRect(x, y, x + width - 1, y + height - 1));
+        BMessage notice(kMsgWindowMoved);
+        notice.AddPoint("where", BPoint(x, y));
+        deliver(*native, notice);
+        break;
+    }
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(native->sdl, &x, &y);
+        float width = static_cast<float>(event.data1 - 1);
+        float height = static_cast<float>(event.data2 - 1);
+        DisplayBridge::setFrame(owner, BRect(x, y, x + width, y + height));
+        BMessage notice(kMsgWindowResized);
+        notice.AddFloat("width", width);
+        notice.AddFloat("height", height);
+        deliver(*native, notice);
+        redraw = true;
+        break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+        redraw = true;
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        native->mouseX = -1e30f;
+        native->mouseY = -1e30f;
+        extraFrames = kFramesAfterInput;
+        break;
+    default:
+        break;
+    }
+}
+
+void DisplayServer::State::handleKeyDown(const SDL_KeyboardEvent& event)
+{
+    flushPendingKey();
+    uint32 code = platform_key_code(event.keysym.scancode);
+    if (code == 0)
+        return;
+    set_key_held(code, true);
+    if (is_modifier_key_code(code))
+        return;
+
+    PendingKey key;
+    key.active = true;
+    key.windowId = event.windowID != 0 ? event.windowID : activeId;
+    key.code = code;
+    key.modifiers = modifiers_from_sdl(event.keysym.mod);
+    key.repeat = event.repeat;
+    key.raw = unshiftedCharacter(code);
+    uint8 control = control_byte_for_key_code(code);
+    if (control != 0) {
+        key.fallback = std::string(1, static_cast<char>(control));
+    } else {
+        SDL_Keycode symbol = event.keysym.sym;
+        if ((symbol & SDLK_SCANCODE_MASK) == 0 && symbol >= 32 && symbol < 127) {
+            char typed = static_cast<char>(symbol);
+            if ((key.modifiers & B_CONTROL_KEY) != 0 && typed >= 'a' && typed <= 'z')
+                typed = static_cast<char>(typed & 0x1f);
+            key.fallback = std::string(1, typed);
+        } else {
+            key.fallback = key.raw;
+        }
+    }
+    // Space is the one key with a control byte that also types text; the others send
+    // their byte now, since no text follows them.
+    if (control != 0 && control != B_SPACE) {
+        sendKeyDown(key.windowId, key.code, key.modifiers, key.repeat, key.fallback, key.raw);
+        return;
+    }
+    pendingKey = key;
+}
+
+void DisplayServer::State::handleTextInput(const SDL_TextInputEvent& event)
+{
+    std::string text(event.text);
+    if (text.empty())
+        return;
+    if (pendingKey.active) {
+        PendingKey key = pendingKey;
+        pendingKey.active = false;
+        sendKeyDown(key.windowId, key.code, key.modifiers, key.repeat, text, key.raw);
+        return;
+    }
+    uint32 windowId = event.windowID != 0 ? event.windowID : activeId;
+    sendKeyDown(windowId, 0, modifiers_from_sdl(SDL_GetModState()), 0, text, std::string());
+}
+
+void DisplayServer::State::flushPendingKey()
+{
+    if (!pendingKey.active)
+        return;
+    PendingKey key = pendingKey;
+    pendingKey.active = false;
+    if (!key.fallback.empty())
+        sendKeyDown(key.windowId, key.code, key.modifiers, key.repeat, key.fallback, key.raw);
+}
+
+void DisplayServer::State::sendKeyDown(uint32 windowId, uint32 code, uint32 modifiers, int32 repeat,
+                                       const std::string& bytes, const std::string& raw)
+{
+    NativeWindow* native = window(windowId);
+    if (native == nullptr)
+        native = window(activeId);
+    if (native == nullptr || bytes.empty())
+        return;
+    BMessage keyDown(B_KEY_DOWN);
+    keyDown.AddInt64("when", system_time());
+    keyDown.AddInt32("modifiers", static_cast<int32>(modifiers));
+    keyDown.AddInt32("key", static_cast<int32>(code));
+    keyDown.AddInt32("raw_char", raw.empty() ? 0 : static_cast<uint8>(raw[0]));
+    for (char byte : bytes)
+        keyDown.AddInt8("byte", static_cast<int8>(byte));
+    keyDown.AddString("bytes", bytes.c_str());
+    if (repeat != 0)
+        keyDown.AddInt32("be:key_repeat", repeat);
+    deliver(*native, keyDown);
+}
+
+void DisplayServer::State::deliver(NativeWindow& native, const BMessage& message)
+{
+    BWindow* owner = native.owner;
+    // A full queue would block this thread, and with it every window's drawing and input,
+    // so the message waits here until the window has made room.
+    if (!native.outbox.empty() || owner->CountQueuedMessages() >= owner->QueueCapacity()) {
+        native.outbox.push_back(message);
+        return;
+    }
+    BMessage copy(message);
+    owner->PostMessage(&copy);
+}
+
+void DisplayServer::State::flushOutboxes()
+{
+    for (auto& entry : windows) {
+        NativeWindow& native = entry.second;
+        while (!native.outbox.empty() &&
+               native.owner->CountQueuedMessages() < native.owner->QueueCapacity()) {
+            native.owner->PostMessage(&native.outbox.front());
+            native.outbox.pop_front();
+        }
+    }
+}

@@ -1,0 +1,371 @@
+#include "platform/display/DisplayServer.h"
+
+#include "platform/Keyboard.h"
+#include "platform/display/DisplayBridge.h"
+#include "platform/display/DisplayState.h"
+#include "platform/display/WidgetLock.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// How long the loop sleeps when nothing is to be drawn; a request or an event wakes it.
+const int kIdleWaitMilliseconds = 100;
+// How long it waits between frames while widget windows still settle after input.
+const int kBusyWaitMilliseconds = 15;
+
+// Guards starting and stopping the server against the first requests of several threads.
+std::mutex& startLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::atomic<DisplayServer*> sInstance{nullptr};
+
+} // namespace
+
+DisplayServer& DisplayServer::instance()
+{
+    DisplayServer* server = sInstance.load();
+    if (server != nullptr)
+        return *server;
+    std::lock_guard<std::mutex> guard(startLock());
+    if (sInstance.load() == nullptr) {
+        // Lives until the program ends; the stop at exit closes SDL on its own thread.
+        static DisplayServer theServer;
+        sInstance.store(&theServer);
+    }
+    return *sInstance.load();
+}
+
+DisplayServer::DisplayServer() : mState(new State)
+{
+    State* state = mState;
+    state->thread = std::thread([state] { state->run(); });
+    std::unique_lock<std::mutex> lock(state->jobLock);
+    state->started.wait(lock, [state] { return state->startDone; });
+}
+
+DisplayServer::~DisplayServer()
+{
+    shutdown();
+    delete mState;
+}
+
+void DisplayServer::shutdown()
+{
+    if (!mState->thread.joinable())
+        return;
+    mState->stopping = true;
+    mState->wake();
+    mState->thread.join();
+}
+
+bool DisplayServer::available() const
+{
+    return mState->available && !mState->stopping;
+}
+
+bool DisplayServer::onDisplayThread() const
+{
+    return std::this_thread::get_id() == mState->threadId;
+}
+
+void DisplayServer::post(std::function<void()> job)
+{
+    if (!available())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(mState->jobLock);
+        mState->jobs.push_back(std::move(job));
+    }
+    mState->wake();
+}
+
+void DisplayServer::call(const std::function<void()>& job)
+{
+    if (!available())
+        return;
+    if (onDisplayThread()) {
+        job();
+        return;
+    }
+    std::mutex doneLock;
+    std::condition_variable doneSignal;
+    bool done = false;
+    post([&] {
+        job();
+        std::lock_guard<std::mutex> guard(doneLock);
+        done = true;
+        doneSignal.notify_one();
+    });
+    // The server may stop while the job waits; it is then dropped, and so is the wait.
+    std::unique_lock<std::mutex> lock(doneLock);
+    while (!done && available())
+        doneSignal.wait_for(lock, std::chrono::milliseconds(100));
+}
+
+void DisplayServer::requestRedraw()
+{
+    mState->redraw = true;
+    mState->wake();
+}
+
+uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
+                                   window_feel feel, uint32 flags)
+{
+    uint32 id = 0;
+    std::string name = title ? title : "";
+    call([&] {
+        Uint32 sdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+        bool fixedSize = (flags & B_NOT_RESIZABLE) != 0 ||
+                         ((flags & B_NOT_H_RESIZABLE) != 0 && (flags & B_NOT_V_RESIZABLE) != 0);
+        if (!fixedSize)
+            sdlFlags |= SDL_WINDOW_RESIZABLE;
+        if (look == B_NO_BORDER_WINDOW_LOOK)
+            sdlFlags |= SDL_WINDOW_BORDERLESS;
+        if (feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL ||
+            feel == B_FLOATING_ALL_WINDOW_FEEL || feel == B_FLOATING_APP_WINDOW_FEEL)
+            sdlFlags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        int width = frame.IntegerWidth() + 1;
+        int height = frame.IntegerHeight() + 1;
+        SDL_Window* sdl = SDL_CreateWindow(name.c_str(), static_cast<int>(frame.left),
+                                           static_cast<int>(frame.top), width < 1 ? 1 : width,
+                                           height < 1 ? 1 : height, sdlFlags);
+        if (sdl == nullptr)
+            return;
+        id = SDL_GetWindowID(sdl);
+        NativeWindow& native = mState->windows[id];
+        native.id = id;
+        native.sdl = sdl;
+        native.owner = owner;
+        native.flags = flags;
+    });
+    return id;
+}
+
+void DisplayServer::destroyWindow(uint32 id)
+{
+    call([&] {
+        NativeWindow* native = mState->window(id);
+        if (native == nullptr)
+            return;
+        if (mState->pendingKey.active && mState->pendingKey.windowId == id)
+            mState->pendingKey.active = false;
+        mState->releaseWidgetDrawing(*native);
+        SDL_DestroyWindow(native->sdl);
+        mState->windows.erase(id);
+        if (mState->activeId == id)
+            mState->activeId = 0;
+    });
+}
+
+void DisplayServer::showWindow(uint32 id, bool shown)
+{
+    call([&] {
+        NativeWindow* native = mState->window(id);
+        if (native == nullptr || native->shown == shown)
+            return;
+        native->shown = shown;
+        if (shown) {
+            SDL_ShowWindow(native->sdl);
+            if ((native->flags & B_AVOID_FOCUS) == 0) {
+                SDL_RaiseWindow(native->sdl);
+                SDL_SetWindowInputFocus(native->sdl);
+            }
+            mState->redraw = true;
+        } else {
+            SDL_HideWindow(native->sdl);
+        }
+    });
+}
+
+void DisplayServer::activateWindow(uint32 id)
+{
+    call([&] {
+        NativeWindow* native = mState->window(id);
+        if (native == nullptr || !native->shown)
+            return;
+        SDL_RaiseWindow(native->sdl);
+        SDL_SetWindowInputFocus(native->sdl);
+    });
+}
+
+void DisplayServer::moveWindow(uint32 id, int x, int y)
+{
+    call([&] {
+        if (NativeWindow* native = mState->window(id))
+            SDL_SetWindowPosition(native->sdl, x, y);
+    });
+}
+
+void DisplayServer::resizeWindow(uint32 id, int width, int height)
+{
+    call([&] {
+        if (NativeWindow* native = mState->window(id))
+            SDL_SetWindowSize(native->sdl, width < 1 ? 1 : width, height < 1 ? 1 : height);
+    });
+}
+
+void DisplayServer::setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight,
+                                  int maxHeight)
+{
+    call([&] {
+        NativeWindow* native = mState->window(id);
+        if (native == nullptr)
+            return;
+        SDL_SetWindowMinimumSize(native->sdl, minWidth < 1 ? 1 : minWidth,
+                                 minHeight < 1 ? 1 : minHeight);
+        SDL_SetWindowMaximumSize(native->sdl, maxWidth < 1 ? 1 : maxWidth,
+                                 maxHeight < 1 ? 1 : maxHeight);
+    });
+}
+
+void DisplayServer::setTitle(uint32 id, const char* title)
+{
+    std::string text = title ? title : "";
+    post([this, id, text] {
+        if (NativeWindow* native = mState->window(id))
+            SDL_SetWindowTitle(native->sdl, text.c_str());
+    });
+}
+
+BRect DisplayServer::screenFrame()
+{
+    BRect frame(0, 0, 1023, 767);
+    call([&] {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) == 0)
+            frame.Set(bounds.x, bounds.y, bounds.x + bounds.w - 1, bounds.y + bounds.h - 1);
+    });
+    return frame;
+}
+
+GLSurfaceHandle DisplayServer::createGLContext(uint32 id)
+{
+    GLSurfaceHandle surface;
+    call([&] {
+        NativeWindow* native = mState->window(id);
+        if (native == nullptr)
+            return;
+        SDL_GLContext context = SDL_GL_CreateContext(native->sdl);
+        if (context == nullptr)
+            return;
+        // The context is handed to the view's thread, so it must be current nowhere.
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        surface.window = native->sdl;
+        surface.context = context;
+    });
+    return surface;
+}
+
+void DisplayServer::deleteGLContext(GLSurfaceHandle surface)
+{
+    if (surface.context == nullptr)
+        return;
+    call([&] { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(surface.context)); });
+}
+
+NativeWindow* DisplayServer::State::window(uint32 id)
+{
+    auto found = windows.find(id);
+    return found == windows.end() ? nullptr : &found->second;
+}
+
+void DisplayServer::State::wake()
+{
+    if (wakeEvent == 0 || !available)
+        return;
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void DisplayServer::State::runJobs()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::lock_guard<std::mutex> guard(jobLock);
+            if (jobs.empty())
+                return;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+        }
+        job();
+    }
+}
+
+void DisplayServer::State::run()
+{
+    threadId = std::this_thread::get_id();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (up) {
+        wakeEvent = SDL_RegisterEvents(1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_StartTextInput();
+        installKeyCharacters();
+    } else {
+        std::fprintf(stderr, "display server: no display (%s)\n", SDL_GetError());
+    }
+    available = up;
+    {
+        std::lock_guard<std::mutex> guard(jobLock);
+        startDone = true;
+    }
+    started.notify_all();
+    if (!up)
+        return;
+
+    while (!stopping) {
+        runJobs();
+        flushOutboxes();
+        bool busy = redraw || extraFrames > 0;
+        SDL_Event event;
+        bool gotEvent =
+            SDL_WaitEventTimeout(&event, busy ? kBusyWaitMilliseconds : kIdleWaitMilliseconds);
+        while (gotEvent) {
+            handleEvent(event);
+            gotEvent = SDL_PollEvent(&event);
+        }
+        flushPendingKey();
+        runJobs();
+        paintWidgetWindows();
+    }
+    closeEverything();
+}
+
+void DisplayServer::State::closeEverything()
+{
+    runJobs();
+    for (auto& entry : windows) {
+        releaseWidgetDrawing(entry.second);
+        SDL_DestroyWindow(entry.second.sdl);
+    }
+    windows.clear();
+    if (widgetContext != nullptr) {
+        SDL_GL_DeleteContext(widgetContext);
+        widgetContext = nullptr;
+    }
+    release_all_keys();
+    available = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Quit();
+    // Whoever still waits in call() is let go; the jobs themselves are dropped.
+    std::lock_guard<std::mutex> guard(jobLock);
+    jobs.clear();
+}

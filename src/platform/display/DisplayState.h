@@ -1,0 +1,96 @@
+#pragma once
+
+// The display server's own state, shared by the files that make up the server. Everything
+// here is touched on the display thread only, except the job queue and the flags marked
+// atomic.
+
+#include "platform/Message.h"
+#include "platform/display/DisplayServer.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct ImGuiContext;
+
+// One SDL window and what the server keeps for it.
+struct NativeWindow
+{
+    uint32 id = 0;
+    SDL_Window* sdl = nullptr;
+    BWindow* owner = nullptr;
+    uint32 flags = 0;
+    bool shown = false;
+    // Widget drawing: the window's ImGui context and the mouse as ImGui is to see it.
+    ImGuiContext* imgui = nullptr;
+    float mouseX = -1e30f;
+    float mouseY = -1e30f;
+    bool mouseDown[3] = {false, false, false};
+    bool mousePressed[3] = {false, false, false}; // pressed since the last frame
+    float wheel = 0;
+    Uint64 lastFrame = 0;
+    // Messages waiting for room in the owner's queue, in order.
+    std::deque<BMessage> outbox;
+};
+
+// A key down whose text may still follow as a text-input event.
+struct PendingKey
+{
+    bool active = false;
+    uint32 windowId = 0;
+    uint32 code = 0;
+    uint32 modifiers = 0;
+    int32 repeat = 0;
+    std::string fallback; // the bytes to send when no text follows
+    std::string raw;      // the key's unshifted character
+};
+
+struct DisplayServer::State
+{
+    std::thread thread;
+    std::thread::id threadId;
+    std::mutex jobLock;
+    std::condition_variable started;
+    bool startDone = false;
+    std::deque<std::function<void()>> jobs;
+    std::atomic<bool> available{false};
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> redraw{true};
+    Uint32 wakeEvent = 0;
+
+    std::map<uint32, NativeWindow> windows;
+    uint32 activeId = 0;
+    SDL_GLContext widgetContext = nullptr; // draws every widget window
+    PendingKey pendingKey;
+    int extraFrames = 0;
+
+    void run();
+    void runJobs();
+    void wake();
+    void closeEverything();
+    NativeWindow* window(uint32 id);
+
+    // Events (DisplayEvents.cpp).
+    void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    void handleKeyDown(const SDL_KeyboardEvent& event);
+    void handleTextInput(const SDL_TextInputEvent& event);
+    void flushPendingKey();
+    void sendKeyDown(uint32 windowId, uint32 code, uint32 modifiers, int32 repeat,
+                     const std::string& bytes, const std::string& raw);
+    void deliver(NativeWindow& window, const BMessage& message);
+    void flushOutboxes();
+    void installKeyCharacters();
+
+    // Widget drawing (WidgetFrames.cpp).
+    void paintWidgetWindows();
+    void paintWidgetWindow(NativeWindow& window);
+    void releaseWidgetDrawing(NativeWindow& window);
+};

@@ -1,0 +1,154 @@
+// The display server's drawing of widget windows: one ImGui context per window, all drawn
+// with one GL context of the display thread.
+
+#include "platform/View.h"
+#include "platform/display/DisplayBridge.h"
+#include "platform/display/DisplayCodes.h"
+#include "platform/display/DisplayState.h"
+#include "platform/display/WidgetLock.h"
+#include "platform/display/WidgetPainter.h"
+
+#include <backends/imgui_impl_opengl2.h>
+#include <imgui.h>
+
+#include <SDL_opengl.h>
+
+namespace {
+
+const rgb_color kWindowBackground = {220, 220, 220, 255};
+
+void setUpStyle()
+{
+    ImGui::StyleColorsLight();
+    ImGuiStyle& style = ImGui::GetStyle();
+    style.WindowRounding = 0;
+    style.FrameRounding = 2;
+    style.WindowBorderSize = 0;
+    style.Colors[ImGuiCol_WindowBg] = ImVec4(220 / 255.f, 220 / 255.f, 220 / 255.f, 1);
+    style.Colors[ImGuiCol_ChildBg] = ImVec4(0, 0, 0, 0);
+    style.Colors[ImGuiCol_MenuBarBg] = ImVec4(232 / 255.f, 232 / 255.f, 232 / 255.f, 1);
+    style.Colors[ImGuiCol_Button] = ImVec4(236 / 255.f, 236 / 255.f, 236 / 255.f, 1);
+    style.Colors[ImGuiCol_ButtonHovered] = ImVec4(246 / 255.f, 246 / 255.f, 246 / 255.f, 1);
+    style.Colors[ImGuiCol_ButtonActive] = ImVec4(190 / 255.f, 190 / 255.f, 190 / 255.f, 1);
+    style.Colors[ImGuiCol_Border] = ImVec4(0.45f, 0.45f, 0.45f, 1);
+    style.FrameBorderSize = 1;
+}
+
+} // namespace
+
+void DisplayServer::State::paintWidgetWindows()
+{
+    if (!redraw && extraFrames == 0)
+        return;
+    redraw = false;
+    if (extraFrames > 0)
+        extraFrames--;
+    for (auto& entry : windows) {
+        NativeWindow& native = entry.second;
+        if (!native.shown)
+            continue;
+        bool drawsItself;
+        {
+            WidgetGuard guard(widget_lock());
+            drawsItself = DisplayBridge::hasGLView(native.owner);
+        }
+        if (!drawsItself)
+            paintWidgetWindow(native);
+    }
+}
+
+void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
+{
+    if (widgetContext == nullptr) {
+        widgetContext = SDL_GL_CreateContext(native.sdl);
+        if (widgetContext == nullptr)
+            return;
+    }
+    if (SDL_GL_MakeCurrent(native.sdl, widgetContext) != 0)
+        return;
+    if (native.imgui == nullptr) {
+        native.imgui = ImGui::CreateContext();
+        ImGui::SetCurrentContext(native.imgui);
+        ImGui::GetIO().IniFilename = nullptr;
+        ImGui::GetIO().LogFilename = nullptr;
+        setUpStyle();
+        ImGui_ImplOpenGL2_Init();
+    }
+    ImGui::SetCurrentContext(native.imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(native.sdl, &width, &height);
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    Uint64 now = SDL_GetPerformanceCounter();
+    double seconds = native.lastFrame == 0
+                         ? 1.0 / 60
+                         : double(now - native.lastFrame) / double(SDL_GetPerformanceFrequency());
+    io.DeltaTime = seconds > 0 ? static_cast<float>(seconds) : 1.0f / 60;
+    native.lastFrame = now;
+    io.MousePos = ImVec2(native.mouseX, native.mouseY);
+    for (int i = 0; i < 3; i++) {
+        io.MouseDown[i] = native.mouseDown[i] || native.mousePressed[i];
+        native.mousePressed[i] = false;
+    }
+    io.MouseWheel = native.wheel;
+    native.wheel = 0;
+
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("##window", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
+    std::vector<BMessage> requests;
+    {
+        WidgetGuard guard(widget_lock());
+        WidgetPainter painter(native.owner->CurrentFocus());
+        DisplayBridge::paint(native.owner, painter);
+        for (BView* view : painter.focusRequests()) {
+            BMessage request(kMsgFocusView);
+            request.AddPointer("view", view);
+            requests.push_back(request);
+        }
+        for (BView* control : painter.invokeRequests()) {
+            BMessage request(kMsgInvokeControl);
+            request.AddPointer("control", control);
+            requests.push_back(request);
+        }
+        for (BMenuItem* item : painter.menuRequests()) {
+            BMessage request(kMsgInvokeMenuItem);
+            request.AddPointer("item", item);
+            requests.push_back(request);
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::Render();
+
+    glViewport(0, 0, width, height);
+    glClearColor(kWindowBackground.red / 255.f, kWindowBackground.green / 255.f,
+                 kWindowBackground.blue / 255.f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(native.sdl);
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+
+    for (const BMessage& request : requests)
+        deliver(native, request);
+}
+
+void DisplayServer::State::releaseWidgetDrawing(NativeWindow& native)
+{
+    if (native.imgui == nullptr)
+        return;
+    if (widgetContext != nullptr)
+        SDL_GL_MakeCurrent(native.sdl, widgetContext);
+    ImGui::SetCurrentContext(native.imgui);
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui::DestroyContext(native.imgui);
+    native.imgui = nullptr;
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+}
