@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-OpponentListener* ringMaster::sOlOpponentListener = nullptr;
+std::atomic<OpponentListener*> ringMaster::sOlOpponentListener{nullptr};
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
 
 namespace {
@@ -303,6 +303,7 @@ BRect ringMaster::resizeRectPerimeter(const BRect& frame, const float& perimeter
 
 void ringMaster::sendToListener(gameObject* object)
 {
-    if (sOlOpponentListener != nullptr && sListenerSend != nullptr)
-        sListenerSend(sOlOpponentListener, object);
+    OpponentListener* listener = sOlOpponentListener;
+    if (listener != nullptr && sListenerSend != nullptr)
+        sListenerSend(listener, object);
 }
