@@ -46,6 +46,7 @@ public:
     ApplicationThread& operator=(const ApplicationThread&) = delete;
 
     TestApplication& app() { return *mApp; }
+    const TestApplication& app() const { return *mApp; }
     // Waits until everything posted to the application so far has been handled.
     void sync();
 
