@@ -57,7 +57,6 @@ bool BList::AddList(const BList* list)
     if (list == nullptr)
         return false;
     int32 added = list->mCount;
-    // An empty list may have no storage at all, and memmove must not see its null pointer.
     if (added == 0)
         return true;
     if (!reserve(mCount + added))
