@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -33,11 +34,18 @@ DisplayServer& DisplayServer::instance()
         return *server;
     std::lock_guard<std::mutex> guard(startLock());
     if (sInstance.load() == nullptr) {
-        // Lives until the program ends; the stop at exit closes SDL on its own thread.
-        static DisplayServer theServer;
-        sInstance.store(&theServer);
+        // Never deleted, so that windows destroyed late still find it; it stops at exit,
+        // closing SDL on its own thread, and answers nothing after that.
+        sInstance.store(new DisplayServer);
+        std::atexit([] { sInstance.load()->shutdown(); });
     }
     return *sInstance.load();
+}
+
+void DisplayServer::redrawIfRunning()
+{
+    if (DisplayServer* server = sInstance.load())
+        server->requestRedraw();
 }
 
 DisplayServer::DisplayServer() : mState(new State)
@@ -56,6 +64,7 @@ DisplayServer::~DisplayServer()
 
 void DisplayServer::shutdown()
 {
+    std::lock_guard<std::mutex> guard(startLock());
     if (!mState->thread.joinable())
         return;
     mState->stopping = true;
