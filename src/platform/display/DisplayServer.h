@@ -34,6 +34,8 @@ public:
     void post(std::function<void()> job);
     // Asks for the widget windows to be drawn again soon. Safe from any thread.
     void requestRedraw();
+    // The same, without starting the server when it is not running yet.
+    static void redrawIfRunning();
 
     // Window requests, from any thread. createWindow answers the window's id, 0 on failure.
     uint32 createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
