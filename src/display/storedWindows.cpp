@@ -6,6 +6,7 @@
 #include "platform/AppFileInfo.h"
 #include "platform/Application.h"
 #include "platform/File.h"
+#include "resources/programIcon.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool makeStoredWindows(zuffControlWindow*& panel, keyConfigWindow*& keyWindow)
     BFile executable;
     openExecutable(executable);
     recordAppFileInfo(executable);
+    useProgramIcon(executable);
     if (!Rehydrate(executable, "zuffControlWindow", panel))
         return false;
     panel->Show();

@@ -1,5 +1,6 @@
 #include "PanelTestSupport.h"
 #include "ScratchDirectory.h"
+#include "WindowIconProbe.h"
 
 #include "controls/keyConfigWindow.h"
 #include "display/storedWindows.h"
@@ -114,6 +115,13 @@ TEST(StoredWindowsTest, StartUp_MakesTheShownPanelAndTheHiddenKeyWindow)
     ASSERT_NE(nullptr, keyWindow);
     EXPECT_FALSE(panel->IsHidden());
     EXPECT_TRUE(keyWindow->IsHidden());
+    // The panel shows the program's orb icon: clear in the corner, opaque in the middle.
+    windowIcon icon;
+    ASSERT_TRUE(eventually([&] { return readWindowIcon(" Control Panel    ", &icon); }));
+    EXPECT_EQ(32, icon.width);
+    EXPECT_EQ(32, icon.height);
+    EXPECT_EQ(0u, icon.corner >> 24);
+    EXPECT_EQ(0xffu, icon.centre >> 24);
     quitWindow(keyWindow);
     quitWindow(panel);
 }
