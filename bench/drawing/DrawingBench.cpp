@@ -1,6 +1,7 @@
 // One frame of a busy arena drawn on an off-screen 640x480 context: the box, a few dozen
 // rocks of assorted sizes, shield power-ups, shots, debris and the ship, from the ship's
 // camera and from the fixed camera outside the box.
+#include "display/shapes.h"
 #include "display/zuffView.h"
 #include "world/fragment.h"
 #include "world/projectile.h"
@@ -122,8 +123,55 @@ void BM_BusyArenaFrame_GlobalView(benchmark::State& state)
     drawBusyArena(state, true);
 }
 
+// The icospheres of 40 rocks of sizes 1 to 7 alone, replayed from the view's display lists
+// or recomputed in immediate mode.
+void drawRockSpheres(benchmark::State& state, bool fromLists)
+{
+    OffscreenContext context;
+    if (!context.isCurrent()) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    std::srand(1);
+    std::vector<float> sizes;
+    for (int i = 0; i < 40; i++) {
+        sizes.push_back(spread(1, 7));
+    }
+    // Far away, so that the cost is the geometry rather than the filling of pixels.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-400, 400, -300, 300, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    zuffView view;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const float& size : sizes) {
+            if (fromLists) {
+                zuffIcosaThing(size, view);
+            } else {
+                zuffIcosaThing(size);
+            }
+        }
+        glFinish();
+    }
+    view.releaseDisplayLists();
+}
+
+void BM_RockSpheres_FromViewLists(benchmark::State& state)
+{
+    drawRockSpheres(state, true);
+}
+
+void BM_RockSpheres_Immediate(benchmark::State& state)
+{
+    drawRockSpheres(state, false);
+}
+
 } // namespace
 
+BENCHMARK(BM_RockSpheres_FromViewLists)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RockSpheres_Immediate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BusyArenaFrame_RidingView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BusyArenaFrame_GlobalView)->Unit(benchmark::kMillisecond)->UseRealTime();
 

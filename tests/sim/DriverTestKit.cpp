@@ -5,6 +5,7 @@
 #include "world/ringMaster.h"
 
 #include <chrono>
+#include <thread>
 
 SnapshotCollector::SnapshotCollector() : BApplication("application/x-vnd.quellorbs-driver-test") {}
 
@@ -29,13 +30,20 @@ void SnapshotCollector::MessageReceived(BMessage* message)
 
     std::lock_guard<std::mutex> lock(mMutex);
     mSeen.push_back(seen);
-    mArrived.notify_all();
 }
 
 bool SnapshotCollector::waitFor(size_t count)
 {
-    std::unique_lock<std::mutex> lock(mMutex);
-    return mArrived.wait_for(lock, std::chrono::seconds(20), [&] { return mSeen.size() >= count; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (mSeen.size() >= count)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 std::vector<SnapshotSeen> SnapshotCollector::seen()

@@ -8,7 +8,6 @@
 #include "world/gameObject.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -131,6 +130,5 @@ public:
 
 private:
     std::mutex mMutex;
-    std::condition_variable mArrived;
     std::vector<SnapshotSeen> mSeen;
 };

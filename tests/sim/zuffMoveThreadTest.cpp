@@ -90,8 +90,11 @@ TEST_F(DriverTest, TwoInitsInARow_OneChainOfTicks_SecondArenaStepped)
             ticksWithAnotherTickQueued++;
     };
 
+    // Both queued before the driver takes the first.
+    ASSERT_TRUE(driver->Lock());
     init(firstArena);
     init(secondArena);
+    driver->Unlock();
     ASSERT_TRUE(app->waitFor(20));
 
     EXPECT_EQ(ticksWithAnotherTickQueued.load(), 0);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -36,6 +38,11 @@ struct LifetimeCase
     int lifetime;
     int movesUntilGone;
 };
+
+std::ostream& operator<<(std::ostream& out, const LifetimeCase& c)
+{
+    return out << "lifetime " << c.lifetime;
+}
 
 class Lifetime : public FragmentTest, public ::testing::WithParamInterface<LifetimeCase>
 {
@@ -127,6 +134,11 @@ struct FactoryCase
     float red, green, blue;
     int shortest, longest;
 };
+
+std::ostream& operator<<(std::ostream& out, const FactoryCase& c)
+{
+    return out << (c.shortest == c.longest ? "rock fragments" : "ship fragments");
+}
 
 class FragmentFactory : public FragmentTest, public ::testing::WithParamInterface<FactoryCase>
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -58,6 +60,11 @@ struct ColorCase
     float red, green, blue;
     float nextPhase;
 };
+
+std::ostream& operator<<(std::ostream& out, const ColorCase& c)
+{
+    return out << "phase " << c.phase;
+}
 
 class ColorCycle : public ::testing::TestWithParam<ColorCase>
 {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -49,6 +51,11 @@ struct BreakCase
     float size;
     bool makesRocks;
 };
+
+std::ostream& operator<<(std::ostream& out, const BreakCase& c)
+{
+    return out << "size " << c.size;
+}
 
 class BreakUp : public RockTest, public ::testing::WithParamInterface<BreakCase>
 {

@@ -13,9 +13,34 @@
 
 #include <SDL_opengl.h>
 
+#include <cstdio>
+
 namespace {
 
 const rgb_color kWindowBackground = {220, 220, 220, 255};
+
+// A proportional font, as the kit's plain font is; ImGui's own fixed-width font when the
+// system has none.
+const char* const kPlainFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+};
+// The pixel sizes of 10- and 12-point text, the sizes the stored layouts use.
+const float kFontPixelSizes[] = {13, 11};
+
+void loadFonts()
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    for (const char* file : kPlainFontFiles) {
+        if (FILE* probe = std::fopen(file, "rb")) {
+            std::fclose(probe);
+            for (float pixels : kFontPixelSizes)
+                atlas->AddFontFromFileTTF(file, pixels);
+            return;
+        }
+    }
+    atlas->AddFontDefault();
+}
 
 void setUpStyle()
 {
@@ -72,6 +97,7 @@ void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
         ImGui::GetIO().IniFilename = nullptr;
         ImGui::GetIO().LogFilename = nullptr;
         setUpStyle();
+        loadFonts();
         ImGui_ImplOpenGL2_Init();
     }
     ImGui::SetCurrentContext(native.imgui);

@@ -2,10 +2,24 @@
 
 #include <imgui.h>
 
+#include <cmath>
+
 namespace {
 
-// ImGui's built-in font is 13 pixels high; the kit's default text is 12 points.
+// Text of 12 points is drawn 13 pixels high, the size ImGui's own font is made for.
 const float kPixelsPerPoint = 13.0f / 12.0f;
+
+// The loaded font nearest in size to the text's, which is then scaled the rest of the way.
+ImFont* fontFor(float pixels)
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ImFont* best = ImGui::GetFont();
+    for (ImFont* font : atlas->Fonts) {
+        if (std::fabs(font->FontSize - pixels) < std::fabs(best->FontSize - pixels))
+            best = font;
+    }
+    return best;
+}
 
 ImU32 toImGui(rgb_color color)
 {
@@ -21,11 +35,6 @@ ImVec2 corner(float x, float y)
 ImVec2 farCorner(const BRect& rect)
 {
     return ImVec2(rect.right + 1, rect.bottom + 1);
-}
-
-float fontScale(float points)
-{
-    return points * kPixelsPerPoint / ImGui::GetFont()->FontSize;
 }
 
 } // namespace
@@ -49,17 +58,17 @@ void WidgetPainter::text(BPoint leftTop, const char* text, rgb_color color, floa
     if (text == nullptr || *text == '\0')
         return;
     ImVec4 clipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
-    ImGui::GetWindowDrawList()->AddText(ImGui::GetFont(), points * kPixelsPerPoint,
-                                        corner(leftTop.x, leftTop.y), toImGui(color), text, nullptr,
-                                        wrapWidth, &clipRect);
+    float pixels = points * kPixelsPerPoint;
+    ImGui::GetWindowDrawList()->AddText(fontFor(pixels), pixels, corner(leftTop.x, leftTop.y),
+                                        toImGui(color), text, nullptr, wrapWidth, &clipRect);
 }
 
 float WidgetPainter::textWidth(const char* text, float points) const
 {
     if (text == nullptr)
         return 0;
-    ImFont* font = ImGui::GetFont();
-    return font->CalcTextSizeA(points * kPixelsPerPoint, 1e9f, 0, text).x;
+    float pixels = points * kPixelsPerPoint;
+    return fontFor(pixels)->CalcTextSizeA(pixels, 1e9f, 0, text).x;
 }
 
 float WidgetPainter::lineHeight(float points) const
@@ -70,8 +79,11 @@ float WidgetPainter::lineHeight(float points) const
 bool WidgetPainter::button(const void* id, const BRect& rect, const char* label, float points,
                            bool enabled)
 {
+    float pixels = points * kPixelsPerPoint;
+    ImFont* font = fontFor(pixels);
     ImGui::PushID(id);
-    ImGui::SetWindowFontScale(fontScale(points));
+    ImGui::PushFont(font);
+    ImGui::SetWindowFontScale(pixels / font->FontSize);
     ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
     if (!enabled)
         ImGui::BeginDisabled();
@@ -79,6 +91,7 @@ bool WidgetPainter::button(const void* id, const BRect& rect, const char* label,
     if (!enabled)
         ImGui::EndDisabled();
     ImGui::SetWindowFontScale(1);
+    ImGui::PopFont();
     ImGui::PopID();
     return clicked && enabled;
 }

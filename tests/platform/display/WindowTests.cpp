@@ -7,12 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct FrameCase
 {
     BRect frame;
 };
+
+void PrintTo(const FrameCase& frame, std::ostream* out)
+{
+    *out << frame.frame.left << "," << frame.frame.top << "," << frame.frame.right << ","
+         << frame.frame.bottom;
+}
 
 class WindowFrameTest : public ::testing::TestWithParam<FrameCase>
 {

@@ -163,6 +163,31 @@ bool clickCloseBox(const std::string& title)
     return window != 0;
 }
 
+ForeignWindow::ForeignWindow() : mDisplay(XOpenDisplay(nullptr))
+{
+    Display* display = static_cast<Display*>(mDisplay);
+    if (display == nullptr)
+        return;
+    mWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 900, 700, 100, 100, 0, 0, 0);
+    XSelectInput(display, mWindow, StructureNotifyMask);
+    XMapRaised(display, mWindow);
+    XEvent event;
+    do
+        XNextEvent(display, &event);
+    while (event.type != MapNotify);
+    XSetInputFocus(display, mWindow, RevertToParent, CurrentTime);
+    XSync(display, False);
+}
+
+ForeignWindow::~ForeignWindow()
+{
+    Display* display = static_cast<Display*>(mDisplay);
+    if (display == nullptr)
+        return;
+    XDestroyWindow(display, mWindow);
+    XCloseDisplay(display);
+}
+
 bool xdotool(const std::string& arguments)
 {
     std::string command = "xdotool " + arguments + " >/dev/null 2>&1";

@@ -1,0 +1,128 @@
+#include "DisplayTestSupport.h"
+#include "XServer.h"
+
+#include "platform/Alert.h"
+#include "platform/Button.h"
+#include "platform/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <future>
+
+namespace {
+
+// Where a button of an alert lies on the screen, found before Go() deletes the alert.
+BPoint buttonCentre(BAlert* alert, int32 index)
+{
+    BRect window = alert->Frame();
+    BRect button = alert->ButtonAt(index)->FrameInWindow();
+    return BPoint(window.left + (button.left + button.right) / 2,
+                  window.top + (button.top + button.bottom) / 2);
+}
+
+std::string clickCommand(BPoint where)
+{
+    return "mousemove " + std::to_string(int(where.x)) + " " + std::to_string(int(where.y)) +
+           " click 1";
+}
+
+struct AlertCase
+{
+    const char* action; // "click N" or an xdotool key name
+    int32 answer;
+};
+
+void PrintTo(const AlertCase& alert, std::ostream* out)
+{
+    *out << alert.action;
+}
+
+class AlertAnswerTest : public ::testing::TestWithParam<AlertCase>
+{
+};
+
+TEST_P(AlertAnswerTest, AlertGo_ButtonChosen_AnswersItsIndex)
+{
+    std::string title = uniqueTitle("Alert");
+    BAlert* alert = new BAlert(title.c_str(), "Save changes?", "Cancel", "Don't save", "Save",
+                               B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    alert->SetShortcut(0, B_ESCAPE);
+    ASSERT_EQ(3, alert->CountButtons());
+    std::string action = GetParam().action;
+    if (action.compare(0, 6, "click ") == 0)
+        action = clickCommand(buttonCentre(alert, std::stoi(action.substr(6))));
+    else
+        action = "key " + action;
+
+    std::future<int32> answer = std::async(std::launch::async, [alert] { return alert->Go(); });
+    BRect frame;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(title, &frame); }));
+    ASSERT_TRUE(xserver::xdotool(action));
+
+    ASSERT_EQ(std::future_status::ready, answer.wait_for(std::chrono::seconds(10)));
+    EXPECT_EQ(GetParam().answer, answer.get());
+    EXPECT_TRUE(eventually([&] { return !xserver::findWindowFrame(title, &frame); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AlertAnswerTest,
+                         ::testing::Values(AlertCase{"click 0", 0}, AlertCase{"click 1", 1},
+                                           AlertCase{"click 2", 2}, AlertCase{"Escape", 0},
+                                           AlertCase{"Return", 2}));
+
+const uint32 kMsgAsk = 'ASKU';
+const uint32 kLogAnswered = 'LANS'; // "answer": int32
+
+// A window that asks the user on its own thread, as the game's windows do.
+class AskingWindow : public RecordingWindow
+{
+public:
+    using RecordingWindow::RecordingWindow;
+    std::shared_ptr<MessageLog> answers = std::make_shared<MessageLog>();
+    std::string alertTitle = uniqueTitle("Question");
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != kMsgAsk) {
+            RecordingWindow::MessageReceived(message);
+            return;
+        }
+        BAlert* alert = new BAlert(alertTitle.c_str(), "Really?", "No", "Yes");
+        BMessage answered(kLogAnswered);
+        answered.AddInt32("answer", alert->Go());
+        answers->record(answered);
+    }
+};
+
+TEST(AlertTest, AlertUpInOneWindowsThread_OtherWindowsStillTakeClicks)
+{
+    auto askingLog = std::make_shared<MessageLog>();
+    AskingWindow* asking = new AskingWindow(BRect(10, 10, 209, 109), "Asking", askingLog);
+    asking->Show();
+    auto otherLog = std::make_shared<MessageLog>();
+    std::string otherTitle = uniqueTitle("Other");
+    RecordingWindow* other =
+        new RecordingWindow(BRect(600, 600, 799, 699), otherTitle.c_str(), otherLog);
+    other->AddChild(new BButton(BRect(10, 10, 109, 39), "go", "Go", new BMessage('GOGO')));
+    other->Show();
+    asking->PostMessage(kMsgAsk);
+    BRect alertFrame;
+    ASSERT_TRUE(
+        eventually([&] { return xserver::findWindowFrame(asking->alertTitle, &alertFrame); }));
+
+    ASSERT_TRUE(xserver::xdotool("mousemove 650 625 click 1"));
+    EXPECT_TRUE(otherLog->waitFor('GOGO'));
+    EXPECT_EQ(0, asking->answers->count(kLogAnswered));
+
+    // The alert's "Yes" button: the last, at the right edge of the alert.
+    ASSERT_TRUE(xserver::xdotool("mousemove " + std::to_string(int(alertFrame.right - 50)) + " " +
+                                 std::to_string(int(alertFrame.bottom - 20)) + " click 1"));
+    BMessage answered;
+    ASSERT_TRUE(asking->answers->waitFor(kLogAnswered, &answered));
+    EXPECT_EQ(1, int32Field(answered, "answer"));
+    quitWindow(other);
+    quitWindow(asking);
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "DisplayTestSupport.h"
+#include "XServer.h"
+
+#include "platform/GLView.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+const uint32 kMsgDraw = 'DRAW';  // "red", "green", "blue": float; "frames": int32
+const uint32 kLogDrawn = 'LDRN'; // "pixel": int32 0xRRGGBB of the last frame; "wrong": int32
+
+int32 packPixel(const unsigned char* rgb)
+{
+    return (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+}
+
+// A GL view that, on its window's thread, clears to a colour and reads the pixels back.
+class ClearingView : public BGLView
+{
+public:
+    ClearingView(BRect frame, std::shared_ptr<MessageLog> log)
+        : BGLView(frame, "gl", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS,
+                  BGL_RGB | BGL_DOUBLE | BGL_DEPTH),
+          mLog(std::move(log))
+    {
+    }
+
+    // As the game's view does: GL state set up once when attached, on the thread that
+    // builds the window.
+    void AttachedToWindow() override
+    {
+        BGLView::AttachedToWindow();
+        LockGL();
+        glClearColor(0, 1, 0, 1);
+        UnlockGL();
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != kMsgDraw) {
+            BGLView::MessageReceived(message);
+            return;
+        }
+        int32 frames = int32Field(*message, "frames", 1);
+        bool keepColour = !message->HasFloat("red");
+        int32 wrong = 0;
+        int32 last = 0;
+        BRect bounds = Bounds();
+        int width = bounds.IntegerWidth() + 1;
+        int height = bounds.IntegerHeight() + 1;
+        for (int32 i = 0; i < frames; i++) {
+            LockGL();
+            if (!keepColour)
+                glClearColor(floatField(*message, "red"), floatField(*message, "green"),
+                             floatField(*message, "blue"), 1);
+            glViewport(0, 0, width, height);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glFinish();
+            unsigned char corner[3] = {0, 0, 0};
+            unsigned char centre[3] = {0, 0, 0};
+            glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, corner);
+            glReadPixels(width / 2, height / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, centre);
+            SwapBuffers();
+            UnlockGL();
+            if (packPixel(corner) != packPixel(centre) || (i > 0 && packPixel(centre) != last))
+                wrong++;
+            last = packPixel(centre);
+        }
+        BMessage drawn(kLogDrawn);
+        drawn.AddInt32("pixel", last);
+        drawn.AddInt32("wrong", wrong);
+        mLog->record(drawn);
+    }
+
+private:
+    std::shared_ptr<MessageLog> mLog;
+};
+
+struct GLWindow
+{
+    explicit GLWindow(BRect frame)
+    {
+        title = uniqueTitle("GL");
+        window = new RecordingWindow(frame, title.c_str(), log);
+        view = new ClearingView(window->Bounds(), log);
+        window->AddChild(view);
+        window->Show();
+    }
+    ~GLWindow() { quitWindow(window); }
+
+    void draw(float red, float green, float blue, int32 frames)
+    {
+        BMessage message(kMsgDraw);
+        message.AddFloat("red", red);
+        message.AddFloat("green", green);
+        message.AddFloat("blue", blue);
+        message.AddInt32("frames", frames);
+        window->PostMessage(&message, view);
+    }
+
+    std::shared_ptr<MessageLog> log = std::make_shared<MessageLog>();
+    std::string title;
+    RecordingWindow* window;
+    ClearingView* view;
+};
+
+// The colour the X server shows at a screen point, as a screenshot would.
+int32 screenPixel(int x, int y)
+{
+    char command[160];
+    std::snprintf(command, sizeof(command),
+                  "import -window root -crop 1x1+%d+%d -depth 8 rgb:- 2>/dev/null", x, y);
+    FILE* pipe = popen(command, "r");
+    if (pipe == nullptr)
+        return -1;
+    unsigned char rgb[3] = {0, 0, 0};
+    size_t got = fread(rgb, 1, 3, pipe);
+    pclose(pipe);
+    return got == 3 ? packPixel(rgb) : -1;
+}
+
+TEST(GLViewTest, ViewCleared_OnItsWindowsThread_ReadsBackAndShowsTheColour)
+{
+    GLWindow gl(BRect(100, 100, 299, 249));
+    ASSERT_TRUE(gl.view->HasContext());
+    BRect frame;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(gl.title, &frame); }));
+
+    gl.draw(1, 0, 0, 2);
+
+    BMessage drawn;
+    ASSERT_TRUE(gl.log->waitFor(kLogDrawn, &drawn));
+    EXPECT_EQ(0xff0000, int32Field(drawn, "pixel"));
+    EXPECT_TRUE(eventually([] { return screenPixel(200, 170) == 0xff0000; }));
+}
+
+TEST(GLViewTest, StateSetWhenAttached_OnBuildingThread_IsThereOnTheWindowsThread)
+{
+    GLWindow gl(BRect(320, 100, 419, 199));
+    BMessage message(kMsgDraw);
+    gl.window->PostMessage(&message, gl.view);
+
+    BMessage drawn;
+    ASSERT_TRUE(gl.log->waitFor(kLogDrawn, &drawn));
+    EXPECT_EQ(0x00ff00, int32Field(drawn, "pixel"));
+}
+
+TEST(GLViewTest, TwoWindows_DrawingAtOnceFromTheirThreads_EachKeepsItsOwnContext)
+{
+    GLWindow first(BRect(10, 400, 209, 599));
+    GLWindow second(BRect(300, 400, 499, 599));
+
+    first.draw(0, 0, 1, 60);
+    second.draw(1, 1, 0, 60);
+
+    BMessage firstDrawn;
+    BMessage secondDrawn;
+    ASSERT_TRUE(first.log->waitFor(kLogDrawn, &firstDrawn, 1, std::chrono::seconds(30)));
+    ASSERT_TRUE(second.log->waitFor(kLogDrawn, &secondDrawn, 1, std::chrono::seconds(30)));
+    EXPECT_EQ(0x0000ff, int32Field(firstDrawn, "pixel"));
+    EXPECT_EQ(0xffff00, int32Field(secondDrawn, "pixel"));
+    EXPECT_EQ(0, int32Field(firstDrawn, "wrong"));
+    EXPECT_EQ(0, int32Field(secondDrawn, "wrong"));
+}
+
+TEST(GLViewTest, LockGL_HeldByOneThread_MakesAnotherWaitForIt)
+{
+    GLWindow gl(BRect(600, 100, 699, 199));
+    std::atomic<bool> otherHasIt{false};
+    gl.view->LockGL();
+    std::thread other([&] {
+        gl.view->LockGL();
+        otherHasIt = true;
+        gl.view->UnlockGL();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(otherHasIt);
+    gl.view->UnlockGL();
+    other.join();
+    EXPECT_TRUE(otherHasIt);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+#include "DisplayTestSupport.h"
+#include "XServer.h"
+
+#include "platform/Box.h"
+#include "platform/Button.h"
+#include "platform/Menu.h"
+#include "platform/MenuBar.h"
+#include "platform/MenuItem.h"
+#include "platform/MessageCodes.h"
+#include "platform/StatusBar.h"
+#include "platform/TextControl.h"
+#include "platform/TextView.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A small panel of every kind of widget, laid out as the game's control panel is.
+BView* buildPanelViews()
+{
+    BView* background = new BView(BRect(-8, -4, 139, 355), "", B_FOLLOW_ALL, B_WILL_DRAW);
+    background->SetViewColor(220, 220, 220);
+    background->AddChild(
+        new BButton(BRect(16, 12, 136, 36), "", "New Game", new BMessage(kMsgNewGame)));
+    BBox* box = new BBox(BRect(17, 43, 137, 148));
+    box->SetLabel("Window Configuration");
+    box->SetFontSize(10);
+    BButton* newWindow =
+        new BButton(BRect(6, 16, 113, 40), "", "New Window", new BMessage(kMsgNewGameWindow));
+    newWindow->SetFontSize(10);
+    box->AddChild(newWindow);
+    background->AddChild(box);
+    background->AddChild(
+        new BButton(BRect(16, 209, 136, 233), "", "Quit", new BMessage(B_QUIT_REQUESTED)));
+    BTextView* score = new BTextView(BRect(19, 240, 130, 254), "TvScore", BRect(0, 0, 111, 14),
+                                     B_FOLLOW_LEFT | B_FOLLOW_TOP);
+    score->SetText("Score:");
+    score->MakeEditable(false);
+    score->SetFontSize(10);
+    background->AddChild(score);
+    BStatusBar* shields =
+        new BStatusBar(BRect(18, 255, 138, 287), "BsbShieldStatus", "          Shield Status");
+    shields->SetBarHeight(16);
+    shields->SetBarColor(make_color(27, 65, 255));
+    shields->SetMaxValue(100);
+    shields->Update(100);
+    background->AddChild(shields);
+    BTextControl* field = new BTextControl(BRect(20, 300, 130, 320), "TcFire", "Fire", "", nullptr);
+    field->SetDivider(21);
+    background->AddChild(field);
+    return background;
+}
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mTitle = uniqueTitle(" Control Panel    ");
+        mWindow = new RecordingWindow(BRect(14, 149, 150, 439), mTitle.c_str(), mLog,
+                                      B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE);
+        mWindow->AddChild(buildPanelViews());
+    }
+
+    void show()
+    {
+        mWindow->Show();
+        mWindow->Activate();
+        BRect frame;
+        ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(mTitle, &frame); }));
+    }
+
+    // Clicks at a point of the window's content area.
+    bool clickAt(float x, float y)
+    {
+        BRect frame = mWindow->Frame();
+        return xserver::xdotool("mousemove " + std::to_string(int(frame.left + x)) + " " +
+                                std::to_string(int(frame.top + y)) + " click 1");
+    }
+
+    void TearDown() override { quitWindow(mWindow); }
+
+    std::shared_ptr<MessageLog> mLog = std::make_shared<MessageLog>();
+    std::string mTitle;
+    RecordingWindow* mWindow = nullptr;
+};
+
+TEST_F(PanelTest, ButtonInBox_Clicked_PostsItsMessageToTheWindowOnce)
+{
+    show();
+    // "New Window": the background at (-8, -4), the box at (17, 43), the button at (6, 16).
+    ASSERT_TRUE(clickAt(-8 + 17 + 6 + 50, -4 + 43 + 16 + 12));
+
+    BMessage clicked;
+    ASSERT_TRUE(mLog->waitFor(kMsgNewGameWindow, &clicked));
+    EXPECT_TRUE(clicked.HasInt64("when"));
+    ASSERT_TRUE(clickAt(-8 + 16 + 60, -4 + 12 + 12));
+    ASSERT_TRUE(mLog->waitFor(kMsgNewGame));
+    EXPECT_EQ(1, mLog->count(kMsgNewGameWindow));
+}
+
+TEST_F(PanelTest, ClickOutsideEveryButton_PostsNothing)
+{
+    show();
+    ASSERT_TRUE(clickAt(5, 280));
+    ASSERT_TRUE(clickAt(-8 + 16 + 60, -4 + 12 + 12));
+
+    ASSERT_TRUE(mLog->waitFor(kMsgNewGame));
+    EXPECT_EQ(0, mLog->count(kMsgNewGameWindow));
+    EXPECT_EQ(0, mLog->count(B_QUIT_REQUESTED));
+}
+
+TEST_F(PanelTest, StatusBarUpdate_ByDifference_LeavesTheValueAtTheTarget)
+{
+    BStatusBar* bar = dynamic_cast<BStatusBar*>(mWindow->FindView("BsbShieldStatus"));
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(100, bar->CurrentValue());
+    for (float shields : {0.5f, 0.5f}) {
+        bar->Update(bar->MaxValue() * shields - bar->CurrentValue());
+        EXPECT_EQ(50, bar->CurrentValue());
+    }
+    bar->Update(500);
+    EXPECT_EQ(100, bar->CurrentValue());
+    bar->Update(-500);
+    EXPECT_EQ(0, bar->CurrentValue());
+}
+
+// The stored window layouts are archives of windows like this one, flattened.
+TEST_F(PanelTest, WindowArchive_FlattenedAndRebuilt_HasTheSameViews)
+{
+    BMessage archive;
+    ASSERT_EQ(B_OK, mWindow->Archive(&archive, true));
+    std::vector<char> bytes(archive.FlattenedSize());
+    ASSERT_EQ(B_OK, archive.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size())));
+    BMessage stored;
+    ASSERT_EQ(B_OK, stored.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())));
+
+    BWindow* rebuilt = new BWindow(&stored);
+    ASSERT_EQ(B_OK, rebuilt->InitCheck());
+    EXPECT_STREQ(mTitle.c_str(), rebuilt->Title());
+    EXPECT_EQ(BRect(14, 149, 150, 439), rebuilt->Frame());
+    EXPECT_EQ(uint32(B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE), rebuilt->Flags());
+    EXPECT_EQ(B_TITLED_WINDOW_LOOK, rebuilt->Look());
+    EXPECT_EQ(B_NORMAL_WINDOW_FEEL, rebuilt->Feel());
+
+    ASSERT_EQ(1, rebuilt->CountChildren());
+    BView* background = rebuilt->ChildAt(0);
+    EXPECT_EQ(BRect(-8, -4, 139, 355), background->Frame());
+    EXPECT_EQ(uint32(B_FOLLOW_ALL), background->ResizingMode());
+    EXPECT_EQ(220, background->ViewColor().red);
+    ASSERT_EQ(6, background->CountChildren());
+
+    BButton* newGame = dynamic_cast<BButton*>(background->ChildAt(0));
+    ASSERT_NE(nullptr, newGame);
+    EXPECT_STREQ("New Game", newGame->Label());
+    EXPECT_EQ(kMsgNewGame, newGame->Command());
+    EXPECT_EQ(BRect(16, 12, 136, 36), newGame->Frame());
+
+    BBox* box = dynamic_cast<BBox*>(background->ChildAt(1));
+    ASSERT_NE(nullptr, box);
+    EXPECT_STREQ("Window Configuration", box->Label());
+    EXPECT_EQ(10, box->FontSize());
+    ASSERT_EQ(1, box->CountChildren());
+    BButton* newWindow = dynamic_cast<BButton*>(box->ChildAt(0));
+    ASSERT_NE(nullptr, newWindow);
+    EXPECT_EQ(kMsgNewGameWindow, newWindow->Command());
+
+    BTextView* score = dynamic_cast<BTextView*>(rebuilt->FindView("TvScore"));
+    ASSERT_NE(nullptr, score);
+    EXPECT_STREQ("Score:", score->Text());
+    EXPECT_FALSE(score->IsEditable());
+    EXPECT_EQ(10, score->FontSize());
+
+    BStatusBar* shields = dynamic_cast<BStatusBar*>(rebuilt->FindView("BsbShieldStatus"));
+    ASSERT_NE(nullptr, shields);
+    EXPECT_STREQ("          Shield Status", shields->Label());
+    EXPECT_EQ(100, shields->CurrentValue());
+    EXPECT_EQ(100, shields->MaxValue());
+    EXPECT_EQ(16, shields->BarHeight());
+    EXPECT_EQ(65, shields->BarColor().green);
+
+    BTextControl* field = dynamic_cast<BTextControl*>(rebuilt->FindView("TcFire"));
+    ASSERT_NE(nullptr, field);
+    EXPECT_STREQ("Fire", field->Label());
+    EXPECT_EQ(21, field->Divider());
+    // The input field comes back as the one child it was, not as a second one.
+    ASSERT_EQ(1, field->CountChildren());
+    EXPECT_EQ(field->TextView(), field->FindView("_input_"));
+    quitWindow(rebuilt);
+}
+
+TEST(WindowArchiveTest, ArchiveNamingNoRegisteredView_RebuildsTheRestOfTheWindow)
+{
+    BMessage archive;
+    archive.AddString("class", "BWindow");
+    archive.AddRect("_frame", BRect(10, 10, 109, 109));
+    archive.AddString("_title", "Partial");
+    BMessage unknown;
+    unknown.AddString("class", "NoSuchView");
+    archive.AddMessage("_views", &unknown);
+    BMessage known;
+    BView(BRect(0, 0, 9, 9), "kept", 0, 0).Archive(&known, true);
+    archive.AddMessage("_views", &known);
+
+    BArchivable* object = instantiate_object(&archive);
+    BWindow* window = dynamic_cast<BWindow*>(object);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(1, window->CountChildren());
+    EXPECT_NE(nullptr, window->FindView("kept"));
+    quitWindow(window);
+}
+
+TEST(MenuTest, CommandShortcut_Typed_PostsTheItemsMessage)
+{
+    auto log = std::make_shared<MessageLog>();
+    std::string title = uniqueTitle("Menus");
+    RecordingWindow* window = new RecordingWindow(BRect(27, 157, 550, 371), title.c_str(), log);
+    BMenuBar* bar = new BMenuBar(BRect(0, 2, 511, 18), "MB");
+    BMenu* file = new BMenu("File");
+    file->AddItem(new BMenuItem("Open...", new BMessage(kMsgOpenKeyConfig), 'O'));
+    file->AddItem(new BMenuItem("Save", new BMessage(kMsgSaveKeyConfig), 'S'));
+    file->AddItem(new BMenuItem("Close", new BMessage(B_QUIT_REQUESTED), 'W'));
+    bar->AddItem(file);
+    window->AddChild(bar);
+    window->Show();
+    window->Activate();
+    ASSERT_TRUE(eventually([&] { return window->IsActive(); }));
+
+    ASSERT_TRUE(xserver::xdotool("key alt+s"));
+
+    BMessage chosen;
+    ASSERT_TRUE(log->waitFor(kMsgSaveKeyConfig, &chosen));
+    EXPECT_EQ(1, int32Field(chosen, "index"));
+    EXPECT_EQ(0, log->count(kMsgOpenKeyConfig));
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(bar, window->KeyMenuBar());
+    EXPECT_EQ(file->ItemAt(2), bar->FindItem(B_QUIT_REQUESTED));
+    window->Unlock();
+    quitWindow(window);
+}
+
+} // namespace
