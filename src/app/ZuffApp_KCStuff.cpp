@@ -9,7 +9,8 @@
 
 void zuffApp::showKeyConfigWindow()
 {
-    if (iKeyConfigWindow == nullptr || !iKeyConfigWindow->Lock())
+    if (iKeyConfigWindow == nullptr ||
+        BLooper::LockLooper(iKeyConfigWindow, B_INFINITE_TIMEOUT) != B_OK)
         return;
     if (!iKeyConfigWindow->IsActive()) {
         BMessage keys(kMsgKeyMap);

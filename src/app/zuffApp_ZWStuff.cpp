@@ -49,7 +49,7 @@ bool zuffApp::closeZuffWindows()
         // The lock is refused only to a window that has already quit on its own (its
         // 'zwqt' is still on the way): nothing is left to close, and the others must
         // still be closed before the copies they draw go.
-        if (!window->Lock()) {
+        if (BLooper::LockLooper(window, B_INFINITE_TIMEOUT) != B_OK) {
             releaseAllHolds(window);
             iLZuffWindows.RemoveItem(static_cast<int32>(0));
             delete record;

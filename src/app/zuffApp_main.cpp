@@ -196,8 +196,8 @@ ringMaster* zuffApp::getCurrentRm()
 
 void zuffApp::passToControlWindow(BMessage* message)
 {
-    if (iControlWindow != nullptr)
-        iControlWindow->PostMessage(message);
+    // The panel closes itself before its quit request reaches the application.
+    postIfAlive(iControlWindow, message);
 }
 
 void zuffApp::NetConnect()
@@ -209,7 +209,7 @@ bool zuffApp::postIfAlive(BLooper* looper, BMessage* message)
 {
     // The lock is refused for a looper that has quit, so a window that closed while its
     // request was on the way is not touched.
-    if (looper == nullptr || looper->LockWithTimeout(kWindowLockPatience) != B_OK)
+    if (looper == nullptr || BLooper::LockLooper(looper, kWindowLockPatience) != B_OK)
         return false;
     bool posted = looper->PostMessage(message) == B_OK;
     looper->Unlock();
@@ -256,7 +256,8 @@ bool zuffApp::QuitRequested()
         iMoveThread = nullptr;
     }
 
-    if (iKeyConfigWindow != nullptr && iKeyConfigWindow->Lock()) {
+    if (iKeyConfigWindow != nullptr &&
+        BLooper::LockLooper(iKeyConfigWindow, B_INFINITE_TIMEOUT) == B_OK) {
         iKeyConfigWindow->Quit();
         iKeyConfigWindow = nullptr;
     }

@@ -1,6 +1,7 @@
 #include "GameProcess.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -13,6 +14,22 @@
 #ifndef QUELLORBS_PROGRAM
 #error "QUELLORBS_PROGRAM must name the program under test"
 #endif
+
+namespace {
+
+// SDL unloads the GL driver when the program ends; under the leak checker, what the driver
+// never freed would then be reported without the name of its library. Preloaded, the
+// driver stays (after the sanitizer's runtime, which must come first).
+void keepGLDriverLoaded()
+{
+#ifdef QUELL_ASAN_RUNTIME
+    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    if (access(driver, R_OK) == 0)
+        setenv("LD_PRELOAD", (std::string(QUELL_ASAN_RUNTIME) + " " + driver).c_str(), 1);
+#endif
+}
+
+} // namespace
 
 GameProcess::GameProcess(const std::string& display, const std::string& folder)
     : mLogPath(folder + "/quellorbs.log"), mAudioPath(folder + "/audio.raw")
@@ -31,6 +48,7 @@ GameProcess::GameProcess(const std::string& display, const std::string& folder)
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", mAudioPath.c_str(), 1);
+        keepGLDriverLoaded();
         execl(QUELLORBS_PROGRAM, QUELLORBS_PROGRAM, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -73,6 +91,20 @@ std::string GameProcess::log() const
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string GameProcess::threadStacks() const
+{
+    std::string command =
+        "gdb -p " + std::to_string(mPid) + " -batch -ex 'thread apply all bt 30' 2>/dev/null";
+    std::string stacks;
+    if (FILE* output = popen(command.c_str(), "r")) {
+        char line[512];
+        while (fgets(line, sizeof(line), output) != nullptr)
+            stacks += line;
+        pclose(output);
+    }
+    return stacks;
 }
 
 long GameProcess::audioBytes() const

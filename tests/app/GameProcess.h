@@ -20,11 +20,14 @@ public:
     GameProcess& operator=(const GameProcess&) = delete;
 
     bool started() const { return mPid > 0; }
+    pid_t pid() const { return mPid; }
     bool running();
     // Waits up to seconds for the program to end; true when it did, with its exit status
     // (or 128 + signal) in status.
     bool waitForExit(double seconds, int* status);
     std::string log() const;
+    // The stacks of the program's threads, for a program that does not end (needs gdb).
+    std::string threadStacks() const;
 
     // Bytes of sound output written so far.
     long audioBytes() const;

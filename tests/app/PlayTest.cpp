@@ -75,8 +75,8 @@ TEST_F(GameFixture, FrameRateKey_ShowsQuestionMarkThenRateInTitle)
 {
     ScreenWindow game = waitForWindow(kGameTitle);
     ASSERT_TRUE(mScreen->focus(game));
-    ASSERT_TRUE(mScreen->xdotool("key r"));
-    EXPECT_EQ(1u, waitForWindow("Quellorbs! - ?", 5).id != 0);
+    ASSERT_TRUE(mScreen->tap("r"));
+    ASSERT_NE(0u, waitForWindow("Quellorbs! - ?", 5).id);
 
     std::string rate;
     bool measured = waitUntil(

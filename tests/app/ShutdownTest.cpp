@@ -43,7 +43,8 @@ TEST_P(ShutdownTest, PanelAsksToQuit_ProgramEndsWithStatusZero)
         ASSERT_TRUE(mScreen->requestClose(mPanel));
 
     int status = -1;
-    ASSERT_TRUE(mGame->waitForExit(20, &status)) << "the program is still running";
+    ASSERT_TRUE(mGame->waitForExit(20, &status)) << "the program is still running:\n"
+                                                 << mGame->threadStacks();
     EXPECT_EQ(0, status);
 }
 

@@ -197,6 +197,11 @@ bool XScreen::click(int x, int y) const
     return xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
+bool XScreen::tap(const std::string& key) const
+{
+    return xdotool("keydown " + key + " sleep 0.07 keyup " + key);
+}
+
 bool XScreen::requestClose(const ScreenWindow& window) const
 {
     Connection connection(mDisplay);

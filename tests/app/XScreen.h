@@ -62,6 +62,9 @@ public:
     // Gives the window the keyboard focus, as clicking into it would.
     bool focus(const ScreenWindow& window) const;
     bool click(int x, int y) const;
+    // Holds a key down long enough for a game that polls held keys 30 times a second to
+    // see it once.
+    bool tap(const std::string& key) const;
     // The window manager's close box: WM_DELETE_WINDOW.
     bool requestClose(const ScreenWindow& window) const;
 
