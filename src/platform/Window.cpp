@@ -626,8 +626,26 @@ void BWindow::handleResize(float width, float height)
     if (dx == 0 && dy == 0)
         return;
     mBoundsSeen = BRect(0, 0, width, height);
+    // GL views set their viewport when told of their new size, so their contexts are
+    // current meanwhile.
+    std::vector<BGLView*> glViews;
+    std::vector<BView*> pending;
+    for (int32 i = 0; i < CountChildren(); i++)
+        pending.push_back(ChildAt(i));
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (BGLView* glView = dynamic_cast<BGLView*>(view))
+            glViews.push_back(glView);
+        for (int32 i = 0; i < view->CountChildren(); i++)
+            pending.push_back(view->ChildAt(i));
+    }
+    for (BGLView* glView : glViews)
+        glView->LockGL();
     for (int32 i = 0; i < CountChildren(); i++)
         ChildAt(i)->followParentResize(dx, dy);
+    for (BGLView* glView : glViews)
+        glView->UnlockGL();
     FrameResized(width, height);
 }
 

@@ -136,6 +136,8 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
     BWindow* owner = native->owner;
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: {
+        if ((native->flags & B_NOT_CLOSABLE) != 0)
+            break;
         BMessage quit(B_QUIT_REQUESTED);
         deliver(*native, quit);
         break;

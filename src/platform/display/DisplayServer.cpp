@@ -4,9 +4,11 @@
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
 #include "platform/display/WidgetLock.h"
+#include "platform/display/WindowIcon.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -33,11 +35,18 @@ DisplayServer& DisplayServer::instance()
         return *server;
     std::lock_guard<std::mutex> guard(startLock());
     if (sInstance.load() == nullptr) {
-        // Lives until the program ends; the stop at exit closes SDL on its own thread.
-        static DisplayServer theServer;
-        sInstance.store(&theServer);
+        // Never deleted, so that windows destroyed late still find it; it stops at exit,
+        // closing SDL on its own thread, and answers nothing after that.
+        sInstance.store(new DisplayServer);
+        std::atexit([] { sInstance.load()->shutdown(); });
     }
     return *sInstance.load();
+}
+
+void DisplayServer::redrawIfRunning()
+{
+    if (DisplayServer* server = sInstance.load())
+        server->requestRedraw();
 }
 
 DisplayServer::DisplayServer() : mState(new State)
@@ -56,6 +65,7 @@ DisplayServer::~DisplayServer()
 
 void DisplayServer::shutdown()
 {
+    std::lock_guard<std::mutex> guard(startLock());
     if (!mState->thread.joinable())
         return;
     mState->stopping = true;
@@ -142,6 +152,7 @@ uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* titl
         native.sdl = sdl;
         native.owner = owner;
         native.flags = flags;
+        applyWindowIcon(sdl);
     });
     return id;
 }
@@ -276,7 +287,8 @@ NativeWindow* DisplayServer::State::window(uint32 id)
 
 void DisplayServer::State::wake()
 {
-    if (wakeEvent == 0 || !available)
+    std::lock_guard<std::mutex> guard(wakeLock);
+    if (!canWake)
         return;
     SDL_Event event;
     SDL_zero(event);
@@ -308,7 +320,9 @@ void DisplayServer::State::run()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (up) {
+        std::lock_guard<std::mutex> guard(wakeLock);
         wakeEvent = SDL_RegisterEvents(1);
+        canWake = wakeEvent != static_cast<Uint32>(-1);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -363,9 +377,11 @@ void DisplayServer::State::closeEverything()
     }
     release_all_keys();
     available = false;
+    std::lock_guard<std::mutex> wakeGuard(wakeLock);
+    canWake = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
     // Whoever still waits in call() is let go; the jobs themselves are dropped.
-    std::lock_guard<std::mutex> guard(jobLock);
+    std::lock_guard<std::mutex> jobGuard(jobLock);
     jobs.clear();
 }

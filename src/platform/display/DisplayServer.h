@@ -34,6 +34,8 @@ public:
     void post(std::function<void()> job);
     // Asks for the widget windows to be drawn again soon. Safe from any thread.
     void requestRedraw();
+    // The same, without starting the server when it is not running yet.
+    static void redrawIfRunning();
 
     // Window requests, from any thread. createWindow answers the window's id, 0 on failure.
     uint32 createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
@@ -45,6 +47,8 @@ public:
     void resizeWindow(uint32 id, int width, int height);
     void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight, int maxHeight);
     void setTitle(uint32 id, const char* title);
+    // The icon of every window, open or opened later: width x height RGBA pixels, copied.
+    void setWindowIcon(const uint8* rgba, int width, int height);
     // The main screen in screen coordinates (edges inclusive).
     BRect screenFrame();
 

@@ -10,5 +10,5 @@ std::recursive_mutex& widget_lock()
 
 void widgets_changed()
 {
-    DisplayServer::instance().requestRedraw();
+    DisplayServer::redrawIfRunning();
 }

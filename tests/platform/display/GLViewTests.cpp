@@ -11,8 +11,9 @@
 
 namespace {
 
-const uint32 kMsgDraw = 'DRAW';  // "red", "green", "blue": float; "frames": int32
-const uint32 kLogDrawn = 'LDRN'; // "pixel": int32 0xRRGGBB of the last frame; "wrong": int32
+const uint32 kMsgDraw = 'DRAW';     // "red", "green", "blue": float; "frames": int32
+const uint32 kLogDrawn = 'LDRN';    // "pixel": int32 0xRRGGBB of the last frame; "wrong": int32
+const uint32 kLogViewport = 'LVPT'; // "width", "height": int32, the viewport GL reports
 
 int32 packPixel(const unsigned char* rgb)
 {
@@ -38,6 +39,18 @@ public:
         LockGL();
         glClearColor(0, 1, 0, 1);
         UnlockGL();
+    }
+
+    // As the game's view does: the viewport follows the view's size, set without LockGL.
+    void FrameResized(float width, float height) override
+    {
+        glViewport(0, 0, static_cast<GLsizei>(width) + 1, static_cast<GLsizei>(height) + 1);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        BMessage notice(kLogViewport);
+        notice.AddInt32("width", viewport[2]);
+        notice.AddInt32("height", viewport[3]);
+        mLog->record(notice);
     }
 
     void MessageReceived(BMessage* message) override
@@ -166,6 +179,20 @@ TEST(GLViewTest, TwoWindows_DrawingAtOnceFromTheirThreads_EachKeepsItsOwnContext
     EXPECT_EQ(0xffff00, int32Field(secondDrawn, "pixel"));
     EXPECT_EQ(0, int32Field(firstDrawn, "wrong"));
     EXPECT_EQ(0, int32Field(secondDrawn, "wrong"));
+}
+
+TEST(GLViewTest, WindowResizedByUser_ViewSetsItsViewportInFrameResized_GLTakesIt)
+{
+    GLWindow gl(BRect(100, 300, 299, 449));
+    BRect frame;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(gl.title, &frame); }));
+
+    ASSERT_TRUE(xserver::xdotool("search --name '^" + gl.title + "$' windowsize %@ 320 240"));
+
+    BMessage viewport;
+    ASSERT_TRUE(gl.log->waitFor(kLogViewport, &viewport));
+    EXPECT_EQ(320, int32Field(viewport, "width"));
+    EXPECT_EQ(240, int32Field(viewport, "height"));
 }
 
 TEST(GLViewTest, LockGL_HeldByOneThread_MakesAnotherWaitForIt)
