@@ -78,6 +78,9 @@ Picture GameFixture::captureInside(const ScreenWindow& window) const
 
 bool GameFixture::pictureMoves(const ScreenWindow& window, double seconds)
 {
+    if (!mScreen->focus(window) || !mScreen->xdotool("type ="))
+        return false;
+    letRun(0.2);
     Picture first = captureInside(window);
     return waitUntil([&] { return captureInside(window).differingPixels(first) > 0; }, seconds);
 }

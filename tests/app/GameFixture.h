@@ -41,7 +41,9 @@ protected:
     Picture capturePanel(const ScreenRect& region) const;
     // The inside of a window, away from its edges.
     Picture captureInside(const ScreenWindow& window) const;
-    // Whether the window's picture changes within seconds.
+    // Whether the window's picture changes within seconds. The window is switched to the
+    // camera outside the box first, which has every drifting rock in view (the ship's own
+    // view may have none ahead of it).
     bool pictureMoves(const ScreenWindow& window, double seconds = 10);
 
     // Holds an X key name down in the focused window for seconds.
