@@ -44,7 +44,11 @@ ScreenWindow GameFixture::waitForWindow(const std::string& title, double seconds
 
 std::vector<ScreenWindow> GameFixture::gameWindows() const
 {
-    return mScreen->windowsTitledFrom(kGameTitle);
+    // The plain title, or the title with the frame rate.
+    std::vector<ScreenWindow> games = mScreen->windowsTitled(kGameTitle);
+    for (const ScreenWindow& window : mScreen->windowsTitledFrom(std::string(kGameTitle) + " - "))
+        games.push_back(window);
+    return games;
 }
 
 ScreenWindow GameFixture::controlPanel() const

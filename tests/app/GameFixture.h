@@ -15,6 +15,7 @@
 namespace panel {
 const ScreenRect kNewGame{8, 8, 128, 32};
 const ScreenRect kNewWindow{15, 55, 122, 79};
+const ScreenRect kKeyConfig{8, 178, 128, 202};
 const ScreenRect kQuit{8, 205, 128, 229};
 const ScreenRect kScore{11, 236, 122, 250};
 const ScreenRect kShieldBar{10, 251, 130, 283};

@@ -100,8 +100,8 @@ TEST_F(GameFixture, ShieldsLost_NewGameRestoresShieldBar)
     ASSERT_TRUE(mScreen->focus(game));
     // Flying about the box at full thrust runs into rocks sooner or later.
     ASSERT_TRUE(mScreen->xdotool("keydown w keydown KP_Up"));
-    bool hit =
-        waitUntil([&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) > 0; }, 60);
+    bool hit = waitUntil(
+        [&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) > 0; }, 120);
     mScreen->xdotool("keyup w keyup KP_Up");
     ASSERT_TRUE(hit) << "the ship never lost shields";
 

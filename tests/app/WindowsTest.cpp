@@ -31,3 +31,10 @@ TEST_F(GameFixture, NewWindowClickedAndPlusTyped_EachOpensAnotherDrawingWindow)
         EXPECT_TRUE(pictureMoves(game)) << "window at " << game.frame.left << " stood still";
     }
 }
+
+TEST_F(GameFixture, KeyConfigClicked_ShowsKeyConfigurationWindowForNewDocument)
+{
+    EXPECT_TRUE(mScreen->windowsTitledFrom("Quellorbs! Key Config").empty());
+    clickOnPanel(panel::kKeyConfig);
+    EXPECT_NE(0u, waitForWindow("Quellorbs! Key Config - New", 10).id);
+}
