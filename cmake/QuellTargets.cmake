@@ -26,7 +26,7 @@ set(QUELL_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=abort_on_error=0:detect_leaks=1:halt_on_error=1"
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
+    "TSAN_OPTIONS=halt_on_error=1:suppressions=${PROJECT_SOURCE_DIR}/tests/support/tsan.supp")
 
 # quell_tests(NAME [FOLDER dir] [LINKS targets...] [LABELS labels...] [ENVIRONMENT k=v...]
 #             [TIMEOUT seconds])

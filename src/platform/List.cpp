@@ -57,6 +57,8 @@ bool BList::AddList(const BList* list)
     if (list == nullptr)
         return false;
     int32 added = list->mCount;
+    if (added == 0)
+        return true;
     if (!reserve(mCount + added))
         return false;
     // memmove: the list may be appended to itself.

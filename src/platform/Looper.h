@@ -18,17 +18,21 @@ class BLooper : public BHandler
 public:
     explicit BLooper(const char* name = nullptr, int32 priority = B_NORMAL_PRIORITY,
                      int32 portCapacity = B_LOOPER_PORT_DEFAULT_CAPACITY);
-    // Only Quit() (or the loop ending on '_QRQ') deletes a running looper.
+    // Only Quit() (or the loop ending on '_qrq') deletes a running looper.
     ~BLooper() override;
 
-    // Starts the looper's thread; the looper is unlocked afterwards. Call once.
+    // Starts the looper's thread and answers its id; B_ERROR when called a second time.
+    // Run does not lock the looper: it is unlocked afterwards unless the caller holds it.
     virtual thread_id Run();
     // Ends the loop and deletes the looper. On the looper's own thread it returns to the
-    // loop, which then stops; from another thread it needs the lock held, waits for the
-    // looper's thread to end, and deletes the looper. On a looper never run, it just
+    // handler, and the loop stops and deletes the looper once the handler is done. From
+    // another thread it needs the lock (it takes it if the caller does not hold it),
+    // waits for the looper's thread to end without handling anything more, and deletes
+    // the looper; the caller does not unlock afterwards. On a looper never run, it just
     // deletes it.
     virtual void Quit();
-    // Asked when '_QRQ' arrives: true lets the looper quit. The base answers true.
+    // Asked when '_qrq' (B_QUIT_REQUESTED) arrives: true lets the looper quit. The base
+    // answers true.
     virtual bool QuitRequested();
 
     // Queues a copy of message (or an empty message with that code); safe from any
@@ -50,6 +54,10 @@ public:
     // Lock that gives up: B_OK, B_TIMED_OUT after timeout microseconds, or B_BAD_VALUE
     // when the looper is gone or quitting.
     status_t LockWithTimeout(bigtime_t timeout);
+    // LockWithTimeout for a looper known only by an address that may be stale (a pointer
+    // that came in a message): the address is looked up, never followed, until the looper
+    // is found alive and locked. B_BAD_VALUE when no looper lives there.
+    static status_t LockLooper(BLooper* looper, bigtime_t timeout);
     void Unlock();
     bool IsLocked() const; // by the calling thread
     int32 CountLocks() const;

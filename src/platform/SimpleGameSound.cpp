@@ -1,12 +1,16 @@
 #include "platform/SimpleGameSound.h"
 
 #include "platform/EntryRef.h"
+#include "platform/SoundFileCheck.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,22 @@ bool openDeviceOnce()
     return true;
 }
 
+// The whole file, read at once: sound files are small, and the checks need all of it.
+status_t readSoundFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        return B_ENTRY_NOT_FOUND;
+    const std::streamoff size = file.tellg();
+    if (size <= 0 || static_cast<uint64_t>(size) > kLargestSoundFile)
+        return B_BAD_DATA;
+    bytes.resize(static_cast<size_t>(size));
+    file.seekg(0);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
+        return B_IO_ERROR;
+    return B_OK;
+}
+
 } // namespace
 
 BSimpleGameSound::BSimpleGameSound(const entry_ref* file)
@@ -61,7 +81,22 @@ BSimpleGameSound::BSimpleGameSound(const entry_ref* file)
         return;
     }
     const std::string path = file->directory + "/" + file->name;
-    mChunk = Mix_LoadWAV(path.c_str());
+    std::vector<uint8_t> bytes;
+    mStatus = readSoundFile(path, bytes);
+    if (mStatus != B_OK)
+        return;
+    if (!soundFileHoldsWhatItAnnounces(bytes.data(), bytes.size())) {
+        mStatus = B_BAD_DATA;
+        return;
+    }
+    // The stream stays ours: the mixer does not close it on every path where decoding fails.
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) {
+        mStatus = B_NO_MEMORY;
+        return;
+    }
+    mChunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     mStatus = mChunk != nullptr ? B_OK : B_BAD_DATA;
 }
 
@@ -76,7 +111,12 @@ status_t BSimpleGameSound::StartPlaying()
 {
     if (mChunk == nullptr)
         return mStatus;
-    return Mix_PlayChannel(-1, mChunk, 0) >= 0 ? B_OK : B_ERROR;
+    // Looking for a free channel first, rather than letting the mixer fail, keeps SDL from
+    // recording an error on a thread it did not make (that record is never freed).
+    const int channel = Mix_GroupAvailable(-1);
+    if (channel < 0)
+        return B_ERROR;
+    return Mix_PlayChannel(channel, mChunk, 0) >= 0 ? B_OK : B_ERROR;
 }
 
 status_t BSimpleGameSound::StopPlaying()

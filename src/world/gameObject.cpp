@@ -156,9 +156,18 @@ status_t gameObject::Archive(BMessage* into, bool) const
 
 bool gameObject::collisionCheck(gameObject& other)
 {
-    GLvector fromOther = GlvLocation() - other.GlvLocation();
+    float dx = iGlfX - other.iGlfX;
+    float dy = iGlfY - other.iGlfY;
+    float dz = iGlfZ - other.iGlfZ;
+    float reach = iGlfSize + other.iGlfSize;
+    // Every pair is tested on every tick: pairs clearly apart are told without a root. The
+    // margin leaves every close call to the exact test below.
+    if (dx * dx + dy * dy + dz * dz > reach * reach * 1.0001f)
+        return false;
+
+    GLvector fromOther(dx, dy, dz);
     float distance = fromOther.magnitude();
-    float overlap = distance - (iGlfSize + other.iGlfSize);
+    float overlap = distance - reach;
     if (!(overlap < 0))
         return false;
     if (distance == 0) {

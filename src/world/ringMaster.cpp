@@ -8,8 +8,9 @@
 #include "world/gameObject.h"
 
 #include <cstdlib>
+#include <vector>
 
-OpponentListener* ringMaster::sOlOpponentListener = nullptr;
+std::atomic<OpponentListener*> ringMaster::sOlOpponentListener{nullptr};
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
 
 namespace {
@@ -31,6 +32,13 @@ float randomSpread()
 float randomAngle()
 {
     return static_cast<float>(rand() % 1000) * 6.28f / 1000.0f;
+}
+
+// BList::AddList hands an empty list's null array to memmove, which the sanitizers refuse.
+void appendAll(BList& list, const BList& more)
+{
+    if (!more.IsEmpty())
+        list.AddList(&more);
 }
 
 void postToApplication(BMessage* message)
@@ -65,6 +73,7 @@ ringMaster& ringMaster::operator=(const ringMaster& other)
     for (int32 i = 0; i < iBlObjects.CountItems(); i++)
         delete objectAt(iBlObjects, i);
     iBlObjects.MakeEmpty();
+    iBlDeadObjects.MakeEmpty(); // only ever objects of the list just emptied
     iGoViewpoint = nullptr;
     iGoInput = nullptr;
 
@@ -129,8 +138,9 @@ void ringMaster::flushObjects()
         gameObject* dead = objectAt(iBlDeadObjects, 0);
         // An object marked before it came into play leaves the queue it waits in, so that
         // it is never put into play after it was deleted.
-        if (!iBlObjects.RemoveItem(static_cast<void*>(dead)))
-            iBlNewObjects.RemoveItem(static_cast<void*>(dead));
+        if (!iBlObjects.RemoveItem(static_cast<void*>(dead)) &&
+            !iBlNewObjects.RemoveItem(static_cast<void*>(dead)))
+            iBlNetObjects.RemoveItem(static_cast<void*>(dead));
         iBlDeadObjects.RemoveItem(static_cast<int32>(0));
         iGlfScore += dead->points();
         removed.AddInt16("Object IDs", dead->iI16GoId);
@@ -155,13 +165,13 @@ void ringMaster::flushObjects()
             }
             setAside.AddItem(listed);
         }
-        iBlObjects.AddList(&setAside);
+        appendAll(iBlObjects, setAside);
         iBlNetObjects.RemoveItem(static_cast<int32>(0));
         replacement->mBNetUpdates = false;
         received.AddItem(replacement);
     }
-    iBlObjects.AddList(&received);
-    iBlObjects.AddList(&iBlNewObjects);
+    appendAll(iBlObjects, received);
+    appendAll(iBlObjects, iBlNewObjects);
     iBlNewObjects.MakeEmpty();
 
     if (iGlfScore > oldScore) {
@@ -176,17 +186,17 @@ void ringMaster::flushObjects()
 void ringMaster::collideObjects()
 {
     // Each object is checked against those before it, in list order; the checks add and
-    // mark objects but never change the list in play.
+    // mark objects but never change the list in play, nor whether an object collides.
     int32 count = iBlObjects.CountItems();
-    for (int32 later = 1; later < count; later++) {
+    std::vector<gameObject*> earlierColliding;
+    earlierColliding.reserve(count);
+    for (int32 later = 0; later < count; later++) {
         gameObject* a = objectAt(iBlObjects, later);
         if (!a->collides())
             continue;
-        for (int32 earlier = 0; earlier < later; earlier++) {
-            gameObject* b = objectAt(iBlObjects, earlier);
-            if (b->collides())
-                a->collisionCheck(*b);
-        }
+        for (gameObject* b : earlierColliding)
+            a->collisionCheck(*b);
+        earlierColliding.push_back(a);
     }
 }
 
@@ -294,6 +304,7 @@ BRect ringMaster::resizeRectPerimeter(const BRect& frame, const float& perimeter
 
 void ringMaster::sendToListener(gameObject* object)
 {
-    if (sOlOpponentListener != nullptr && sListenerSend != nullptr)
-        sListenerSend(sOlOpponentListener, object);
+    OpponentListener* listener = sOlOpponentListener;
+    if (listener != nullptr && sListenerSend != nullptr)
+        sListenerSend(listener, object);
 }

@@ -5,6 +5,8 @@
 #include "platform/SupportDefs.h"
 #include "world/createFunctions.h"
 
+#include <atomic>
+
 class OpponentListener;
 class gameObject;
 class keyMapper;
@@ -71,7 +73,9 @@ public:
     ringMaster** iRmHandle;
     float iGlfScore;
 
-    static OpponentListener* sOlOpponentListener;
+    // Atomic: every new arena clears it (a new game is built on the application thread)
+    // while the simulation thread reads it on each tick.
+    static std::atomic<OpponentListener*> sOlOpponentListener;
     // How an object reaches the listener's Send. The network layer sets it together with
     // the listener, so that the world does not link against the network layer.
     static void (*sListenerSend)(OpponentListener* listener, gameObject* object);

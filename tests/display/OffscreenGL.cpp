@@ -16,6 +16,7 @@ OffscreenGL::OffscreenGL(int width, int height)
 OffscreenGL::~OffscreenGL()
 {
     if (mContext != nullptr) {
+        OSMesaMakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
         OSMesaDestroyContext(mContext);
     }
 }

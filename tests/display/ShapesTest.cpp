@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -259,4 +260,41 @@ TEST(ShapeNormalize, ScalesToTheLength_LeavesAZeroVector)
     EXPECT_EQ(zero[0], 0);
     EXPECT_EQ(zero[1], 0);
     EXPECT_EQ(zero[2], 0);
+}
+
+TEST(ShapesOnThreads, SpheresDrawnOnTwoThreadsAtOnce_EachKeepTheirOwnStyle)
+{
+    // Each thread draws in a context of its own while both share the one quadric; a style
+    // set by one thread must never reach the other's sphere.
+    auto drawMany = [](bool wire, int* strays) {
+        OffscreenGL gl(64, 64);
+        if (!gl.isCurrent()) {
+            *strays = -1;
+            return;
+        }
+        loadObjectSpaceView(gl.width(), gl.height(), 3);
+        const FeedbackPrimitive::Kind expected =
+            wire ? FeedbackPrimitive::Line : FeedbackPrimitive::Polygon;
+        for (int i = 0; i < 20; i++) {
+            const Feedback feedback = captureFeedback([&] {
+                for (int sphere = 0; sphere < 100; sphere++) {
+                    if (wire) {
+                        zuffWireSphere(2, 6, 6);
+                    } else {
+                        zuffSolidSphere(2, 6, 6);
+                    }
+                }
+            });
+            for (const FeedbackPrimitive& p : feedback.primitives) {
+                *strays += p.kind != expected;
+            }
+        }
+    };
+    int wireStrays = 0, solidStrays = 0;
+    std::thread wire(drawMany, true, &wireStrays);
+    std::thread solid(drawMany, false, &solidStrays);
+    wire.join();
+    solid.join();
+    EXPECT_EQ(wireStrays, 0);
+    EXPECT_EQ(solidStrays, 0);
 }

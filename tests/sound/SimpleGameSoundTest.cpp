@@ -31,15 +31,19 @@ TEST(SimpleGameSound, UnloadableFiles_FailInitCheckAndNeverPlay)
     DiskAudioOutput::instance();
     ScratchDirectory scratch;
     std::ifstream real(soundsBesideExecutable() + "/newGame.aiff", std::ios::binary);
-    std::string header(40, '\0');
-    real.read(&header[0], header.size());
-    writeFile(scratch.file("truncated.aiff"), header);
+    std::string start(4096, '\0');
+    real.read(&start[0], start.size());
+    writeFile(scratch.file("truncated.aiff"), start.substr(0, 40));
+    // COMM announces two billion frames where a few thousand follow.
+    std::string overlong = start;
+    overlong.replace(22, 4, "\x7f\xff\xff\xf0");
+    writeFile(scratch.file("overlong.aiff"), overlong);
     writeFile(scratch.file("text.aiff"), "not a sound at all\n");
     writeFile(scratch.file("empty.aiff"), "");
     std::filesystem::create_directory(scratch.file("folder.aiff"));
 
-    const char* names[] = {"missing.aiff", "truncated.aiff", "text.aiff", "empty.aiff",
-                           "folder.aiff"};
+    const char* names[] = {"missing.aiff", "truncated.aiff", "overlong.aiff",
+                           "text.aiff",    "empty.aiff",     "folder.aiff"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         entry_ref ref = refFor(scratch.path(), name);

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -29,10 +31,11 @@ public:
         mChanged.notify_all();
     }
 
-    void waitForHandled(int count)
+    // False when the player has not handled that many messages within a generous limit.
+    bool waitForHandled(int count)
     {
         std::unique_lock<std::mutex> lock(mLock);
-        mChanged.wait(lock, [&] { return mHandled >= count; });
+        return mChanged.wait_for(lock, std::chrono::seconds(20), [&] { return mHandled >= count; });
     }
 
 private:
@@ -61,6 +64,8 @@ protected:
     {
         if (mPlayer != nullptr)
             quitPlayer();
+        // Let what was mixed before the quit reach the file, so the next test starts silent.
+        mOutput.samplesAfter(mOutput.size() + DiskAudioOutput::kLagBytes, 0.0);
     }
 
     void quitPlayer()
@@ -78,7 +83,7 @@ protected:
         for (BMessage& request : requests)
             EXPECT_EQ(mPlayer->PostMessage(&request), B_OK);
         mHandled += static_cast<int>(requests.size());
-        mPlayer->waitForHandled(mHandled);
+        EXPECT_TRUE(mPlayer->waitForHandled(mHandled));
         const double handling = DiskAudioOutput::secondsOf(mOutput.size() - before);
         return mOutput.samplesAfter(before, handling + listenSeconds);
     }
@@ -162,6 +167,31 @@ TEST_F(SoundPlayer, SoundsFolderMissing_EveryPlayRequest_StaysSilent)
     for (const EffectFile& effect : effectFiles())
         requests.push_back(playRequest(effect.which));
     EXPECT_EQ(soundingSeconds(outputOf(requests, 0.4)), 0.0);
+}
+
+TEST_F(SoundPlayer, BurstOfRequestsFromSeveralThreads_AllHandledAndHeard)
+{
+    // More requests than the queue holds and more overlapping sounds than there are
+    // channels, as when shots, hits and thrust come together from the game and the
+    // application threads.
+    mPlayer->Run();
+    const int64_t before = mOutput.size();
+    constexpr int kThreads = 3;
+    constexpr int kRequestsEach = 80;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([this, t] {
+            for (int i = 0; i < kRequestsEach; ++i) {
+                BMessage request = playRequest(static_cast<int16>((t + i) % kGameSoundCount));
+                mPlayer->PostMessage(&request);
+            }
+        });
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    ASSERT_TRUE(mPlayer->waitForHandled(kThreads * kRequestsEach));
+
+    EXPECT_GT(soundingSeconds(mOutput.samplesAfter(before, 0.5)), 0.0);
 }
 
 TEST_F(SoundPlayer, QuitWhileAnEffectPlays_OutputFallsSilent)

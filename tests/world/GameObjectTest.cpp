@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -20,6 +25,11 @@ struct WallCase
     GLvector expectedVelocity;
     int expectedWallContacts;
 };
+
+std::ostream& operator<<(std::ostream& out, const WallCase& c)
+{
+    return out << c.name;
+}
 
 class WallBounce : public ::testing::TestWithParam<WallCase>
 {
@@ -181,6 +191,28 @@ TEST(GameObject, GetNewId_After2500_WrapsToZero)
     TestObject last(1), wrapped(1);
     EXPECT_EQ(last.iI16GoId, 2500);
     EXPECT_EQ(wrapped.iI16GoId, 0);
+}
+
+TEST(GameObject, BuiltOnSeveralThreadsAtOnce_IdentifiersAllDistinct)
+{
+    gameObject::sI16NextGoId = 0;
+    const int threads = 4, perThread = 500;
+    std::vector<std::vector<int16>> ids(threads);
+    std::vector<std::thread> builders;
+    for (int t = 0; t < threads; t++) {
+        builders.emplace_back([&ids, t] {
+            for (int i = 0; i < perThread; i++)
+                ids[t].push_back(TestObject(1).iI16GoId);
+        });
+    }
+    for (std::thread& builder : builders)
+        builder.join();
+    std::set<int16> distinct;
+    for (const auto& some : ids)
+        distinct.insert(some.begin(), some.end());
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(threads * perThread));
+    EXPECT_EQ(*distinct.begin(), 1);
+    EXPECT_EQ(*distinct.rbegin(), threads * perThread);
 }
 
 TEST(GameObject, Copy_KeepsIdentifierHandleAndState)

@@ -2,12 +2,16 @@
 #include "TestClock.h"
 #include "TestObject.h"
 
+#include "controls/keyMapper.h"
+#include "platform/Keyboard.h"
 #include "world/fragment.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"
 #include "world/ship.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <cmath>
 #include <utility>
@@ -123,12 +127,18 @@ TEST_F(ArenaTest, DeleteObject_Viewpoint_ClearedAtOnceButListedUntilFlush)
 
 TEST_F(ArenaTest, DeleteObject_StillWaitingToComeIntoPlay_NeverEntersPlay)
 {
-    TestObject* waiting = new TestObject(1, &live);
-    arena->addObject(waiting, false);
-    arena->deleteObject(waiting);
+    listed(1, 0);
+    TestObject* fresh = new TestObject(1, &live);
+    TestObject* received = new TestObject(1, &live);
+    received->mBNetUpdates = true;
+    arena->addObject(fresh, false);
+    arena->addObject(received, true);
+    arena->deleteObject(fresh);
+    arena->deleteObject(received);
     arena->flushObjects();
-    EXPECT_TRUE(inPlay().empty());
+    EXPECT_EQ(inPlay().size(), 1u);
     EXPECT_EQ(arena->iBlNewObjects.CountItems(), 0);
+    EXPECT_EQ(arena->iBlNetObjects.CountItems(), 0);
 }
 
 // Records every reaction, in order, across all objects.
@@ -191,6 +201,11 @@ struct ScatterCase
     float total;
     float sizeSpread;
 };
+
+std::ostream& operator<<(std::ostream& out, const ScatterCase& c)
+{
+    return out << "total " << c.total << " spread " << c.sizeSpread;
+}
 
 class Scatter : public ArenaTest, public ::testing::WithParamInterface<ScatterCase>
 {
@@ -346,6 +361,23 @@ TEST_F(ArenaTest, Snapshot_IsDeepIndependentCopyWithSameIdentifiers)
     EXPECT_NE(arena->iGoViewpoint, nullptr);
 }
 
+TEST_F(ArenaTest, PollKeyboard_HeldKeysReachTheInputObject)
+{
+    delete arena;
+    arena = newGame(&live);
+    keyMapper mapper;
+    mapper.setDefaults();
+    set_key_held(0x62, true); // cursor Down: fire
+    set_key_held(0x5e, true); // Space bar: forward
+    arena->pollKeyboard(&mapper);
+    set_key_held(0x62, false);
+    set_key_held(0x5e, false);
+    arena->pollKeyboard(&mapper);
+
+    EXPECT_EQ(arena->iBlNewObjects.CountItems(), 1) << "one shot";
+    EXPECT_FLOAT_EQ(arena->iGoInput->iGlfZMom, 0.02f);
+}
+
 TEST_F(ArenaTest, Keyboard_WithoutInputObject_DoesNothing)
 {
     arena->keyboard('F');
@@ -380,6 +412,11 @@ struct PerimeterCase
     float perimeter;
     BRect expected;
 };
+
+std::ostream& operator<<(std::ostream& out, const PerimeterCase& c)
+{
+    return out << c.frame.Width() << "x" << c.frame.Height() << " perimeter " << c.perimeter;
+}
 
 class Perimeter : public ::testing::TestWithParam<PerimeterCase>
 {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 namespace {
@@ -85,6 +87,11 @@ struct FireCase
     int shots;
 };
 
+std::ostream& operator<<(std::ostream& out, const FireCase& c)
+{
+    return out << "gap " << c.gap;
+}
+
 class FireRate : public ShipTest, public ::testing::WithParamInterface<FireCase>
 {
 };
@@ -106,6 +113,11 @@ struct ShotPlacementCase
     float speedAlongNose;
     float expectedDistance;
 };
+
+std::ostream& operator<<(std::ostream& out, const ShotPlacementCase& c)
+{
+    return out << "speed " << c.speedAlongNose;
+}
 
 class ShotPlacement : public ShipTest, public ::testing::WithParamInterface<ShotPlacementCase>
 {
@@ -154,6 +166,11 @@ struct ThrustCase
     unsigned char command;
     GLvector change;
 };
+
+std::ostream& operator<<(std::ostream& out, const ThrustCase& c)
+{
+    return out << "command '" << c.command << "'";
+}
 
 class Thrust : public ShipTest, public ::testing::WithParamInterface<ThrustCase>
 {

@@ -1,0 +1,178 @@
+// One frame of a busy arena drawn on an off-screen 640x480 context: the box, a few dozen
+// rocks of assorted sizes, shield power-ups, shots, debris and the ship, from the ship's
+// camera and from the fixed camera outside the box.
+#include "display/shapes.h"
+#include "display/zuffView.h"
+#include "world/fragment.h"
+#include "world/projectile.h"
+#include "world/ringMaster.h"
+#include "world/rock.h"
+#include "world/shieldThing.h"
+#include "world/ship.h"
+
+#include <GL/osmesa.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const int kWidth = 640;
+const int kHeight = 480;
+
+class OffscreenContext
+{
+public:
+    OffscreenContext() : mPixels(static_cast<size_t>(kWidth) * kHeight * 4)
+    {
+        mContext = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+        mCurrent = mContext != nullptr &&
+                   OSMesaMakeCurrent(mContext, mPixels.data(), GL_UNSIGNED_BYTE, kWidth, kHeight);
+    }
+    ~OffscreenContext()
+    {
+        if (mContext != nullptr) {
+            OSMesaDestroyContext(mContext);
+        }
+    }
+    bool isCurrent() const { return mCurrent; }
+
+private:
+    std::vector<uint8_t> mPixels;
+    OSMesaContext mContext = nullptr;
+    bool mCurrent = false;
+};
+
+float spread(float low, float high)
+{
+    return low + (high - low) * static_cast<float>(std::rand() % 1000) / 1000;
+}
+
+template <class Object> void place(ringMaster* arena, Object* object)
+{
+    object->setLocation(spread(-22, 22), spread(-22, 22), spread(-22, 22));
+    object->setMom(0, 0, 0);
+    arena->addObject(object, false);
+}
+
+// 40 rocks of sizes 1 to 7, 3 power-ups, 12 shots, 60 fragments and the ship at the centre
+// with its shield bubble showing.
+void fillBusyArena(ringMaster* arena, ringMaster** handle)
+{
+    std::srand(1);
+    ship* craft = new ship(2.5f, handle);
+    craft->setLocation(0, 0, 0);
+    craft->iIShieldDisplayCounter = 5;
+    arena->addObject(craft, false);
+    arena->viewFrom(craft);
+    arena->inputTo(craft);
+    for (int i = 0; i < 40; i++) {
+        place(arena, new rock(spread(1, 7), handle));
+    }
+    for (int i = 0; i < 3; i++) {
+        place(arena, new shieldThing(spread(1, 3), handle));
+    }
+    for (int i = 0; i < 12; i++) {
+        projectile* shot = new projectile(1.0f, handle);
+        shot->iISpin = 10 * i;
+        place(arena, shot);
+    }
+    for (int i = 0; i < 60; i++) {
+        place(arena, new fragment(spread(0.5f, 1.6f), 1.0f, 0.71f, 0.2f, 40, handle));
+    }
+    arena->flushObjects();
+}
+
+void drawBusyArena(benchmark::State& state, bool global)
+{
+    OffscreenContext context;
+    if (!context.isCurrent()) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    ringMaster* arena = nullptr;
+    arena = new ringMaster(&arena);
+    fillBusyArena(arena, &arena);
+    zuffView view;
+    view.setUpGL(BRect(0, 0, kWidth - 1, kHeight - 1));
+    view.resizeViewport(kWidth - 1, kHeight - 1);
+    view.iBGlobalView = global;
+    // The first frame compiles the rocks' display lists.
+    view.drawFrame(*arena);
+    glFinish();
+    for (auto _ : state) {
+        view.drawFrame(*arena);
+        glFinish();
+    }
+    state.counters["objects"] = arena->iBlObjects.CountItems();
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    view.releaseDisplayLists();
+    delete arena;
+}
+
+void BM_BusyArenaFrame_RidingView(benchmark::State& state)
+{
+    drawBusyArena(state, false);
+}
+
+void BM_BusyArenaFrame_GlobalView(benchmark::State& state)
+{
+    drawBusyArena(state, true);
+}
+
+// The icospheres of 40 rocks of sizes 1 to 7 alone, replayed from the view's display lists
+// or recomputed in immediate mode.
+void drawRockSpheres(benchmark::State& state, bool fromLists)
+{
+    OffscreenContext context;
+    if (!context.isCurrent()) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    std::srand(1);
+    std::vector<float> sizes;
+    for (int i = 0; i < 40; i++) {
+        sizes.push_back(spread(1, 7));
+    }
+    // Far away, so that the cost is the geometry rather than the filling of pixels.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-400, 400, -300, 300, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    zuffView view;
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (const float& size : sizes) {
+            if (fromLists) {
+                zuffIcosaThing(size, view);
+            } else {
+                zuffIcosaThing(size);
+            }
+        }
+        glFinish();
+    }
+    view.releaseDisplayLists();
+}
+
+void BM_RockSpheres_FromViewLists(benchmark::State& state)
+{
+    drawRockSpheres(state, true);
+}
+
+void BM_RockSpheres_Immediate(benchmark::State& state)
+{
+    drawRockSpheres(state, false);
+}
+
+} // namespace
+
+BENCHMARK(BM_RockSpheres_FromViewLists)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RockSpheres_Immediate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyArenaFrame_RidingView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyArenaFrame_GlobalView)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

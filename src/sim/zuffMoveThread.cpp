@@ -1,0 +1,134 @@
+#include "sim/zuffMoveThread.h"
+
+#include "platform/Alert.h"
+#include "platform/Application.h"
+#include "platform/Message.h"
+#include "platform/MessageCodes.h"
+#include "world/gameObject.h"
+#include "world/ringMaster.h"
+
+zuffMoveThread::zuffMoveThread(keyMapper* mapper, NetworkMode mode)
+    : BLooper("zuffMoveThread", B_URGENT_PRIORITY, 100), iRmLive(nullptr), iKmKeyMapper(mapper),
+      iBtLastMove(0), iBtLastNetUpdate(0), iMsgMove(nullptr), iBQuit(false)
+{
+    switch (mode) {
+    case kNetworkMode0:
+        iMsgMove = new BMessage(kMsgSimulationTickClmv);
+        break;
+    case kNetworkMode1:
+        iMsgMove = new BMessage(kMsgSimulationTickSrmv);
+        break;
+    case kNetworkMode2:
+        iMsgMove = new BMessage(kMsgSimulationTick);
+        break;
+    default: {
+        // Without a tick message the thread never ticks; it still answers its queue.
+        BAlert* alert = new BAlert("", "Unknown NetworkMode in zuffMoveThread!", "OK");
+        alert->Go();
+        break;
+    }
+    }
+}
+
+zuffMoveThread::~zuffMoveThread()
+{
+    delete iRmLive;
+    delete iMsgMove;
+}
+
+void zuffMoveThread::replaceLiveArena(ringMaster* arena)
+{
+    // Only this thread ever held the replaced arena: the application keeps copies, and the
+    // objects of every arena reach the live one through the address of iRmLive.
+    ringMaster* replaced = iRmLive;
+    iRmLive = arena;
+    if (replaced != arena)
+        delete replaced;
+}
+
+void zuffMoveThread::AddGameObject(gameObject* object)
+{
+    BMessage message(kMsgAddGameObject);
+    message.AddPointer("gameObject", object);
+    PostMessage(&message);
+}
+
+void zuffMoveThread::GameObjectReceived(BMessage* message)
+{
+    void* pointer = nullptr;
+    if (message->FindPointer("gameObject", &pointer) != B_OK || pointer == nullptr)
+        return;
+    gameObject* object = static_cast<gameObject*>(pointer);
+    if (iRmLive == nullptr) {
+        // No arena to join; the object was handed to us, so it ends here.
+        delete object;
+        return;
+    }
+    object->iRingMasterHandle = &iRmLive;
+    iRmLive->addObject(object, true);
+    iRmLive->flushObjects();
+}
+
+void zuffMoveThread::MessageReceived(BMessage* message)
+{
+    void* pointer = nullptr;
+    switch (message->what) {
+    case kMsgSimulationTick:
+    case kMsgSimulationTickClmv:
+    case kMsgSimulationTickSrmv:
+        tick();
+        break;
+    case kMsgInitArena:
+        if (message->FindPointer("ringMaster", &pointer) != B_OK || pointer == nullptr)
+            break;
+        if (iRmLive == nullptr && iMsgMove != nullptr)
+            PostMessage(iMsgMove);
+        replaceLiveArena(static_cast<ringMaster*>(pointer));
+        break;
+    case kMsgKeyMap:
+        if (message->FindPointer("keyMapper", &pointer) == B_OK)
+            iKmKeyMapper = static_cast<keyMapper*>(pointer);
+        break;
+    case kMsgAddGameObject:
+        GameObjectReceived(message);
+        break;
+    case kMsgStopTicking:
+        iBQuit = true;
+        BLooper::MessageReceived(message);
+        break;
+    default:
+        BLooper::MessageReceived(message);
+        break;
+    }
+}
+
+void zuffMoveThread::tick()
+{
+    if (iBQuit || iRmLive == nullptr)
+        return;
+
+    bigtime_t now = system_time();
+    if (now - iBtLastMove >= kTickPeriod) {
+        iBtLastMove = now;
+    } else {
+        snooze(kTickPeriod - (now - iBtLastMove));
+        iBtLastMove = system_time();
+    }
+
+    iRmLive->pollKeyboard(iKmKeyMapper);
+    iRmLive->collideObjects();
+    iRmLive->moveObjects();
+
+    ringMaster* snapshot = new ringMaster(*iRmLive);
+    BMessage published(kMsgNewSnapshot);
+    published.AddPointer("ringMaster", snapshot);
+    if (be_app == nullptr || be_app->PostMessage(&published) != B_OK)
+        delete snapshot; // nobody took it
+
+    if (now - iBtLastNetUpdate > kNetworkUpdatePeriod) {
+        iRmLive->netUpdateObjects();
+        iBtLastNetUpdate = now;
+    }
+
+    PostMessage(iMsgMove);
+}

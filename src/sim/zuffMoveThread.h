@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/Looper.h"
+
+class BMessage;
+class gameObject;
+class keyMapper;
+class ringMaster;
+
+// The simulation driver: a looper that owns the live arena and steps it every 33,333 µs.
+// Each tick polls the held keys into the arena's input object, collides, moves and
+// flushes, and posts a snapshot of the arena to the application with 'nwrm'. The ticking
+// drives itself: every tick ends by posting the tick message back to this looper, so that
+// a new arena, a new key map or an object from the network is taken in between two ticks.
+class zuffMoveThread : public BLooper
+{
+public:
+    enum NetworkMode
+    {
+        kNetworkMode0 = 0,
+        kNetworkMode1 = 1,
+        kNetworkMode2 = 2
+    };
+
+    static const bigtime_t kTickPeriod = 33333;
+    static const bigtime_t kNetworkUpdatePeriod = 250000;
+
+    // The key mapper is read, never owned; the application keeps old ones alive. The
+    // driver owns every arena handed to it with 'init' and frees it when a later 'init'
+    // replaces it, or when the driver goes.
+    zuffMoveThread(keyMapper* mapper, NetworkMode mode);
+    ~zuffMoveThread() override;
+
+    void MessageReceived(BMessage* message) override;
+
+    // Hands an object to the live arena between two ticks; safe from any thread. The
+    // object passes to the arena.
+    void AddGameObject(gameObject* object);
+    void GameObjectReceived(BMessage* message);
+
+    // Its address is the arena handle of every game object.
+    ringMaster* iRmLive;
+    keyMapper* iKmKeyMapper;
+    bigtime_t iBtLastMove;
+    bigtime_t iBtLastNetUpdate;
+    BMessage* iMsgMove;
+    bool iBQuit;
+
+private:
+    void tick();
+    void replaceLiveArena(ringMaster* arena);
+};

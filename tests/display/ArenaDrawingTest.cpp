@@ -1,0 +1,219 @@
+#include "DrawingFixture.h"
+#include "Matrices.h"
+
+#include "display/arenaLight.h"
+#include "world/fragment.h"
+#include "world/projectile.h"
+#include "world/rock.h"
+#include "world/ship.h"
+
+#include <GL/glu.h>
+
+namespace {
+
+class ArenaDrawingTest : public DrawingFixture
+{
+protected:
+    // Puts the object into play in the test's arena, which owns it from now on.
+    template <class Object> Object* add(Object* object)
+    {
+        mArena->addObject(object, false);
+        mArena->flushObjects();
+        return object;
+    }
+
+    ship* addShipAtCentre()
+    {
+        ship* craft = add(new ship(2.5f, handle()));
+        craft->setLocation(0, 0, 0);
+        craft->setMom(0, 0, 0);
+        mArena->viewFrom(craft);
+        mArena->inputTo(craft);
+        return craft;
+    }
+};
+
+void expectMatrixNear(const Matrix4& actual, const Matrix4& expected)
+{
+    for (int i = 0; i < 16; i++) {
+        EXPECT_NEAR(actual.m[i], expected.m[i], 1e-4f * (1 + std::fabs(expected.m[i])))
+            << "element " << i;
+    }
+}
+
+// The fixed camera 70 out on -z, looking at the centre with +y up, which mirrors x.
+Matrix4 outsideCamera()
+{
+    Matrix4 camera = Matrix4::identity();
+    camera.m[0] = -1;
+    camera.m[10] = -1;
+    camera.m[14] = -70;
+    return camera;
+}
+
+} // namespace
+
+TEST_F(ArenaDrawingTest, DrawObjectsOfEmptyArena_ClearsAndDrawsTheWhiteBoxUnlit)
+{
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_LIGHTING);
+    glColor3f(0.2f, 0.3f, 0.4f);
+
+    const Feedback feedback = captureFeedback([&] { mArena->drawObjects(mView); });
+
+    ASSERT_TRUE(feedback.valid);
+    EXPECT_EQ(feedback.count(FeedbackPrimitive::Line), 24);
+    EXPECT_EQ(feedback.primitives.size(), 24u);
+    EXPECT_EQ(feedback.lineLoops().size(), 6u);
+    for (const FeedbackVertex& v : feedback.allVertices()) {
+        const ObjectPoint p = place(v);
+        for (float c : {p.x, p.y, p.z}) {
+            EXPECT_NEAR(std::fabs(c), 25, kPlaceTolerance);
+        }
+        EXPECT_FLOAT_EQ(v.red, 1);
+        EXPECT_FLOAT_EQ(v.green, 1);
+        EXPECT_FLOAT_EQ(v.blue, 1);
+    }
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+
+    // Drawn for real, the red is gone and only the outline of the box is left.
+    mArena->drawObjects(mView);
+    const int lit = mGL.pixelsOtherThan(0, 0, 0);
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, 4 * mGL.width());
+}
+
+TEST_F(ArenaDrawingTest, DrawObjects_DrawsEveryObjectAfterTheBoxInListOrder)
+{
+    rock* stone = add(new rock(4.2f, handle()));
+    stone->setLocation(5, 5, 5);
+    projectile* shot = add(new projectile(1.0f, handle()));
+    shot->setLocation(-5, 0, 0);
+    fragment* piece = add(new fragment(1.0f, 1.0f, 0.71f, 0.2f, 40, handle()));
+    piece->setLocation(0, -8, 0);
+    addShipAtCentre();
+
+    const Feedback feedback = captureFeedback([&] { mArena->drawObjects(mView); });
+
+    ASSERT_TRUE(feedback.valid);
+    struct Run
+    {
+        FeedbackPrimitive::Kind kind;
+        size_t count;
+    };
+    // Box, rock (80 triangles at size 4.2), shot (six quads as twelve triangles), fragment,
+    // then the ship's marker and hull.
+    const Run runs[] = {{FeedbackPrimitive::Line, 24},
+                        {FeedbackPrimitive::Polygon, 80 + 12 + 1},
+                        {FeedbackPrimitive::Line, 24 + 18}};
+    size_t at = 0;
+    for (const Run& run : runs) {
+        for (size_t i = 0; i < run.count; i++, at++) {
+            ASSERT_LT(at, feedback.primitives.size());
+            EXPECT_EQ(feedback.primitives[at].kind, run.kind) << "primitive " << at;
+        }
+    }
+    EXPECT_EQ(at, feedback.primitives.size());
+    // The shot's cube sits around its own place, after the rock's sphere.
+    for (size_t i = 24 + 80; i < 24 + 80 + 12; i++) {
+        for (const FeedbackVertex& v : feedback.primitives[i].vertices) {
+            EXPECT_NEAR(distance(place(v), -5, 0, 0), std::sqrt(3.0f) / 2, kPlaceTolerance);
+        }
+    }
+}
+
+TEST_F(ArenaDrawingTest, Projection_LoadsTheLensOfTheFramesAspectAndTheCameraOfTheView)
+{
+    struct Case
+    {
+        const char* name;
+        bool withShip;
+        bool globalView;
+        BRect frame;
+        float halfWidth, halfHeight;
+        double near;
+    };
+    const Case cases[] = {
+        {"riding, wide frame", true, false, BRect(0, 0, 300, 100), 0.65625f, 0.21875f, 0.35},
+        {"riding, square frame", true, false, BRect(0, 0, 255, 255), 0.4375f, 0.4375f, 0.35},
+        {"global view asked for", true, true, BRect(0, 0, 300, 100), 7.5f, 2.5f, 10},
+        {"no viewpoint", false, false, BRect(10, 20, 110, 420), 2, 8, 10},
+    };
+    const quaternion pointOfView(0.9f, 0.1f, 0.3f, -0.2f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete mArena;
+        mArena = new ringMaster(handle());
+        ship* craft = nullptr;
+        if (c.withShip) {
+            craft = addShipAtCentre();
+            craft->setLocation(3, -4, 6);
+            craft->iQOrientation = quaternion(0.8f, 0.2f, -0.5f, 0.1f).normalized();
+            craft->updateDirectionVectors();
+        }
+        glMatrixMode(GL_MODELVIEW);
+        glTranslatef(1, 2, 3);
+
+        mArena->projection(pointOfView, c.frame, c.globalView);
+
+        Matrix4 camera = outsideCamera();
+        if (c.withShip && !c.globalView) {
+            glLoadIdentity();
+            craft->pointCamera(pointOfView);
+            camera = Matrix4::current(GL_MODELVIEW_MATRIX);
+            glLoadIdentity();
+        }
+        const Matrix4 lens =
+            Matrix4::frustum(-c.halfWidth, c.halfWidth, -c.halfHeight, c.halfHeight, c.near, 200);
+        expectMatrixNear(Matrix4::current(GL_PROJECTION_MATRIX), lens * camera);
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        expectMatrixNear(Matrix4::current(GL_MODELVIEW_MATRIX), Matrix4::identity());
+    }
+}
+
+TEST_F(ArenaDrawingTest, EnableLighting_ShinesLightZeroFromAbove)
+{
+    glDisable(GL_LIGHTING);
+    mArena->enableLighting();
+
+    GLfloat position[4], specular[4];
+    glGetLightfv(GL_LIGHT0, GL_POSITION, position);
+    glGetLightfv(GL_LIGHT0, GL_SPECULAR, specular);
+    const GLfloat expectedPosition[4] = {0, 10, 0, 0};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_FLOAT_EQ(position[i], expectedPosition[i]);
+        EXPECT_FLOAT_EQ(specular[i], 0.1f);
+    }
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+}
+
+TEST_F(ArenaDrawingTest, ViewDrawingAFrame_ShowsARockAheadOfTheShipOnScreen)
+{
+    for (bool global : {false, true}) {
+        SCOPED_TRACE(global ? "global view" : "riding view");
+        int lit[2] = {0, 0};
+        for (int withRock = 0; withRock < 2; withRock++) {
+            delete mArena;
+            mArena = new ringMaster(handle());
+            addShipAtCentre();
+            if (withRock) {
+                add(new rock(3.0f, handle()))->setLocation(0, 0, 10);
+            }
+            zuffView view;
+            view.setUpGL(BRect(0, 0, mGL.width() - 1, mGL.height() - 1));
+            view.resizeViewport(mGL.width() - 1, mGL.height() - 1);
+            view.iBGlobalView = global;
+
+            view.drawFrame(*mArena);
+
+            lit[withRock] = mGL.pixelsOtherThan(0, 0, 0);
+        }
+        EXPECT_GT(lit[0], 0);
+        EXPECT_GT(lit[1] - lit[0], global ? 100 : 2000);
+    }
+}

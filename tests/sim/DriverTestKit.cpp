@@ -1,0 +1,53 @@
+#include "DriverTestKit.h"
+
+#include "platform/Message.h"
+#include "platform/MessageCodes.h"
+#include "world/ringMaster.h"
+
+#include <chrono>
+#include <thread>
+
+SnapshotCollector::SnapshotCollector() : BApplication("application/x-vnd.quellorbs-driver-test") {}
+
+void SnapshotCollector::MessageReceived(BMessage* message)
+{
+    if (message->what != kMsgNewSnapshot) {
+        BApplication::MessageReceived(message);
+        return;
+    }
+    void* pointer = nullptr;
+    if (message->FindPointer("ringMaster", &pointer) != B_OK)
+        return;
+    ringMaster* snapshot = static_cast<ringMaster*>(pointer);
+    SnapshotSeen seen{
+        system_time(), snapshot->iBlObjects.CountItems(), {}, {}, snapshot->iGlfScore};
+    for (int32 i = 0; i < snapshot->iBlObjects.CountItems(); i++) {
+        gameObject* object = static_cast<gameObject*>(snapshot->iBlObjects.ItemAt(i));
+        seen.identifiers.push_back(object->iI16GoId);
+        seen.xs.push_back(object->iGlfX);
+    }
+    delete snapshot;
+
+    std::lock_guard<std::mutex> lock(mMutex);
+    mSeen.push_back(seen);
+}
+
+bool SnapshotCollector::waitFor(size_t count)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (mSeen.size() >= count)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+std::vector<SnapshotSeen> SnapshotCollector::seen()
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mSeen;
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+// What the driver's tests share: a clock they control, an object whose motion costs a
+// chosen amount of (test) time, and an application that collects the snapshots.
+
+#include "platform/Application.h"
+#include "platform/OS.h"
+#include "world/gameObject.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// A clock that stands still until someone sleeps or advances it; sleeping moves it on at
+// once, so a paced loop runs at full speed while every interval it asks for is recorded.
+class InstantClock : public SystemClock
+{
+public:
+    explicit InstantClock(bigtime_t start) : mNow(start) {}
+
+    bigtime_t now() override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mNow;
+    }
+    void sleep(bigtime_t microseconds) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSleeps.push_back(microseconds);
+        mNow += microseconds;
+    }
+    void advance(bigtime_t microseconds)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mNow += microseconds;
+    }
+    std::vector<bigtime_t> sleeps()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mSleeps;
+    }
+
+private:
+    std::mutex mMutex;
+    bigtime_t mNow;
+    std::vector<bigtime_t> mSleeps;
+};
+
+// Installs a clock for the lifetime of the object.
+class ClockInstallation
+{
+public:
+    explicit ClockInstallation(SystemClock* clock) { set_system_clock(clock); }
+    ~ClockInstallation() { set_system_clock(nullptr); }
+};
+
+// A rock-typed object (so no new wave is thrown) whose every move costs workTime of the
+// installed test clock and runs onMove, on the driver's thread. It raises *deleted when it
+// goes.
+class CostlyObject : public gameObject
+{
+public:
+    CostlyObject(ringMaster** handle, InstantClock* clock, bigtime_t workTime)
+        : gameObject(1.0f, handle), mClock(clock), mWorkTime(workTime)
+    {
+        setLocation(0, 0, 0);
+        setMom(0, 0, 0);
+    }
+    ~CostlyObject() override
+    {
+        if (deleted != nullptr)
+            *deleted = true;
+    }
+
+    void move() override
+    {
+        if (mClock != nullptr)
+            mClock->advance(mWorkTime);
+        if (onMove)
+            onMove();
+        gameObject::move();
+    }
+
+    std::function<void()> onMove;
+    std::atomic<bool>* deleted = nullptr;
+    BArchivable* Instantiate(BMessage*) override { return nullptr; }
+    void draw(zuffView&) const override {}
+    void setupLighting() const override {}
+    int type() const override { return 0; }
+    uint32 gameObjectCode() const override { return 'test'; }
+    gameObject* duplicate() const override
+    {
+        // Snapshots never move, so their copies need no clock.
+        CostlyObject* copy = new CostlyObject(*this);
+        copy->mClock = nullptr;
+        copy->onMove = nullptr;
+        copy->deleted = nullptr;
+        return copy;
+    }
+
+private:
+    CostlyObject(const CostlyObject& other) = default;
+
+    InstantClock* mClock;
+    bigtime_t mWorkTime;
+};
+
+// What one published snapshot showed.
+struct SnapshotSeen
+{
+    bigtime_t time;
+    int32 objectCount;
+    std::vector<int16> identifiers;
+    std::vector<float> xs;
+    float score;
+};
+
+// An application, run on a thread of the test's, that takes every 'nwrm' snapshot, notes
+// what it holds and deletes it, as the real application does when no window needs it.
+class SnapshotCollector : public BApplication
+{
+public:
+    SnapshotCollector();
+    void MessageReceived(BMessage* message) override;
+
+    // Waits until count snapshots have arrived (false after a generous real-time limit).
+    bool waitFor(size_t count);
+    std::vector<SnapshotSeen> seen();
+
+private:
+    std::mutex mMutex;
+    std::vector<SnapshotSeen> mSeen;
+};

@@ -1,0 +1,247 @@
+#include "DriverTestKit.h"
+
+#include "platform/Message.h"
+#include "platform/MessageCodes.h"
+#include "sim/zuffMoveThread.h"
+#include "world/ringMaster.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+const bigtime_t kStart = 1000000;
+
+class DriverTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app = new SnapshotCollector();
+        appThread = std::thread([this] { app->Run(); });
+        driver = new zuffMoveThread(nullptr, zuffMoveThread::kNetworkMode2);
+        driver->Run();
+    }
+
+    void TearDown() override
+    {
+        driver->PostMessage(kMsgStopTicking);
+        if (driver->Lock())
+            driver->Quit();
+        app->PostMessage(B_QUIT_REQUESTED);
+        appThread.join();
+        delete app;
+        ringMaster::sOlOpponentListener = nullptr;
+        ringMaster::sListenerSend = nullptr;
+    }
+
+    // An arena with one costly object, handled through the driver's handle; the driver
+    // owns it once it is handed over.
+    ringMaster* arenaWith(bigtime_t workTime, CostlyObject** made = nullptr)
+    {
+        ringMaster* arena = new ringMaster(&driver->iRmLive);
+        CostlyObject* object = new CostlyObject(&driver->iRmLive, &clock, workTime);
+        arena->addObject(object, false);
+        arena->flushObjects();
+        if (made != nullptr)
+            *made = object;
+        return arena;
+    }
+
+    void init(ringMaster* arena)
+    {
+        BMessage message(kMsgInitArena);
+        message.AddPointer("ringMaster", arena);
+        driver->PostMessage(&message);
+    }
+
+    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+
+    InstantClock clock{kStart};
+    ClockInstallation installed{&clock};
+    SnapshotCollector* app = nullptr;
+    std::thread appThread;
+    zuffMoveThread* driver = nullptr;
+};
+
+TEST_F(DriverTest, TickOrInitWithoutArena_PublishesNothing)
+{
+    driver->PostMessage(kMsgSimulationTick);
+    driver->PostMessage(kMsgInitArena); // no "ringMaster" field
+    settle();
+    EXPECT_TRUE(app->seen().empty());
+
+    init(arenaWith(0));
+    EXPECT_TRUE(app->waitFor(1));
+}
+
+TEST_F(DriverTest, TwoInitsInARow_OneChainOfTicks_SecondArenaStepped)
+{
+    CostlyObject* first = nullptr;
+    CostlyObject* second = nullptr;
+    ringMaster* firstArena = arenaWith(0, &first);
+    ringMaster* secondArena = arenaWith(0, &second);
+    std::atomic<int> ticksWithAnotherTickQueued{0};
+    second->onMove = [&] {
+        // During a tick the next tick message is not posted yet; a second chain would
+        // already have one waiting.
+        if (driver->CountQueuedMessages() > 0)
+            ticksWithAnotherTickQueued++;
+    };
+
+    // Both queued before the driver takes the first.
+    ASSERT_TRUE(driver->Lock());
+    init(firstArena);
+    init(secondArena);
+    driver->Unlock();
+    ASSERT_TRUE(app->waitFor(20));
+
+    EXPECT_EQ(ticksWithAnotherTickQueued.load(), 0);
+    for (const SnapshotSeen& seen : app->seen())
+        EXPECT_EQ(seen.identifiers, std::vector<int16>{second->iI16GoId});
+}
+
+TEST_F(DriverTest, InitReplacingTheLiveArena_FreesTheReplacedOne)
+{
+    CostlyObject* first = nullptr;
+    std::atomic<bool> firstDeleted{false};
+    ringMaster* arena = arenaWith(0, &first);
+    first->deleted = &firstDeleted;
+    init(arena);
+    ASSERT_TRUE(app->waitFor(2));
+    EXPECT_FALSE(firstDeleted.load());
+
+    init(arenaWith(0));
+    settle();
+    EXPECT_TRUE(firstDeleted.load());
+}
+
+struct PacingCase
+{
+    bigtime_t workTime;
+    bigtime_t expectedSleep; // 0: none
+};
+
+class DriverPacingTest : public DriverTest, public ::testing::WithParamInterface<PacingCase>
+{
+};
+
+TEST_P(DriverPacingTest, TickWork_SleepsTheRestOfThePeriodOnly)
+{
+    init(arenaWith(GetParam().workTime));
+    ASSERT_TRUE(app->waitFor(12));
+    driver->PostMessage(kMsgStopTicking);
+    settle();
+
+    std::vector<bigtime_t> sleeps = clock.sleeps();
+    if (GetParam().expectedSleep == 0) {
+        EXPECT_TRUE(sleeps.empty()) << sleeps.size() << " sleeps, first " << sleeps[0];
+    } else {
+        ASSERT_GE(sleeps.size(), 10u);
+        for (bigtime_t sleep : sleeps)
+            EXPECT_EQ(sleep, GetParam().expectedSleep);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkTimes, DriverPacingTest,
+                         ::testing::Values(PacingCase{0, 33333}, PacingCase{10000, 23333},
+                                           PacingCase{33333, 0}, PacingCase{50000, 0}),
+                         [](const ::testing::TestParamInfo<PacingCase>& info) {
+                             return "Work" + std::to_string(info.param.workTime) + "us";
+                         });
+
+std::mutex sendMutex;
+std::vector<bigtime_t> sendTimes;
+
+void recordSend(OpponentListener*, gameObject*)
+{
+    std::lock_guard<std::mutex> lock(sendMutex);
+    sendTimes.push_back(system_time());
+}
+
+TEST_F(DriverTest, NetworkUpdates_FirstTickThenOnTheFirstTickPastAQuarterSecond)
+{
+    CostlyObject* object = nullptr;
+    ringMaster* arena = arenaWith(0, &object);
+    object->mBNetUpdates = true;
+    sendTimes.clear();
+    ringMaster::sListenerSend = recordSend;
+    ringMaster::sOlOpponentListener = reinterpret_cast<OpponentListener*>(&sendMutex);
+
+    init(arena);
+    ASSERT_TRUE(app->waitFor(40));
+    driver->PostMessage(kMsgStopTicking);
+    settle();
+
+    std::lock_guard<std::mutex> lock(sendMutex);
+    ASSERT_GE(sendTimes.size(), 4u);
+    EXPECT_EQ(sendTimes[0], kStart);
+    // At most every quarter second, and on the first tick (33,333 µs apart) that finds
+    // more than that elapsed.
+    for (size_t i = 1; i < sendTimes.size(); i++) {
+        EXPECT_GT(sendTimes[i] - sendTimes[i - 1], 250000) << "update " << i;
+        EXPECT_LE(sendTimes[i] - sendTimes[i - 1], 250000 + 2 * 33333) << "update " << i;
+    }
+}
+
+TEST_F(DriverTest, AfterQuit_NoFurtherTicks)
+{
+    init(arenaWith(0));
+    ASSERT_TRUE(app->waitFor(3));
+    driver->PostMessage(kMsgStopTicking);
+    settle();
+    size_t published = app->seen().size();
+    settle();
+
+    EXPECT_EQ(app->seen().size(), published);
+    EXPECT_EQ(driver->CountQueuedMessages(), 0);
+}
+
+TEST_F(DriverTest, ReceivedObjectWithNetUpdates_ReplacesItsNamesakeBeforeTheNextTick)
+{
+    CostlyObject* listed = nullptr;
+    ringMaster* arena = arenaWith(0, &listed);
+    std::atomic<bool> listedDeleted{false};
+    listed->deleted = &listedDeleted;
+    init(arena);
+    ASSERT_TRUE(app->waitFor(2));
+
+    CostlyObject* received = new CostlyObject(nullptr, nullptr, 0);
+    received->iI16GoId = listed->iI16GoId;
+    received->mBNetUpdates = true;
+    received->setLocation(7, 0, 0);
+    driver->AddGameObject(received);
+
+    settle();
+    EXPECT_TRUE(listedDeleted.load());
+    std::vector<SnapshotSeen> seen = app->seen();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back().identifiers, std::vector<int16>{received->iI16GoId});
+    EXPECT_FLOAT_EQ(seen.back().xs[0], 7.0f);
+}
+
+TEST_F(DriverTest, ReceivedObjectBeforeAnyArena_IsDropped)
+{
+    std::atomic<bool> deleted{false};
+    CostlyObject* received = new CostlyObject(nullptr, nullptr, 0);
+    received->deleted = &deleted;
+    driver->AddGameObject(received);
+    settle();
+    EXPECT_TRUE(deleted.load());
+}
+
+TEST_F(DriverTest, KeyMapMessage_WithoutPointer_KeepsTheMapper)
+{
+    keyMapper* fake = reinterpret_cast<keyMapper*>(&sendMutex);
+    BMessage message(kMsgKeyMap);
+    message.AddPointer("keyMapper", fake);
+    driver->PostMessage(&message);
+    driver->PostMessage(kMsgKeyMap);
+    settle();
+    ASSERT_TRUE(driver->Lock());
+    EXPECT_EQ(driver->iKmKeyMapper, fake);
+    driver->Unlock();
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "MessageRecorders.h"
+#include "ScriptedPilot.h"
+#include "TestClock.h"
+
+#include "platform/MessageCodes.h"
+#include "world/projectile.h"
+#include "world/ringMaster.h"
+#include "world/rock.h"
+#include "world/shieldThing.h"
+#include "world/ship.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class MessagesTest : public ::testing::Test
+{
+protected:
+    ~MessagesTest() override { delete arena; }
+
+    // A new game, with the messages of its making already received and forgotten.
+    void startGame()
+    {
+        arena = newGame(&live);
+        player = static_cast<ship*>(arena->iGoInput);
+        recorded.settle();
+        recorded.application().clear();
+        recorded.sounds().clear();
+    }
+
+    template <class T> T* inPlay(T* object, float x, float vx)
+    {
+        object->setLocation(x, 0, 0).setMom(vx, 0, 0);
+        arena->addObject(object, false);
+        arena->flushObjects();
+        return object;
+    }
+
+    std::vector<float> shieldsReported()
+    {
+        std::vector<float> values;
+        for (const BMessage& message : recorded.application().with(kMsgShields)) {
+            float shields = -1;
+            message.FindFloat("shields", &shields);
+            values.push_back(shields);
+        }
+        return values;
+    }
+
+    TestClock clock;
+    RecordedMessages recorded;
+    ringMaster* live = nullptr;
+    ringMaster* arena = nullptr;
+    ship* player = nullptr;
+};
+
+TEST_F(MessagesTest, NewShip_ReportsFullShieldsAndPlaysNewGame)
+{
+    arena = newGame(&live);
+    recorded.settle();
+    EXPECT_EQ(shieldsReported(), std::vector<float>{1.0f});
+    EXPECT_EQ(recorded.soundsPlayed(), std::vector<int16>{gsNewGame});
+}
+
+TEST_F(MessagesTest, FlushWithNothingToDo_PostsNothing)
+{
+    startGame();
+    arena->flushObjects();
+    arena->flushObjects();
+    recorded.settle();
+    EXPECT_EQ(recorded.application().size(), 0u);
+}
+
+TEST_F(MessagesTest, FlushDeletingRocks_PostsNewScoreAndTheIdentifiersInOrder)
+{
+    startGame();
+    arena->iGlfScore = 5;
+    rock* sizes[] = {new rock(2, &live), new rock(3, &live), new rock(4, &live)};
+    for (rock* r : sizes)
+        inPlay(r, 0, 0);
+    std::vector<int16> expectedIds = {sizes[2]->iI16GoId, sizes[0]->iI16GoId, sizes[1]->iI16GoId};
+    arena->deleteObject(sizes[2]);
+    arena->deleteObject(sizes[0]);
+    arena->deleteObject(sizes[1]);
+    arena->flushObjects();
+    recorded.settle();
+
+    std::vector<BMessage> scores = recorded.application().with(kMsgScore);
+    ASSERT_EQ(scores.size(), 1u);
+    float score = 0;
+    EXPECT_EQ(scores[0].FindFloat("score", &score), B_OK);
+    EXPECT_FLOAT_EQ(score, 14);
+    std::vector<BMessage> removed = recorded.application().with(kMsgObjectsRemoved);
+    ASSERT_EQ(removed.size(), 1u);
+    std::vector<int16> ids;
+    int16 id;
+    for (int32 i = 0; removed[0].FindInt16("Object IDs", i, &id) == B_OK; i++)
+        ids.push_back(id);
+    EXPECT_EQ(ids, expectedIds);
+}
+
+TEST_F(MessagesTest, FlushDeletingOnlyUnscoredObjects_ReportsRemovalButNoScore)
+{
+    startGame();
+    projectile* shot = inPlay(new projectile(1, &live), 10, 0);
+    arena->deleteObject(shot);
+    arena->flushObjects();
+    recorded.settle();
+    EXPECT_EQ(recorded.application().with(kMsgScore).size(), 0u);
+    EXPECT_EQ(recorded.application().with(kMsgObjectsRemoved).size(), 1u);
+}
+
+TEST_F(MessagesTest, FireAndThrust_PlayShotAndEngineSounds)
+{
+    startGame();
+    player->command('F');
+    player->command(' ');
+    clock.advance(100000);
+    player->command('F'); // too soon: silent
+    player->command(' '); // too soon: silent
+    recorded.settle();
+    EXPECT_EQ(recorded.soundsPlayed(), (std::vector<int16>{gsFireProjectile, gsShipEngine}));
+}
+
+TEST_F(MessagesTest, ImpactThenExplosion_ReportShieldsEachTime)
+{
+    startGame();
+    player->iGlfShieldsLeft = 3;
+    rock* boulder = inPlay(new rock(1, &live), 2, -1);
+    boulder->iGlfMass = 2;
+    boulder->collisionCheck(*player); // damage 2
+    boulder->setLocation(2, 0, 0).setMom(-1, 0, 0);
+    player->setMom(0, 0, 0);
+    boulder->collisionCheck(*player); // damage 2 again: gone
+    recorded.settle();
+    EXPECT_EQ(shieldsReported(), (std::vector<float>{0.1f, 0.0f}));
+    EXPECT_EQ(recorded.soundsPlayed(),
+              (std::vector<int16>{gsShipImpact, gsShipImpact, gsShipExplosion}));
+}
+
+TEST_F(MessagesTest, PowerUpPickedUp_ReportsCappedShieldsAndPlaysPickUp)
+{
+    startGame();
+    player->iGlfShieldsLeft = 9.5f;
+    shieldThing* powerUp = inPlay(new shieldThing(1.2f, &live), 3, 0);
+    powerUp->collisionCheck(*player);
+    recorded.settle();
+    EXPECT_EQ(shieldsReported(), std::vector<float>{1.0f});
+    EXPECT_EQ(recorded.soundsPlayed(), std::vector<int16>{gsShieldPowerUp});
+}
+
+TEST_F(MessagesTest, RockShot_PlaysExplosion)
+{
+    startGame();
+    rock* target = inPlay(new rock(2, &live), 10, 0);
+    projectile* shot = inPlay(new projectile(1, &live), 7.5f, 1);
+    shot->collisionCheck(*target);
+    recorded.settle();
+    EXPECT_EQ(recorded.soundsPlayed(), std::vector<int16>{gsRockExplosion});
+}
+
+} // namespace
