@@ -5,6 +5,35 @@
 #include "platform/MessageCodes.h"
 #include "platform/View.h"
 
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <link.h>
+
+namespace {
+
+// SDL unloads the GL driver when it closes; what the driver never freed would then be
+// reported without the name of its library, and could not be told from our own leaks. So
+// after every test, every library loaded by then stays loaded to the end.
+class KeepLibrariesLoaded : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
+};
+
+const bool sLibrariesKept =
+    (::testing::UnitTest::GetInstance()->listeners().Append(new KeepLibrariesLoaded), true);
+
+} // namespace
+
 RecordingApplication::RecordingApplication(std::shared_ptr<MessageLog> log)
     : BApplication("application/x-vnd.quellorbs-panel-test"), mLog(std::move(log))
 {
