@@ -10,6 +10,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+// Xlib's macros would clash with GoogleTest's names, so it comes last.
+#include <X11/Xlib.h>
+
 namespace {
 
 // SDL unloads the GL driver when it closes; what the driver never freed would then be
@@ -31,6 +34,20 @@ class KeepLibrariesLoaded : public ::testing::EmptyTestEventListener
 
 const bool sLibrariesKept =
     (::testing::UnitTest::GetInstance()->listeners().Append(new KeepLibrariesLoaded), true);
+
+// A test that looks for a window while it closes may ask about a window that is gone by
+// the time the server answers; Xlib's own handler would end the test program for that.
+XErrorHandler sPreviousErrorHandler = nullptr;
+
+int ignoreVanishedWindows(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+    return sPreviousErrorHandler != nullptr ? sPreviousErrorHandler(display, error) : 0;
+}
+
+const bool sErrorHandlerInstalled =
+    (sPreviousErrorHandler = XSetErrorHandler(ignoreVanishedWindows), true);
 
 } // namespace
 
