@@ -1,6 +1,12 @@
 #include "display/zuffView.h"
 
+#include "controls/keyMapper.h"
 #include "display/arenaLight.h"
+#include "display/zuffWindow.h"
+#include "platform/Application.h"
+#include "platform/Message.h"
+#include "platform/MessageCodes.h"
+#include "platform/OS.h"
 #include "world/ringMaster.h"
 
 #include <GL/gl.h>
@@ -10,15 +16,250 @@
 float black[3] = {0, 0, 0};
 float* bgColor = black;
 
+int32 zuffView::iIZvCount = 0;
+quaternion zuffView::iQLeft;
+quaternion zuffView::iQRight;
+quaternion zuffView::iQUp;
+quaternion zuffView::iQDown;
+quaternion zuffView::iQClockwise;
+quaternion zuffView::iQCounterClockwise;
+
+static ArchivableRegistration sZuffViewRegistration("zuffView", zuffView::Instantiate);
+
 namespace {
 
 const GLfloat kWhite[3] = {1, 1, 1};
 
+// RGB, double-buffered, with a depth buffer.
+const uint32 kGLOptions = BGL_RGB | BGL_DOUBLE | BGL_DEPTH;
+const uint32 kViewFlags = B_FRAME_EVENTS | B_NAVIGABLE;
+const float kTurnStep = 0.03f;
+
+static_assert(kGLOptions == 0x22, "game views ask for RGB, double buffering and depth");
+static_assert(B_FOLLOW_ALL == 0x1234, "a rebuilt game view follows all four sides");
+
+BRect boundsOrUnknown(BMessage* archive)
+{
+    BRect bounds(0, 0, -1, -1);
+    if (archive != nullptr) {
+        archive->FindRect("Bounds", &bounds);
+    }
+    return bounds;
+}
+
+void postToApplication(BMessage* message)
+{
+    if (be_app != nullptr) {
+        be_app->PostMessage(message);
+    }
+}
+
 } // namespace
 
-zuffView::zuffView()
-    : iQPointOfView(), iBGlobalView(false), iBrLastBounds(0, 0, -1, -1), iUlDisplayLists{}
+zuffView::zuffView(BRect frame, const char* name, uint32 resizingMode, ringMaster* arena,
+                   keyMapper* keys)
+    : BGLView(frame, name, resizingMode, kViewFlags, kGLOptions), iRmArena(arena), iTtLastDraw(0),
+      iQPointOfView(), iBGlobalView(false), iBrLastBounds(frame), iTtSinceLastDraw(0),
+      iKmKeyMapper(keys), iUlDisplayLists{}
 {
+    setupStaticVars();
+    iQPointOfView = (quaternion() * iQLeft).normalized();
+}
+
+zuffView::zuffView(BMessage* archive)
+    : BGLView(boundsOrUnknown(archive), "", B_FOLLOW_ALL, kViewFlags, kGLOptions),
+      iRmArena(nullptr), iTtLastDraw(0), iQPointOfView(), iBGlobalView(false),
+      iBrLastBounds(0, 0, -1, -1), iTtSinceLastDraw(0), iKmKeyMapper(nullptr), iUlDisplayLists{}
+{
+    if (archive != nullptr) {
+        BMessage pointOfView;
+        if (archive->FindMessage("lBmQuaternion", &pointOfView) == B_OK) {
+            iQPointOfView = quaternion(&pointOfView);
+        }
+        archive->FindBool("iBGlobalView", &iBGlobalView);
+        archive->FindRect("iBrLastBounds", &iBrLastBounds);
+    }
+    setupStaticVars();
+    void* keys = nullptr;
+    if (archive != nullptr && archive->FindPointer("keyMapper", &keys) == B_OK) {
+        iKmKeyMapper = static_cast<keyMapper*>(keys);
+    }
+}
+
+zuffView::zuffView()
+    : BGLView(BRect(0, 0, -1, -1), "zuffView", B_FOLLOW_ALL, kViewFlags, kGLOptions),
+      iRmArena(nullptr), iTtLastDraw(0), iQPointOfView(), iBGlobalView(false),
+      iBrLastBounds(0, 0, -1, -1), iTtSinceLastDraw(0), iKmKeyMapper(nullptr), iUlDisplayLists{}
+{
+    setupStaticVars();
+}
+
+zuffView::~zuffView() = default;
+
+BArchivable* zuffView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "zuffView")) {
+        return nullptr;
+    }
+    return new zuffView(archive);
+}
+
+status_t zuffView::Archive(BMessage* into, bool deep) const
+{
+    // The platform view's own fields stay out: a rebuilt view is made from these alone.
+    status_t status = BArchivable::Archive(into, deep);
+    if (status != B_OK) {
+        return status;
+    }
+    into->AddRect("Bounds", Bounds());
+    into->AddInt32("resizingMode", static_cast<int32>(ResizingMode()));
+    into->AddBool("iBGlobalView", iBGlobalView);
+    into->AddRect("iBrLastBounds", iBrLastBounds);
+    BMessage pointOfView;
+    iQPointOfView.Archive(&pointOfView, true);
+    into->AddMessage("lBmQuaternion", &pointOfView);
+    return B_OK;
+}
+
+BRect zuffView::archiveGetBounds(BMessage* archive)
+{
+    return boundsOrUnknown(archive);
+}
+
+void zuffView::setupStaticVars()
+{
+    if (iIZvCount == 0) {
+        iQLeft.fromAngleAndVector(kTurnStep, 0, 1, 0);
+        iQRight.fromAngleAndVector(-kTurnStep, 0, 1, 0);
+        iQUp.fromAngleAndVector(-kTurnStep, 1, 0, 0);
+        iQDown.fromAngleAndVector(kTurnStep, 1, 0, 0);
+        iQClockwise.fromAngleAndVector(kTurnStep, 0, 0, 1);
+        iQCounterClockwise.fromAngleAndVector(-kTurnStep, 0, 0, 1);
+    }
+    iIZvCount++;
+}
+
+void zuffView::command(unsigned char command)
+{
+    switch (command) {
+    case 'I':
+        turn(iQDown);
+        break;
+    case 'J':
+        turn(iQLeft);
+        break;
+    case 'K':
+        turn(iQUp);
+        break;
+    case 'L':
+        turn(iQRight);
+        break;
+    case 'O':
+        turn(iQClockwise);
+        break;
+    case 'U':
+        turn(iQCounterClockwise);
+        break;
+    case 'R':
+        toggleFrameRate();
+        break;
+    default:
+        break;
+    }
+}
+
+void zuffView::turn(const quaternion& step)
+{
+    iQPointOfView = (iQPointOfView * step).normalized();
+}
+
+void zuffView::AttachedToWindow()
+{
+    BRect bounds = Bounds();
+    BGLView::AttachedToWindow();
+    LockGL();
+    setUpGL(bounds);
+    UnlockGL();
+}
+
+void zuffView::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes <= 0 || bytes == nullptr) {
+        return;
+    }
+    if (bytes[0] == '+') {
+        BMessage another(kMsgNewGameWindow);
+        postToApplication(&another);
+    } else if (bytes[0] == '=') {
+        iBGlobalView = !iBGlobalView;
+    }
+    if (iKmKeyMapper != nullptr) {
+        iKmKeyMapper->poll(*this);
+    }
+}
+
+void zuffView::FrameResized(float width, float height)
+{
+    BGLView::FrameResized(width, height);
+    // The viewport belongs to the view's context, which is current only while locked.
+    LockGL();
+    resizeViewport(width, height);
+    UnlockGL();
+}
+
+void zuffView::newRingMaster(BMessage* message)
+{
+    void* pointer = nullptr;
+    if (message == nullptr || message->FindPointer("ringMaster", &pointer) != B_OK) {
+        return;
+    }
+    ringMaster* copy = static_cast<ringMaster*>(pointer);
+
+    bigtime_t now = system_time();
+    bigtime_t elapsed = now - iTtLastDraw;
+    if (elapsed >= kFramePeriod) {
+        iTtLastDraw = now;
+    } else {
+        snooze(kFramePeriod - elapsed);
+        iTtLastDraw = system_time();
+    }
+    iTtSinceLastDraw = elapsed;
+
+    // The application has no arena to hand out yet: nothing to draw, but keep asking at
+    // the frame rate so that the window starts drawing once there is one.
+    if (copy != nullptr) {
+        LockGL();
+        drawFrame(*copy);
+        SwapBuffers();
+        UnlockGL();
+    }
+
+    BMessage request(kMsgSnapshotRequest);
+    if (copy != nullptr) {
+        request.AddPointer("ringMaster", copy);
+    }
+    request.AddPointer("zuffWindow", dynamic_cast<zuffWindow*>(Window()));
+    postToApplication(&request);
+}
+
+void zuffView::newKeyMapper(BMessage* message)
+{
+    void* keys = nullptr;
+    if (message != nullptr && message->FindPointer("keyMapper", &keys) == B_OK) {
+        iKmKeyMapper = static_cast<keyMapper*>(keys);
+    }
+}
+
+void zuffView::toggleFrameRate()
+{
+    if (Window() != nullptr) {
+        Window()->PostMessage(kMsgToggleFrameRate);
+    }
+}
+
+bigtime_t zuffView::sinceLastDraw() const
+{
+    return iTtSinceLastDraw;
 }
 
 void zuffView::setUpGL(const BRect& bounds)

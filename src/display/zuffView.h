@@ -1,29 +1,68 @@
 #pragma once
 
-// The game view's drawing state and its GL steps: what the shapes and the arena's drawing
-// take from the view being drawn, the one-time GL set-up, the viewport and one frame of an
-// arena copy. Every GL step here runs with the view's GL context current, in the view's
-// thread; the window view that owns the context, paces the frames and turns the point of
-// view builds on this class.
+// The OpenGL view that fills a game window: draws the arena copies that the application
+// hands out, at most one frame every 33,333 microseconds, from the view's own point of view,
+// turns that point of view on the window commands of the key map, and passes the '+' and
+// '=' keys on. Everything here runs on the window's thread with the window locked; GL calls
+// are made between LockGL and UnlockGL.
 
+#include "controls/commandObject.h"
 #include "math/quaternion.h"
+#include "platform/GLView.h"
 #include "platform/Rect.h"
 #include "platform/SupportDefs.h"
 
 class BMessage;
+class keyMapper;
 class ringMaster;
 
-class zuffView
+class zuffView : public BGLView, public commandObject
 {
 public:
     // Entries of the display-list table, one per size key (a size in twentieths).
     static const unsigned int kDisplayListCount = 2500;
+    // The shortest time between two frames, in microseconds.
+    static const bigtime_t kFramePeriod = 33333;
 
-    // Looking straight ahead from the viewed object, bounds unknown, no display lists.
+    // A view of a game window: bounds as given, one left step from straight ahead. The arena
+    // is only used for the light set-up; the key map is polled on key-down and not owned.
+    zuffView(BRect frame, const char* name, uint32 resizingMode, ringMaster* arena,
+             keyMapper* keys);
+    // A view rebuilt from a window layout; takes the pointer "keyMapper" when present.
+    explicit zuffView(BMessage* archive);
+    // A view that draws outside any window, into whatever GL context is current: looking
+    // straight ahead, bounds unknown, no arena and no key map.
     zuffView();
     zuffView(const zuffView&) = delete;
     zuffView& operator=(const zuffView&) = delete;
-    virtual ~zuffView() = default;
+    ~zuffView() override;
+
+    // A new view, or null unless the archive's "class" is "zuffView".
+    static BArchivable* Instantiate(BMessage* archive);
+    // "class", "Bounds", "resizingMode", "iBGlobalView", "iBrLastBounds", "lBmQuaternion".
+    status_t Archive(BMessage* into, bool deep = true) const override;
+    // "Bounds" of a view archive, (0, 0, -1, -1) when missing.
+    static BRect archiveGetBounds(BMessage* archive);
+    // Builds the six rotation steps when the first view is made; counts the views.
+    static void setupStaticVars();
+
+    // The window commands I J K L O U turn the point of view, R toggles the frame rate.
+    void command(unsigned char command) override;
+    void AttachedToWindow() override;
+    // '+' asks the application for another game window, '=' flips the global view; then the
+    // held keys of the key map send their commands here.
+    void KeyDown(const char* bytes, int32 numBytes) override;
+    void FrameResized(float width, float height) override;
+
+    // Paces, draws one frame of the copy in "ringMaster" and gives it back to the
+    // application with 'rmrq', which asks for the next one. Sleeps in the window's thread.
+    void newRingMaster(BMessage* message);
+    // Takes the pointer "keyMapper" as the map to poll.
+    void newKeyMapper(BMessage* message);
+    // Asks the view's window to switch its frame-rate display.
+    void toggleFrameRate();
+    // The time from the previous frame to the arrival of the latest copy, before any wait.
+    bigtime_t sinceLastDraw() const;
 
     // The one-time set-up of a fresh context: flat shading, the arena's light, the clear
     // colour bgColor, white, the viewport of the bounds, depth test, identity model-view.
@@ -45,14 +84,32 @@ public:
     // context: call with it current, before the context goes.
     void releaseDisplayLists();
 
+    // The arena given at construction, for the light set-up; null for a rebuilt view.
+    ringMaster* iRmArena;
+    // When the last frame was started, in system time.
+    bigtime_t iTtLastDraw;
     // The view's orientation relative to the viewed object, handed to its camera.
     quaternion iQPointOfView;
     // True: the fixed camera on the whole box instead of the viewed object's.
     bool iBGlobalView;
     // The view's size as last reported, from (0, 0); (0, 0, -1, -1) until known.
     BRect iBrLastBounds;
+    bigtime_t iTtSinceLastDraw;
+    // The live key map, polled on key-down; not owned, may be null.
+    keyMapper* iKmKeyMapper;
+
+    // Views built so far; the rotation steps are made when the first one is.
+    static int32 iIZvCount;
+    static quaternion iQLeft;
+    static quaternion iQRight;
+    static quaternion iQUp;
+    static quaternion iQDown;
+    static quaternion iQClockwise;
+    static quaternion iQCounterClockwise;
 
 private:
+    void turn(const quaternion& step);
+
     uint32 iUlDisplayLists[kDisplayListCount];
 };
 

@@ -1,0 +1,117 @@
+#pragma once
+
+// Game windows on the real display server, with an application of the test's own that can
+// serve an arena copy to every window that asks, as the real application does.
+
+#include "TestApplication.h"
+
+#include "controls/keyMapper.h"
+#include "display/zuffView.h"
+#include "display/zuffWindow.h"
+#include "platform/LooperRegistry.h"
+#include "platform/MessageCodes.h"
+#include "world/ringMaster.h"
+#include "world/rock.h"
+#include "world/ship.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+class GameWindowFixture : public ::testing::Test
+{
+protected:
+    GameWindowFixture()
+        : mApp([this](BMessage* message) { answer(message); }), mLive(nullptr), mCopy(&mLive)
+    {
+        ship* craft = new ship(2.5f, &mLive);
+        craft->setLocation(0, 0, 0);
+        craft->setMom(0, 0, 0);
+        mCopy.addObject(craft, false);
+        mCopy.viewFrom(craft);
+        rock* stone = new rock(3.0f, &mLive);
+        stone->setLocation(0, 0, 10);
+        mCopy.addObject(stone, false);
+        mCopy.flushObjects();
+        mKeys.setDefaults();
+    }
+
+    ~GameWindowFixture() override
+    {
+        // Stop answering first, so that nothing is posted to a window that is gone.
+        mServing = false;
+        mApp.sync();
+        for (zuffWindow* window : mWindows) {
+            if (window->Lock()) {
+                window->Quit();
+            }
+        }
+    }
+
+    // A window that the fixture closes at the end of the test.
+    zuffWindow* track(zuffWindow* window)
+    {
+        mWindows.push_back(window);
+        return window;
+    }
+
+    // Forgets a window that the test has closed itself.
+    void forget(zuffWindow* window)
+    {
+        mWindows.erase(std::remove(mWindows.begin(), mWindows.end(), window), mWindows.end());
+    }
+
+    // Waits until a window that closed itself has been deleted on its own thread.
+    static bool waitUntilDeleted(zuffWindow* window)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (LooperRegistry::lockOf(window) != nullptr) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    zuffWindow* newWindow(const char* title, BRect frame = BRect(200, 50, 550, 400))
+    {
+        return track(new zuffWindow(frame, title, &mCopy, &mKeys));
+    }
+
+    // Frames drawn of the fixture's copy by that window, as counted by its returns.
+    int framesDrawnBy(zuffWindow* window) const
+    {
+        int frames = 0;
+        for (const BMessage& request : mApp.app().messages(kMsgSnapshotRequest)) {
+            if (pointerField(request, "zuffWindow") == window &&
+                pointerField(request, "ringMaster") == &mCopy) {
+                frames++;
+            }
+        }
+        return frames;
+    }
+
+    // Answers every request for a copy with the fixture's copy while serving.
+    void answer(BMessage* message)
+    {
+        zuffWindow* window = static_cast<zuffWindow*>(pointerField(*message, "zuffWindow"));
+        if (message->what != kMsgSnapshotRequest || !mServing || window == nullptr) {
+            return;
+        }
+        BMessage copy(kMsgNewSnapshot);
+        copy.AddPointer("ringMaster", &mCopy);
+        window->PostMessage(&copy);
+    }
+
+    std::atomic<bool> mServing{false};
+    ApplicationThread mApp;
+    ringMaster* mLive;
+    ringMaster mCopy;
+    keyMapper mKeys;
+    std::vector<zuffWindow*> mWindows;
+};
