@@ -192,7 +192,7 @@ status_t MessageReader::readField(Cursor& cursor, uint8 flags, int32 depth, Fiel
     bool mini = flags & kFieldMini;
     uint32 count = 1;
     uint32 dataSize = 0;
-    uint8 small;
+    uint8 small = 0;
     if (!cursor.word(&field->type))
         return B_BAD_DATA;
     if (!(flags & kFieldSingleItem)) {

@@ -138,8 +138,9 @@ void ringMaster::flushObjects()
         gameObject* dead = objectAt(iBlDeadObjects, 0);
         // An object marked before it came into play leaves the queue it waits in, so that
         // it is never put into play after it was deleted.
-        if (!iBlObjects.RemoveItem(static_cast<void*>(dead)))
-            iBlNewObjects.RemoveItem(static_cast<void*>(dead));
+        if (!iBlObjects.RemoveItem(static_cast<void*>(dead)) &&
+            !iBlNewObjects.RemoveItem(static_cast<void*>(dead)))
+            iBlNetObjects.RemoveItem(static_cast<void*>(dead));
         iBlDeadObjects.RemoveItem(static_cast<int32>(0));
         iGlfScore += dead->points();
         removed.AddInt16("Object IDs", dead->iI16GoId);

@@ -64,6 +64,8 @@ protected:
     {
         if (mPlayer != nullptr)
             quitPlayer();
+        // Let what was mixed before the quit reach the file, so the next test starts silent.
+        mOutput.samplesAfter(mOutput.size() + DiskAudioOutput::kLagBytes, 0.0);
     }
 
     void quitPlayer()

@@ -41,9 +41,9 @@ TEST(Game, HunterPilot_BreaksRocksScoresTheirSizesAndClearsWaves)
     HunterPilot pilot;
     GameRunner game(&live, clock, pilot);
 
-    int removed = 0;
+    int markedBetweenTicks = 0;
     for (int tick = 0; tick < 6000; tick++) {
-        removed += live->iBlDeadObjects.CountItems(); // marked outside the tick: none
+        markedBetweenTicks += live->iBlDeadObjects.CountItems(); // every flush clears them
         game.tick();
         ASSERT_TRUE(everythingFinite(*live)) << "tick " << tick;
     }
@@ -58,7 +58,7 @@ TEST(Game, HunterPilot_BreaksRocksScoresTheirSizesAndClearsWaves)
     float lastScore = 0;
     scores.back().FindFloat("score", &lastScore);
     EXPECT_EQ(lastScore, live->iGlfScore);
-    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(markedBetweenTicks, 0);
 
     delete live;
 }

@@ -127,12 +127,18 @@ TEST_F(ArenaTest, DeleteObject_Viewpoint_ClearedAtOnceButListedUntilFlush)
 
 TEST_F(ArenaTest, DeleteObject_StillWaitingToComeIntoPlay_NeverEntersPlay)
 {
-    TestObject* waiting = new TestObject(1, &live);
-    arena->addObject(waiting, false);
-    arena->deleteObject(waiting);
+    listed(1, 0);
+    TestObject* fresh = new TestObject(1, &live);
+    TestObject* received = new TestObject(1, &live);
+    received->mBNetUpdates = true;
+    arena->addObject(fresh, false);
+    arena->addObject(received, true);
+    arena->deleteObject(fresh);
+    arena->deleteObject(received);
     arena->flushObjects();
-    EXPECT_TRUE(inPlay().empty());
+    EXPECT_EQ(inPlay().size(), 1u);
     EXPECT_EQ(arena->iBlNewObjects.CountItems(), 0);
+    EXPECT_EQ(arena->iBlNetObjects.CountItems(), 0);
 }
 
 // Records every reaction, in order, across all objects.

@@ -285,7 +285,8 @@ NativeWindow* DisplayServer::State::window(uint32 id)
 
 void DisplayServer::State::wake()
 {
-    if (wakeEvent == 0 || !available)
+    std::lock_guard<std::mutex> guard(wakeLock);
+    if (!canWake)
         return;
     SDL_Event event;
     SDL_zero(event);
@@ -317,7 +318,9 @@ void DisplayServer::State::run()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (up) {
+        std::lock_guard<std::mutex> guard(wakeLock);
         wakeEvent = SDL_RegisterEvents(1);
+        canWake = wakeEvent != static_cast<Uint32>(-1);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -372,9 +375,11 @@ void DisplayServer::State::closeEverything()
     }
     release_all_keys();
     available = false;
+    std::lock_guard<std::mutex> wakeGuard(wakeLock);
+    canWake = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
     // Whoever still waits in call() is let go; the jobs themselves are dropped.
-    std::lock_guard<std::mutex> guard(jobLock);
+    std::lock_guard<std::mutex> jobGuard(jobLock);
     jobs.clear();
 }

@@ -63,6 +63,9 @@ struct DisplayServer::State
     std::atomic<bool> available{false};
     std::atomic<bool> stopping{false};
     std::atomic<bool> redraw{true};
+    // Held while SDL's event queue is used from other threads, and while SDL goes down.
+    std::mutex wakeLock;
+    bool canWake = false;
     Uint32 wakeEvent = 0;
 
     std::map<uint32, NativeWindow> windows;
