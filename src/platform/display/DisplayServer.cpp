@@ -4,6 +4,7 @@
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
 #include "platform/display/WidgetLock.h"
+#include "platform/display/WindowIcon.h"
 
 #include <chrono>
 #include <cstdio>
@@ -151,6 +152,7 @@ uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* titl
         native.sdl = sdl;
         native.owner = owner;
         native.flags = flags;
+        applyWindowIcon(sdl);
     });
     return id;
 }

@@ -47,6 +47,8 @@ public:
     void resizeWindow(uint32 id, int width, int height);
     void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight, int maxHeight);
     void setTitle(uint32 id, const char* title);
+    // The icon of every window, open or opened later: width x height RGBA pixels, copied.
+    void setWindowIcon(const uint8* rgba, int width, int height);
     // The main screen in screen coordinates (edges inclusive).
     BRect screenFrame();
 

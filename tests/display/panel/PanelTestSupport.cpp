@@ -1,0 +1,58 @@
+#include "PanelTestSupport.h"
+
+#include "platform/Box.h"
+#include "platform/Control.h"
+#include "platform/MessageCodes.h"
+#include "platform/View.h"
+
+RecordingApplication::RecordingApplication(std::shared_ptr<MessageLog> log)
+    : BApplication("application/x-vnd.quellorbs-panel-test"), mLog(std::move(log))
+{
+}
+
+void RecordingApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    mLog->record(*message);
+    if (message->what == B_QUIT_REQUESTED)
+        return;
+    BApplication::DispatchMessage(message, handler);
+}
+
+TestApplication::TestApplication()
+    : mLog(std::make_shared<MessageLog>()), mApplication(new RecordingApplication(mLog))
+{
+    mThread = std::thread([this] { mApplication->Run(); });
+}
+
+TestApplication::~TestApplication()
+{
+    mApplication->Quit();
+    mThread.join();
+    delete mApplication;
+}
+
+BControl* findControlByLabel(BView* root, const std::string& label)
+{
+    BControl* control = dynamic_cast<BControl*>(root);
+    if (control != nullptr && label == control->Label())
+        return control;
+    for (int32 i = 0; i < root->CountChildren(); i++) {
+        BControl* found = findControlByLabel(root->ChildAt(i), label);
+        if (found != nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+BBox* findBoxByLabel(BView* root, const std::string& label)
+{
+    BBox* box = dynamic_cast<BBox*>(root);
+    if (box != nullptr && box->Label() != nullptr && label == box->Label())
+        return box;
+    for (int32 i = 0; i < root->CountChildren(); i++) {
+        BBox* found = findBoxByLabel(root->ChildAt(i), label);
+        if (found != nullptr)
+            return found;
+    }
+    return nullptr;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class BWindow;
+
+// The control panel as it is stored: a plain window with its background view, buttons, box,
+// score text and shield bar. The window is never shown; the caller quits it.
+BWindow* buildControlPanel();
