@@ -1,4 +1,9 @@
+#include "app/zuffApp.h"
+
 int main()
 {
+    zuffApp* app = new zuffApp();
+    app->Run();
+    delete app;
     return 0;
 }

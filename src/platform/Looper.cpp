@@ -228,6 +228,14 @@ status_t BLooper::LockWithTimeout(bigtime_t timeout)
     return lock->acquire(timeout);
 }
 
+status_t BLooper::LockLooper(BLooper* looper, bigtime_t timeout)
+{
+    std::shared_ptr<LooperLock> lock = LooperRegistry::lockOf(looper);
+    if (!lock)
+        return B_BAD_VALUE;
+    return lock->acquire(timeout);
+}
+
 void BLooper::Unlock()
 {
     // Released, the looper may quit and be deleted before release returns.

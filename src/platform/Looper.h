@@ -54,6 +54,10 @@ public:
     // Lock that gives up: B_OK, B_TIMED_OUT after timeout microseconds, or B_BAD_VALUE
     // when the looper is gone or quitting.
     status_t LockWithTimeout(bigtime_t timeout);
+    // LockWithTimeout for a looper known only by an address that may be stale (a pointer
+    // that came in a message): the address is looked up, never followed, until the looper
+    // is found alive and locked. B_BAD_VALUE when no looper lives there.
+    static status_t LockLooper(BLooper* looper, bigtime_t timeout);
     void Unlock();
     bool IsLocked() const; // by the calling thread
     int32 CountLocks() const;

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/List.h"
+#include "platform/Message.h"
+#include "platform/Path.h"
+
+class BFilePanel;
+class OpponentListener;
+class keyConfigWindow;
+class keyMapper;
+class ringMaster;
+class soundThread;
+class zuffControlWindow;
+class zuffMoveThread;
+class zuffWindow;
+
+// One arena copy that the application owns, with the game windows drawing it now.
+struct rmCopy
+{
+    ringMaster* iRm;
+    BList iLHolders; // zuffWindow*, each at most once per hold
+};
+
+// One open game window.
+struct windowRecord
+{
+    zuffWindow* iWindow;
+    BMessage iMArchive; // the window's last archive reply
+    bool iBArchived;    // whether iMArchive answers the latest save request
+    int32 iIId;
+};
+
+// The application and the hub of the program: it starts every other loop, starts new games,
+// owns the arena copies that the simulation driver publishes and lends them to the game
+// windows, keeps the list of open game windows, passes scores and shields on to the control
+// panel, and shuts the loops down in order. Everything here runs on the application's loop,
+// the main thread.
+class zuffApp : public BApplication
+{
+public:
+    zuffApp();
+    ~zuffApp() override;
+
+    void MessageReceived(BMessage* message) override;
+    // Start-up, then the application's loop; returns once the application has quit.
+    thread_id Run() override;
+    // Closes the game windows in opening order, then quits the sound player, the driver
+    // and the key configuration window. False when the sound player or the driver cannot
+    // be locked or refuses.
+    bool QuitRequested() override;
+
+    // Builds a new arena with its ship and stores it in live; the current arena becomes a
+    // copy of it, which the application owns, so that no window ever draws the arena the
+    // driver advances. Returns the live arena, which the caller hands to the driver.
+    ringMaster* newGame(ringMaster*& live);
+    // A new game handed to the driver at once.
+    void newGame();
+    // The driver takes over the arena (and frees the one it replaces).
+    void initZuffMoveThread(ringMaster* arena);
+    // What a game window receives when it asks for an arena: always a copy of ours.
+    ringMaster* getCurrentRm();
+
+    // 'nwrm' from the driver: the copy becomes ours and current.
+    void newRingMaster(BMessage* message);
+    // 'rmrq': takes back the copy a window has drawn and lends it the current one.
+    void ringMasterRequested(BMessage* message);
+    // 'dwrm' (and the first half of 'rmrq'): a window gives back the copy it held.
+    void doneWithRingMaster(BMessage* message);
+
+    // A game window with the default frame.
+    void newZuffWindow();
+    // Records and shows a game window that has been built.
+    void newZuffWindow(zuffWindow* window);
+    // 'zwqt': forgets the game window with the identifier "iIZwID".
+    void removeZuffWindow(BMessage* message);
+    // Quits every game window, first opened first; false when one cannot be locked or
+    // refuses.
+    bool closeZuffWindows();
+    // Posts the message to every game window still alive, in opening order.
+    void forwardToZuffWindows(BMessage* message);
+
+    // The opponent link is never built here, so there is nobody to connect to.
+    void NetConnect();
+
+    // Writes the signature into the executable and makes the control panel (shown) and
+    // the key configuration window (hidden) from the program's resources; asks the
+    // application to quit when either cannot be made.
+    void doAppFileStuff();
+
+    // 'kcon': brings up the key configuration window with the live map.
+    void showKeyConfigWindow();
+    // Puts the map in "keyMapper" into service and tells the driver and every window.
+    void newKeyMapper(BMessage* message);
+
+    zuffMoveThread* iMoveThread;
+    soundThread* iSoundThread;
+    ringMaster* iRmCurrent;
+    keyMapper* iKeyMapper;
+    zuffControlWindow* iControlWindow;
+    keyConfigWindow* iKeyConfigWindow;
+    BList iLRingMasters; // rmCopy*
+    BList iLZuffWindows; // windowRecord*
+    BFilePanel* iFpLoadWindowConfig;
+    BFilePanel* iFpSaveWindowConfig;
+    BFilePanel* iFpOpenKeyConfig;
+    BFilePanel* iFpSaveKeyConfig;
+    BPath iPathWindowConfig;
+    BPath iPathKeyConfig;
+    OpponentListener* iOlListener;
+
+private:
+    // Default settings until the settings file is read: the default keys and one window.
+    void setDefaultPrefs();
+    rmCopy* copyRecordOf(ringMaster* copy) const;
+    void destroyCopyRecord(rmCopy* record);
+    // Posts to a looper that may have quit meanwhile; false when it has.
+    static bool postIfAlive(BLooper* looper, BMessage* message);
+    void passToControlWindow(BMessage* message);
+    // Releases every hold of a window that has closed.
+    void releaseAllHolds(zuffWindow* window);
+
+    BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
+    bool iBQuitDeferred = false;
+};

@@ -1,0 +1,103 @@
+// The arena copies: taken in from the driver, lent to the game windows, destroyed once no
+// window holds them and a newer one is current.
+
+#include "app/zuffApp.h"
+
+#include "display/zuffWindow.h"
+#include "platform/MessageCodes.h"
+#include "world/ringMaster.h"
+
+void zuffApp::newRingMaster(BMessage* message)
+{
+    void* pointer = nullptr;
+    if (message->FindPointer("ringMaster", &pointer) != B_OK || pointer == nullptr)
+        return;
+    ringMaster* copy = static_cast<ringMaster*>(pointer);
+
+    BList kept;
+    while (!iLRingMasters.IsEmpty()) {
+        rmCopy* record = static_cast<rmCopy*>(iLRingMasters.RemoveItem(static_cast<int32>(0)));
+        if (record->iLHolders.IsEmpty())
+            destroyCopyRecord(record);
+        else
+            kept.AddItem(record);
+    }
+    iLRingMasters.AddList(&kept);
+    iLRingMasters.AddItem(new rmCopy{copy, BList()}, 0);
+    iRmCurrent = copy;
+}
+
+void zuffApp::ringMasterRequested(BMessage* message)
+{
+    doneWithRingMaster(message);
+
+    void* pointer = nullptr;
+    if (message->FindPointer("zuffWindow", &pointer) != B_OK || pointer == nullptr)
+        return;
+    zuffWindow* window = static_cast<zuffWindow*>(pointer);
+    if (iRmCurrent == nullptr)
+        return;
+
+    BMessage reply(kMsgNewSnapshot);
+    reply.AddPointer("ringMaster", iRmCurrent);
+    // A window that has closed meanwhile gets nothing and holds nothing.
+    if (!postIfAlive(window, &reply))
+        return;
+
+    int32 count = iLRingMasters.CountItems();
+    for (int32 passed = 0; passed < count; passed++) {
+        rmCopy* record = static_cast<rmCopy*>(iLRingMasters.FirstItem());
+        if (record->iRm == iRmCurrent) {
+            record->iLHolders.AddItem(window);
+            return;
+        }
+        iLRingMasters.RemoveItem(static_cast<int32>(0));
+        iLRingMasters.AddItem(record);
+    }
+}
+
+void zuffApp::doneWithRingMaster(BMessage* message)
+{
+    void* window = nullptr;
+    void* copy = nullptr;
+    if (message->FindPointer("zuffWindow", &window) != B_OK ||
+        message->FindPointer("ringMaster", &copy) != B_OK)
+        return;
+    rmCopy* record = copyRecordOf(static_cast<ringMaster*>(copy));
+    if (record == nullptr)
+        return;
+    record->iLHolders.RemoveItem(window);
+    if (record->iLHolders.IsEmpty() && record->iRm != iRmCurrent) {
+        iLRingMasters.RemoveItem(record);
+        destroyCopyRecord(record);
+    }
+}
+
+void zuffApp::releaseAllHolds(zuffWindow* window)
+{
+    for (int32 i = iLRingMasters.CountItems() - 1; i >= 0; i--) {
+        rmCopy* record = static_cast<rmCopy*>(iLRingMasters.ItemAt(i));
+        while (record->iLHolders.RemoveItem(static_cast<void*>(window))) {
+        }
+        if (record->iLHolders.IsEmpty() && record->iRm != iRmCurrent) {
+            iLRingMasters.RemoveItem(i);
+            destroyCopyRecord(record);
+        }
+    }
+}
+
+rmCopy* zuffApp::copyRecordOf(ringMaster* copy) const
+{
+    for (int32 i = 0; i < iLRingMasters.CountItems(); i++) {
+        rmCopy* record = static_cast<rmCopy*>(iLRingMasters.ItemAt(i));
+        if (record->iRm == copy)
+            return record;
+    }
+    return nullptr;
+}
+
+void zuffApp::destroyCopyRecord(rmCopy* record)
+{
+    delete record->iRm;
+    delete record;
+}

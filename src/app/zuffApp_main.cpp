@@ -1,0 +1,273 @@
+#include "app/zuffApp.h"
+
+#include "controls/keyConfigWindow.h"
+#include "controls/keyMapper.h"
+#include "display/zuffControlWindow.h"
+#include "display/zuffWindow.h"
+#include "platform/MessageCodes.h"
+#include "sim/zuffMoveThread.h"
+#include "sound/soundThread.h"
+#include "world/gameObject.h"
+#include "world/ringMaster.h"
+#include "world/ship.h"
+
+namespace {
+
+const char* const kSignature = "application/quellorbs";
+const float kShipSize = 2.5f;
+// A window busy with one frame lets go of its lock within a frame period; one that does not
+// answer for this long is taken to be gone.
+const bigtime_t kWindowLockPatience = 1000000;
+
+} // namespace
+
+zuffApp::zuffApp()
+    : BApplication(kSignature), iMoveThread(nullptr), iSoundThread(nullptr), iRmCurrent(nullptr),
+      iKeyMapper(nullptr), iControlWindow(nullptr), iKeyConfigWindow(nullptr),
+      iFpLoadWindowConfig(nullptr), iFpSaveWindowConfig(nullptr), iFpOpenKeyConfig(nullptr),
+      iFpSaveKeyConfig(nullptr), iOlListener(nullptr)
+{
+}
+
+zuffApp::~zuffApp()
+{
+    // Every loop that read the copies or the key maps has ended by now.
+    while (!iLRingMasters.IsEmpty())
+        destroyCopyRecord(static_cast<rmCopy*>(iLRingMasters.RemoveItem(static_cast<int32>(0))));
+    while (!iLZuffWindows.IsEmpty())
+        delete static_cast<windowRecord*>(iLZuffWindows.RemoveItem(static_cast<int32>(0)));
+    for (int32 i = 0; i < iLKeyMappers.CountItems(); i++)
+        delete static_cast<keyMapper*>(iLKeyMappers.ItemAt(i));
+}
+
+thread_id zuffApp::Run()
+{
+    doAppFileStuff();
+    setDefaultPrefs();
+    if (iKeyConfigWindow != nullptr) {
+        BMessage keys(kMsgKeyMap);
+        keys.AddPointer("keyMapper", iKeyMapper);
+        iKeyConfigWindow->PostMessage(&keys);
+    }
+
+    iMoveThread = new zuffMoveThread(iKeyMapper, zuffMoveThread::kNetworkMode2);
+    iMoveThread->Run();
+    ringMaster* live = nullptr;
+    newGame(live);
+    // After the arena: building one clears the static listener.
+    if (iOlListener != nullptr)
+        ringMaster::sOlOpponentListener = iOlListener;
+    initZuffMoveThread(live);
+
+    iSoundThread = new soundThread();
+    iSoundThread->Run();
+    gameObject::setSoundThread(iSoundThread);
+
+    return BApplication::Run();
+}
+
+void zuffApp::setDefaultPrefs()
+{
+    iKeyMapper = new keyMapper();
+    iKeyMapper->setDefaults();
+    iLKeyMappers.AddItem(iKeyMapper);
+    newZuffWindow();
+}
+
+void zuffApp::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgNewSnapshot:
+    case kMsgSnapshotRequest:
+    case kMsgReleaseSnapshot:
+    case kMsgObjectsRemoved:
+    case kMsgScore:
+    case kMsgShields:
+    case kMsgNewGame:
+    case kMsgNewGameWindow:
+    case kMsgGameWindowClosing:
+    case kMsgConnect:
+    case kMsgShowKeyConfig:
+    case kMsgOpenKeyConfig:
+    case kMsgKeyMap:
+    case kMsgSaveKeyConfig:
+    case kMsgSaveKeyConfigAs:
+    case kMsgSaveWindowConfig:
+    case kMsgWindowArchive:
+    case kMsgLoadWindowConfig:
+    case B_SAVE_REQUESTED:
+        break;
+    default:
+        BApplication::MessageReceived(message);
+        return;
+    }
+
+    Lock();
+    switch (message->what) {
+    case kMsgNewSnapshot:
+        newRingMaster(message);
+        break;
+    case kMsgSnapshotRequest:
+        ringMasterRequested(message);
+        break;
+    case kMsgReleaseSnapshot:
+        doneWithRingMaster(message);
+        break;
+    case kMsgObjectsRemoved:
+        forwardToZuffWindows(message);
+        break;
+    case kMsgScore:
+    case kMsgShields:
+        passToControlWindow(message);
+        break;
+    case kMsgNewGame:
+        newGame();
+        break;
+    case kMsgNewGameWindow:
+        newZuffWindow();
+        break;
+    case kMsgGameWindowClosing:
+        removeZuffWindow(message);
+        break;
+    case kMsgConnect:
+        NetConnect();
+        break;
+    case kMsgShowKeyConfig:
+        showKeyConfigWindow();
+        break;
+    case kMsgKeyMap:
+    case kMsgSaveKeyConfig:
+    case kMsgSaveKeyConfigAs:
+        // The edited map goes into service; writing it as a document comes with the
+        // document support.
+        newKeyMapper(message);
+        break;
+    default:
+        // The document requests ('opkc', 'svwc', 'arzw', 'ldwc', save requests) are not
+        // handled yet.
+        break;
+    }
+    Unlock();
+}
+
+ringMaster* zuffApp::newGame(ringMaster*& live)
+{
+    if (iMoveThread == nullptr)
+        return nullptr;
+    ringMaster** handle = &iMoveThread->iRmLive;
+    ringMaster* arena = new ringMaster(handle);
+    ship* player = new ship(kShipSize, handle);
+    player->setLocation(0, 0, 0);
+    player->setMom(0, 0, 0);
+    arena->addObject(player, false);
+    arena->viewFrom(player);
+    arena->inputTo(player);
+    arena->flushObjects();
+
+    // The windows draw a copy until the driver's first snapshot of the new game comes in:
+    // the arena itself belongs to the driver from 'init' on.
+    rmCopy* record = new rmCopy{new ringMaster(*arena), BList()};
+    iLRingMasters.AddItem(record, 0);
+    iRmCurrent = record->iRm;
+    live = arena;
+    return arena;
+}
+
+void zuffApp::newGame()
+{
+    ringMaster* live = nullptr;
+    if (newGame(live) != nullptr)
+        initZuffMoveThread(live);
+}
+
+void zuffApp::initZuffMoveThread(ringMaster* arena)
+{
+    if (iMoveThread == nullptr)
+        return;
+    BMessage init(kMsgInitArena);
+    init.AddPointer("ringMaster", arena);
+    iMoveThread->PostMessage(&init);
+}
+
+ringMaster* zuffApp::getCurrentRm()
+{
+    return iRmCurrent;
+}
+
+void zuffApp::passToControlWindow(BMessage* message)
+{
+    // The panel closes itself before its quit request reaches the application.
+    postIfAlive(iControlWindow, message);
+}
+
+void zuffApp::NetConnect()
+{
+    // No listener is ever built, so there is no opponent to add.
+}
+
+bool zuffApp::postIfAlive(BLooper* looper, BMessage* message)
+{
+    // The lock is refused for a looper that has quit, so a window that closed while its
+    // request was on the way is not touched.
+    if (looper == nullptr || BLooper::LockLooper(looper, kWindowLockPatience) != B_OK)
+        return false;
+    bool posted = looper->PostMessage(message) == B_OK;
+    looper->Unlock();
+    return posted;
+}
+
+bool zuffApp::QuitRequested()
+{
+    closeZuffWindows();
+
+    if (iSoundThread != nullptr) {
+        // While the driver is held between two ticks, no game object can be on its way
+        // to the sound player that is about to go.
+        bool driverHeld = iMoveThread != nullptr && iMoveThread->Lock();
+        gameObject::setSoundThread(nullptr);
+        if (!iSoundThread->Lock()) {
+            gameObject::setSoundThread(iSoundThread);
+            if (driverHeld)
+                iMoveThread->Unlock();
+            return false;
+        }
+        if (!iSoundThread->QuitRequested()) {
+            iSoundThread->Unlock();
+            gameObject::setSoundThread(iSoundThread);
+            if (driverHeld)
+                iMoveThread->Unlock();
+            return false;
+        }
+        iSoundThread->Quit();
+        iSoundThread = nullptr;
+        if (driverHeld)
+            iMoveThread->Unlock();
+    }
+
+    if (iMoveThread != nullptr) {
+        if (!iMoveThread->Lock())
+            return false;
+        if (!iMoveThread->QuitRequested()) {
+            iMoveThread->Unlock();
+            return false;
+        }
+        iMoveThread->Quit();
+        // Nothing may reach the driver once it is gone (a late 'nwgm' would).
+        iMoveThread = nullptr;
+    }
+
+    if (iKeyConfigWindow != nullptr &&
+        BLooper::LockLooper(iKeyConfigWindow, B_INFINITE_TIMEOUT) == B_OK) {
+        iKeyConfigWindow->Quit();
+        iKeyConfigWindow = nullptr;
+    }
+
+    // Snapshots the driver posted before it ended still wait in the queue; taking them in
+    // before the loop ends lets the copies be freed with the rest.
+    if (!iBQuitDeferred && CountQueuedMessages() > 0) {
+        iBQuitDeferred = true;
+        PostMessage(B_QUIT_REQUESTED);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Each test starts the real program on an X screen of its own and waits for its windows.
+
+#include "GameProcess.h"
+#include "ScratchDirectory.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Frames in the control panel's own coordinates (its content area from 0, 0), taken from
+// its stored layout: the background view lies at (-8, -4).
+namespace panel {
+const ScreenRect kNewGame{8, 8, 128, 32};
+const ScreenRect kNewWindow{15, 55, 122, 79};
+const ScreenRect kKeyConfig{8, 178, 128, 202};
+const ScreenRect kQuit{8, 205, 128, 229};
+const ScreenRect kScore{11, 236, 122, 250};
+const ScreenRect kShieldBar{10, 251, 130, 283};
+} // namespace panel
+
+extern const char* const kPanelTitle;
+extern const char* const kGameTitle;
+
+class GameFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The single window of that exact title, waited for; fails the test when it does not
+    // come.
+    ScreenWindow waitForWindow(const std::string& title, double seconds = 20);
+    std::vector<ScreenWindow> gameWindows() const;
+    ScreenWindow controlPanel() const;
+
+    // A region of the panel, in screen coordinates.
+    ScreenRect onPanel(const ScreenRect& region) const;
+    void clickOnPanel(const ScreenRect& button);
+    Picture capturePanel(const ScreenRect& region) const;
+    // The inside of a window, away from its edges.
+    Picture captureInside(const ScreenWindow& window) const;
+    // Whether the window's picture changes within seconds. The window is switched to the
+    // camera outside the box first, which has every drifting rock in view (the ship's own
+    // view may have none ahead of it).
+    bool pictureMoves(const ScreenWindow& window, double seconds = 10);
+
+    // Holds an X key name down in the focused window for seconds.
+    void holdKeys(const ScreenWindow& window, const std::string& keys, double seconds);
+
+    std::unique_ptr<ScratchDirectory> mScratch;
+    std::unique_ptr<XScreen> mScreen;
+    std::unique_ptr<GameProcess> mGame;
+    ScreenWindow mPanel;
+};

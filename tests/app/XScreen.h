@@ -1,0 +1,74 @@
+#pragma once
+
+// An Xvfb of one test's own and what a user would see on it: the windows by title, where
+// they are, their pixels, and the keyboard and mouse through xdotool.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScreenRect
+{
+    int left = 0, top = 0, right = -1, bottom = -1; // edges inclusive
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    bool operator==(const ScreenRect& other) const
+    {
+        return left == other.left && top == other.top && right == other.right &&
+               bottom == other.bottom;
+    }
+};
+
+struct ScreenWindow
+{
+    unsigned long id = 0;
+    std::string title;
+    ScreenRect frame;
+};
+
+// Pixels of a screen region, 0xRRGGBB, row by row.
+struct Picture
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    // How many pixels differ from the other picture of the same size.
+    int differingPixels(const Picture& other) const;
+    // How many pixels are not black.
+    int litPixels() const;
+};
+
+class XScreen
+{
+public:
+    // Starts Xvfb on a free display (1280x1024x24) and waits until it takes clients.
+    XScreen();
+    ~XScreen();
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    bool started() const { return !mDisplay.empty(); }
+    // ":N"
+    const std::string& display() const { return mDisplay; }
+
+    // The mapped top-level windows, in stacking order.
+    std::vector<ScreenWindow> windows() const;
+    std::vector<ScreenWindow> windowsTitled(const std::string& title) const;
+    // The windows whose title starts with prefix.
+    std::vector<ScreenWindow> windowsTitledFrom(const std::string& prefix) const;
+    Picture capture(const ScreenRect& region) const;
+
+    // Runs xdotool on this display; true when it succeeded.
+    bool xdotool(const std::string& arguments) const;
+    // Gives the window the keyboard focus, as clicking into it would.
+    bool focus(const ScreenWindow& window) const;
+    bool click(int x, int y) const;
+    // Holds a key down long enough for a game that polls held keys 30 times a second to
+    // see it once.
+    bool tap(const std::string& key) const;
+    // The window manager's close box: WM_DELETE_WINDOW.
+    bool requestClose(const ScreenWindow& window) const;
+
+private:
+    std::string mDisplay;
+    int mServer = -1;
+};
