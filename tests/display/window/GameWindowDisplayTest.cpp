@@ -141,7 +141,9 @@ TEST_F(GameWindowDisplayTest, CloseBox_TellsTheApplicationOnceAndCloses)
     closing.FindInt32("iIZwID", &said);
     EXPECT_EQ(id, said);
     BRect onScreen;
-    EXPECT_TRUE(eventually([&] { return !xserver::findWindowFrame(title, &onScreen); }));
+    // Looked for only once gone, since a window vanishing under the search upsets Xlib.
+    ASSERT_TRUE(waitUntilDeleted(window));
+    EXPECT_FALSE(xserver::findWindowFrame(title, &onScreen));
     mApp.sync();
     EXPECT_EQ(1, mApp.app().count(kMsgGameWindowClosing));
 }
@@ -157,7 +159,9 @@ TEST_F(GameWindowDisplayTest, ClosingMessage_QuitsTheWindowAtOnceWithoutAsking)
     window->PostMessage(kMsgGameWindowClosing);
 
     BRect onScreen;
-    EXPECT_TRUE(eventually([&] { return !xserver::findWindowFrame(title, &onScreen); }));
+    // Looked for only once gone, since a window vanishing under the search upsets Xlib.
+    ASSERT_TRUE(waitUntilDeleted(window));
+    EXPECT_FALSE(xserver::findWindowFrame(title, &onScreen));
     mApp.sync();
     EXPECT_EQ(0, mApp.app().count(kMsgGameWindowClosing));
 }

@@ -8,6 +8,7 @@
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
 #include "display/zuffWindow.h"
+#include "platform/LooperRegistry.h"
 #include "platform/MessageCodes.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 class GameWindowFixture : public ::testing::Test
@@ -60,6 +63,19 @@ protected:
     void forget(zuffWindow* window)
     {
         mWindows.erase(std::remove(mWindows.begin(), mWindows.end(), window), mWindows.end());
+    }
+
+    // Waits until a window that closed itself has been deleted on its own thread.
+    static bool waitUntilDeleted(zuffWindow* window)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (LooperRegistry::lockOf(window) != nullptr) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
     }
 
     zuffWindow* newWindow(const char* title, BRect frame = BRect(200, 50, 550, 400))
