@@ -12,10 +12,10 @@
 
 namespace {
 
-// How long the loop sleeps when nothing is to be drawn; a request or an event wakes it.
-const int kIdleWaitMilliseconds = 100;
-// How long it waits between frames while widget windows still settle after input.
-const int kBusyWaitMilliseconds = 15;
+// How long the loop waits for events before it looks at the requests again. Other threads
+// do not wake it through SDL's queue: SDL would then send its wake-up to a window that the
+// loop may be destroying at that moment, an X error that ends the program.
+const int kWaitMilliseconds = 10;
 
 // Guards starting and stopping the server against the first requests of several threads.
 std::mutex& startLock()
@@ -69,7 +69,6 @@ void DisplayServer::shutdown()
     if (!mState->thread.joinable())
         return;
     mState->stopping = true;
-    mState->wake();
     mState->thread.join();
 }
 
@@ -91,7 +90,6 @@ void DisplayServer::post(std::function<void()> job)
         std::lock_guard<std::mutex> guard(mState->jobLock);
         mState->jobs.push_back(std::move(job));
     }
-    mState->wake();
 }
 
 void DisplayServer::call(const std::function<void()>& job)
@@ -120,7 +118,6 @@ void DisplayServer::call(const std::function<void()>& job)
 void DisplayServer::requestRedraw()
 {
     mState->redraw = true;
-    mState->wake();
 }
 
 uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
@@ -175,7 +172,7 @@ void DisplayServer::destroyWindow(uint32 id)
 
 void DisplayServer::showWindow(uint32 id, bool shown)
 {
-    call([&] {
+    post([=] {
         NativeWindow* native = mState->window(id);
         if (native == nullptr || native->shown == shown)
             return;
@@ -195,7 +192,7 @@ void DisplayServer::showWindow(uint32 id, bool shown)
 
 void DisplayServer::activateWindow(uint32 id)
 {
-    call([&] {
+    post([=] {
         NativeWindow* native = mState->window(id);
         if (native == nullptr || !native->shown)
             return;
@@ -206,7 +203,7 @@ void DisplayServer::activateWindow(uint32 id)
 
 void DisplayServer::moveWindow(uint32 id, int x, int y)
 {
-    call([&] {
+    post([=] {
         if (NativeWindow* native = mState->window(id))
             SDL_SetWindowPosition(native->sdl, x, y);
     });
@@ -214,7 +211,7 @@ void DisplayServer::moveWindow(uint32 id, int x, int y)
 
 void DisplayServer::resizeWindow(uint32 id, int width, int height)
 {
-    call([&] {
+    post([=] {
         if (NativeWindow* native = mState->window(id))
             SDL_SetWindowSize(native->sdl, width < 1 ? 1 : width, height < 1 ? 1 : height);
     });
@@ -223,7 +220,7 @@ void DisplayServer::resizeWindow(uint32 id, int width, int height)
 void DisplayServer::setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight,
                                   int maxHeight)
 {
-    call([&] {
+    post([=] {
         NativeWindow* native = mState->window(id);
         if (native == nullptr)
             return;
@@ -285,17 +282,6 @@ NativeWindow* DisplayServer::State::window(uint32 id)
     return found == windows.end() ? nullptr : &found->second;
 }
 
-void DisplayServer::State::wake()
-{
-    std::lock_guard<std::mutex> guard(wakeLock);
-    if (!canWake)
-        return;
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = wakeEvent;
-    SDL_PushEvent(&event);
-}
-
 void DisplayServer::State::runJobs()
 {
     for (;;) {
@@ -320,9 +306,6 @@ void DisplayServer::State::run()
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     bool up = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (up) {
-        std::lock_guard<std::mutex> guard(wakeLock);
-        wakeEvent = SDL_RegisterEvents(1);
-        canWake = wakeEvent != static_cast<Uint32>(-1);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -348,10 +331,8 @@ void DisplayServer::State::run()
     while (!stopping) {
         runJobs();
         flushOutboxes();
-        bool busy = redraw || extraFrames > 0;
         SDL_Event event;
-        bool gotEvent =
-            SDL_WaitEventTimeout(&event, busy ? kBusyWaitMilliseconds : kIdleWaitMilliseconds);
+        bool gotEvent = SDL_WaitEventTimeout(&event, kWaitMilliseconds);
         while (gotEvent) {
             handleEvent(event);
             gotEvent = SDL_PollEvent(&event);
@@ -377,8 +358,6 @@ void DisplayServer::State::closeEverything()
     }
     release_all_keys();
     available = false;
-    std::lock_guard<std::mutex> wakeGuard(wakeLock);
-    canWake = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();
     // Whoever still waits in call() is let go; the jobs themselves are dropped.

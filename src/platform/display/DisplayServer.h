@@ -37,7 +37,8 @@ public:
     // The same, without starting the server when it is not running yet.
     static void redrawIfRunning();
 
-    // Window requests, from any thread. createWindow answers the window's id, 0 on failure.
+    // Window requests, from any thread, carried out in the order asked. createWindow and
+    // destroyWindow wait for the display thread; the others do not.
     uint32 createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
                         window_feel feel, uint32 flags);
     void destroyWindow(uint32 id);

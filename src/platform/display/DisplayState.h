@@ -63,10 +63,6 @@ struct DisplayServer::State
     std::atomic<bool> available{false};
     std::atomic<bool> stopping{false};
     std::atomic<bool> redraw{true};
-    // Held while SDL's event queue is used from other threads, and while SDL goes down.
-    std::mutex wakeLock;
-    bool canWake = false;
-    Uint32 wakeEvent = 0;
 
     std::map<uint32, NativeWindow> windows;
     uint32 activeId = 0;
@@ -76,7 +72,6 @@ struct DisplayServer::State
 
     void run();
     void runJobs();
-    void wake();
     void closeEverything();
     NativeWindow* window(uint32 id);
 

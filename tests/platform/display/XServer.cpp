@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,9 +29,14 @@ public:
     {
         int channel[2];
         ASSERT_EQ(0, pipe(channel));
+        pid_t program = getpid();
         mServer = fork();
         ASSERT_GE(mServer, 0);
         if (mServer == 0) {
+            // The server goes when the test program goes, however it ends.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != program)
+                _exit(1);
             close(channel[0]);
             std::string fd = std::to_string(channel[1]);
             int null = open("/dev/null", O_WRONLY);
@@ -55,6 +63,7 @@ public:
 
     void TearDown() override
     {
+        keepLibrariesLoaded();
         // SDL must let go of the server before it goes away.
         DisplayServer::instance().shutdown();
         if (mServer > 0) {
@@ -64,6 +73,20 @@ public:
     }
 
 private:
+    // SDL unloads the GL driver when it closes; what the driver never freed would then be
+    // reported without the name of the library it belongs to, and could not be told from
+    // our own leaks.
+    static void keepLibrariesLoaded()
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
+
     pid_t mServer = -1;
 };
 
@@ -123,6 +146,8 @@ bool findWindowFrame(const std::string& title, BRect* frame)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
+    // Windows come and go while the tree is walked; the grab holds them still meanwhile.
+    XGrabServer(display);
     Window window = findByTitle(display, DefaultRootWindow(display), title);
     bool found = false;
     if (window != 0) {
@@ -136,6 +161,7 @@ bool findWindowFrame(const std::string& title, BRect* frame)
             found = true;
         }
     }
+    XUngrabServer(display);
     XCloseDisplay(display);
     return found;
 }
@@ -145,6 +171,7 @@ bool clickCloseBox(const std::string& title)
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return false;
+    XGrabServer(display);
     Window window = findByTitle(display, DefaultRootWindow(display), title);
     if (window != 0) {
         XEvent event;
@@ -157,8 +184,9 @@ bool clickCloseBox(const std::string& title)
             static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
     }
+    XUngrabServer(display);
+    XFlush(display);
     XCloseDisplay(display);
     return window != 0;
 }
