@@ -22,7 +22,7 @@ public:
     // Entries of the display-list table, one per size key (a size in twentieths).
     static const unsigned int kDisplayListCount = 2500;
     // The shortest time between two frames, in microseconds.
-    static const bigtime_t kFramePeriod = 33333;
+    static constexpr bigtime_t kFramePeriod = 33333;
 
     // A view of a game window: bounds as given, one left step from straight ahead. The arena
     // is only used for the light set-up; the key map is polled on key-down and not owned.
