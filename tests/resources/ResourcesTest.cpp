@@ -7,10 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
 namespace {
+
+// A test name made of the letters and digits of text.
+std::string caseName(const char* text)
+{
+    std::string name;
+    for (const char* c = text; *c != '\0'; c++) {
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    }
+    return name;
+}
 
 class ResourcesTest : public ::testing::Test
 {
@@ -58,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Table, LinkedResourceTest,
                                            resourceCase{'MICN', 101, "BEOS:M:STD_ICON"},
                                            resourceCase{'ARCV', 1, "keyConfigWindow"},
                                            resourceCase{'ARCV', 0, "zuffControlWindow"},
-                                           resourceCase{'APPF', 1, "BEOS:APP_FLAGS"}));
+                                           resourceCase{'APPF', 1, "BEOS:APP_FLAGS"}),
+                         [](const ::testing::TestParamInfo<resourceCase>& info) {
+                             return caseName(info.param.name);
+                         });
 
 TEST_F(ResourcesTest, Signature_Stored_IsTheProgramSignatureWithItsNull)
 {

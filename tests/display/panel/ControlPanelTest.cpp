@@ -213,6 +213,10 @@ TEST_P(ControlPanelClosingTest, PanelClosed_AsksTheApplicationToQuitAndGoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, ControlPanelClosingTest,
-                         ::testing::Values(closing::quitButton, closing::closeBox));
+                         ::testing::Values(closing::quitButton, closing::closeBox),
+                         [](const ::testing::TestParamInfo<closing>& info) {
+                             return std::string(info.param == closing::quitButton ? "QuitButton"
+                                                                                  : "CloseBox");
+                         });
 
 } // namespace

@@ -16,9 +16,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
+
+// A test name made of the letters and digits of text.
+std::string caseName(const char* text)
+{
+    std::string name;
+    for (const char* c = text; *c != '\0'; c++) {
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            name += *c;
+    }
+    return name;
+}
 
 BFile& executable()
 {
@@ -276,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
         fieldCase{"TcWindowDown", "Window Point of View", "Down", BRect(30, 61, 104, 80), 29},
         fieldCase{"TcWindowClockWise", "Window Point of View", "ClockWise", BRect(144, 59, 240, 79),
                   52},
-        fieldCase{"TcFrameRate", nullptr, "Show/Hide FrameRate", BRect(91, 181, 249, 200), 108}));
+        fieldCase{"TcFrameRate", nullptr, "Show/Hide FrameRate", BRect(91, 181, 249, 200), 108}),
+    [](const ::testing::TestParamInfo<fieldCase>& info) { return caseName(info.param.name); });
 
 TEST_F(KeyConfigLayoutTest, MenuBar_Built_HoldsTheFileMenuWithItsShortcuts)
 {
