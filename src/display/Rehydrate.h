@@ -29,9 +29,6 @@ template <class T> bool Rehydrate(BFile& file, const char* name, T*& out)
     if (archive.Unflatten(static_cast<const char*>(data), static_cast<ssize_t>(size)) != B_OK)
         return false;
     registerStoredWindowClasses();
-    T* built = new T(&archive);
-    if (built == nullptr)
-        return false;
-    out = built;
-    return true;
+    out = new T(&archive);
+    return out != nullptr;
 }

@@ -567,6 +567,10 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         return;
     }
     if (BView* view = dynamic_cast<BView*>(target)) {
+        if (message->what == B_KEY_DOWN) {
+            deliverKeyDown(message, view);
+            return;
+        }
         if (!applyFilters(view->FilterList(), message, &target))
             return;
     }
@@ -578,10 +582,14 @@ void BWindow::dispatchKeyDown(BMessage* message)
     if (handleShortcut(message))
         return;
     BView* focus = CurrentFocus();
-    if (focus == nullptr)
-        return;
-    BHandler* target = focus;
-    if (!applyFilters(focus->FilterList(), message, &target))
+    if (focus != nullptr)
+        deliverKeyDown(message, focus);
+}
+
+void BWindow::deliverKeyDown(BMessage* message, BView* to)
+{
+    BHandler* target = to;
+    if (!applyFilters(to->FilterList(), message, &target))
         return;
     BView* view = dynamic_cast<BView*>(target);
     if (view == nullptr) {

@@ -118,6 +118,7 @@ private:
     bool applyFilters(const std::vector<BMessageFilter*>& filters, BMessage* message,
                       BHandler** target);
     void dispatchKeyDown(BMessage* message);
+    void deliverKeyDown(BMessage* message, BView* view);
     bool handleShortcut(BMessage* message);
     void handleResize(float width, float height);
     bool ownsView(const BView* view) const;

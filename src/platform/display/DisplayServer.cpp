@@ -65,6 +65,13 @@ DisplayServer::~DisplayServer()
 
 void DisplayServer::shutdown()
 {
+    // The display thread itself ends up here when Xlib exits the process over a lost X
+    // connection: it cannot join itself, and another thread may hold the start lock
+    // while it waits for this thread to end.
+    if (onDisplayThread()) {
+        mState->stopping = true;
+        return;
+    }
     std::lock_guard<std::mutex> guard(startLock());
     if (!mState->thread.joinable())
         return;

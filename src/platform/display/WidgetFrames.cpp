@@ -51,6 +51,7 @@ void setUpStyle()
     style.WindowBorderSize = 0;
     style.Colors[ImGuiCol_WindowBg] = ImVec4(220 / 255.f, 220 / 255.f, 220 / 255.f, 1);
     style.Colors[ImGuiCol_ChildBg] = ImVec4(0, 0, 0, 0);
+    style.Colors[ImGuiCol_PopupBg] = ImVec4(245 / 255.f, 245 / 255.f, 245 / 255.f, 1);
     style.Colors[ImGuiCol_MenuBarBg] = ImVec4(232 / 255.f, 232 / 255.f, 232 / 255.f, 1);
     style.Colors[ImGuiCol_Button] = ImVec4(236 / 255.f, 236 / 255.f, 236 / 255.f, 1);
     style.Colors[ImGuiCol_ButtonHovered] = ImVec4(246 / 255.f, 246 / 255.f, 246 / 255.f, 1);

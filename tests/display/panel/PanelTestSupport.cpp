@@ -5,35 +5,10 @@
 #include "platform/MessageCodes.h"
 #include "platform/View.h"
 
-#include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <link.h>
-
-// Xlib's macros would clash with GoogleTest's names, so it comes last.
+// Xlib's macros would clash with the names of the headers above, so it comes last.
 #include <X11/Xlib.h>
 
 namespace {
-
-// SDL unloads the GL driver when it closes; what the driver never freed would then be
-// reported without the name of its library, and could not be told from our own leaks. So
-// after every test, every library loaded by then stays loaded to the end.
-class KeepLibrariesLoaded : public ::testing::EmptyTestEventListener
-{
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
-    }
-};
-
-const bool sLibrariesKept =
-    (::testing::UnitTest::GetInstance()->listeners().Append(new KeepLibrariesLoaded), true);
 
 // A test that looks for a window while it closes may ask about a window that is gone by
 // the time the server answers; Xlib's own handler would end the test program for that.

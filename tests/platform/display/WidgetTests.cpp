@@ -212,33 +212,68 @@ TEST(WindowArchiveTest, ArchiveNamingNoRegisteredView_RebuildsTheRestOfTheWindow
     quitWindow(window);
 }
 
-TEST(MenuTest, CommandShortcut_Typed_PostsTheItemsMessage)
+// A window with a File menu, as the key configuration window has.
+class MenuTest : public ::testing::Test
 {
-    auto log = std::make_shared<MessageLog>();
-    std::string title = uniqueTitle("Menus");
-    RecordingWindow* window = new RecordingWindow(BRect(27, 157, 550, 371), title.c_str(), log);
-    BMenuBar* bar = new BMenuBar(BRect(0, 2, 511, 18), "MB");
-    BMenu* file = new BMenu("File");
-    file->AddItem(new BMenuItem("Open...", new BMessage(kMsgOpenKeyConfig), 'O'));
-    file->AddItem(new BMenuItem("Save", new BMessage(kMsgSaveKeyConfig), 'S'));
-    file->AddItem(new BMenuItem("Close", new BMessage(B_QUIT_REQUESTED), 'W'));
-    bar->AddItem(file);
-    window->AddChild(bar);
-    window->Show();
-    window->Activate();
-    ASSERT_TRUE(eventually([&] { return window->IsActive(); }));
+protected:
+    void SetUp() override
+    {
+        mTitle = uniqueTitle("Menus");
+        mWindow = new RecordingWindow(BRect(27, 157, 550, 371), mTitle.c_str(), mLog);
+        mBar = new BMenuBar(BRect(0, 2, 511, 18), "MB");
+        mFile = new BMenu("File");
+        mFile->AddItem(new BMenuItem("Open...", new BMessage(kMsgOpenKeyConfig), 'O'));
+        mFile->AddItem(new BMenuItem("Save", new BMessage(kMsgSaveKeyConfig), 'S'));
+        mFile->AddItem(new BMenuItem("Close", new BMessage(B_QUIT_REQUESTED), 'W'));
+        mBar->AddItem(mFile);
+        mWindow->AddChild(mBar);
+        mWindow->Show();
+        mWindow->Activate();
+        ASSERT_TRUE(eventually([&] { return mWindow->IsActive(); }));
+    }
 
+    void TearDown() override { quitWindow(mWindow); }
+
+    // Clicks at a point relative to the menu bar's top-left corner.
+    bool clickOnBar(int x, int y)
+    {
+        BRect frame = mWindow->Frame();
+        return xserver::xdotool("mousemove " + std::to_string(int(frame.left) + x) + " " +
+                                std::to_string(int(frame.top) + 2 + y) + " click 1");
+    }
+
+    std::shared_ptr<MessageLog> mLog = std::make_shared<MessageLog>();
+    std::string mTitle;
+    RecordingWindow* mWindow = nullptr;
+    BMenuBar* mBar = nullptr;
+    BMenu* mFile = nullptr;
+};
+
+TEST_F(MenuTest, CommandShortcut_Typed_PostsTheItemsMessage)
+{
     ASSERT_TRUE(xserver::xdotool("key alt+s"));
 
     BMessage chosen;
-    ASSERT_TRUE(log->waitFor(kMsgSaveKeyConfig, &chosen));
+    ASSERT_TRUE(mLog->waitFor(kMsgSaveKeyConfig, &chosen));
     EXPECT_EQ(1, int32Field(chosen, "index"));
-    EXPECT_EQ(0, log->count(kMsgOpenKeyConfig));
-    ASSERT_TRUE(window->Lock());
-    EXPECT_EQ(bar, window->KeyMenuBar());
-    EXPECT_EQ(file->ItemAt(2), bar->FindItem(B_QUIT_REQUESTED));
-    window->Unlock();
-    quitWindow(window);
+    EXPECT_EQ(0, mLog->count(kMsgOpenKeyConfig));
+    ASSERT_TRUE(mWindow->Lock());
+    EXPECT_EQ(mBar, mWindow->KeyMenuBar());
+    EXPECT_EQ(mFile->ItemAt(2), mBar->FindItem(B_QUIT_REQUESTED));
+    mWindow->Unlock();
+}
+
+TEST_F(MenuTest, ItemClicked_InOpenedMenu_PostsItsMessageOnce)
+{
+    BRect frame;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(mTitle, &frame); }));
+    // "File" in the bar, then its second item, one line below the first.
+    ASSERT_TRUE(clickOnBar(22, 8));
+    ASSERT_TRUE(
+        eventually([&] { return clickOnBar(20, 39) && mLog->count(kMsgSaveKeyConfig) > 0; }));
+
+    EXPECT_EQ(1, mLog->count(kMsgSaveKeyConfig));
+    EXPECT_EQ(0, mLog->count(kMsgOpenKeyConfig));
 }
 
 } // namespace

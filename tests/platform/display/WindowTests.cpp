@@ -1,6 +1,7 @@
 #include "DisplayTestSupport.h"
 #include "XServer.h"
 
+#include "platform/Button.h"
 #include "platform/MessageCodes.h"
 #include "platform/View.h"
 #include "platform/Window.h"
@@ -178,6 +179,79 @@ TEST(WindowTest, HideAndShow_Nested_WindowOnScreenOnlyWhenShownAsOftenAsHidden)
     EXPECT_FALSE(window->IsHidden());
     EXPECT_TRUE(eventually([&] { return xserver::findWindowFrame(title, &frame); }));
     quitWindow(window);
+}
+
+} // namespace
+
+namespace {
+
+const uint32 kMsgHold = 'HOLD';
+const uint32 kMsgFill = 'FILL';
+
+// A window whose thread can be kept busy, as a window is while it waits in an alert or in
+// its frame pacing.
+class BusyWindow : public RecordingWindow
+{
+public:
+    using RecordingWindow::RecordingWindow;
+
+    void release()
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mReleased = true;
+        mRelease.notify_all();
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kMsgHold) {
+            std::unique_lock<std::mutex> lock(mLock);
+            mRelease.wait(lock, [&] { return mReleased; });
+            return;
+        }
+        RecordingWindow::MessageReceived(message);
+    }
+
+private:
+    std::mutex mLock;
+    std::condition_variable mRelease;
+    bool mReleased = false;
+};
+
+TEST(WindowTest, WindowWithFullQueue_TypedInto_DisplayGoesOnAndTheKeyArrivesLater)
+{
+    auto busyLog = std::make_shared<MessageLog>();
+    std::string busyTitle = uniqueTitle("Busy");
+    BusyWindow* busy = new BusyWindow(BRect(10, 500, 209, 599), busyTitle.c_str(), busyLog);
+    busy->AddChild(new RecordingView(busy->Bounds(), "keys", B_FOLLOW_ALL, busyLog));
+    busy->ChildAt(0)->MakeFocus();
+    auto otherLog = std::make_shared<MessageLog>();
+    std::string otherTitle = uniqueTitle("Free");
+    RecordingWindow* other =
+        new RecordingWindow(BRect(600, 500, 799, 599), otherTitle.c_str(), otherLog);
+    other->AddChild(new BButton(BRect(10, 10, 109, 39), "go", "Go", new BMessage('GOGO')));
+    other->Show();
+    busy->Show();
+    busy->Activate();
+    ASSERT_TRUE(eventually([&] { return busy->IsActive(); }));
+    BRect frame;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(otherTitle, &frame); }));
+
+    busy->PostMessage(kMsgHold);
+    ASSERT_TRUE(eventually([&] { return busy->CountQueuedMessages() == 0; }));
+    for (int32 i = 0; i < busy->QueueCapacity(); i++)
+        busy->PostMessage(kMsgFill);
+    ASSERT_TRUE(xserver::xdotool("key j"));
+    ASSERT_TRUE(xserver::xdotool("mousemove 650 525 click 1"));
+
+    EXPECT_TRUE(otherLog->waitFor('GOGO'));
+    busy->release();
+    BMessage keyDown;
+    ASSERT_TRUE(busyLog->waitFor(B_KEY_DOWN, &keyDown));
+    EXPECT_EQ("j", stringField(keyDown, "bytes"));
+    EXPECT_EQ(busy->QueueCapacity(), busyLog->count(kMsgFill));
+    quitWindow(other);
+    quitWindow(busy);
 }
 
 } // namespace
