@@ -93,13 +93,19 @@ zuffWindow::~zuffWindow()
         iZv->EnableDirectMode(false);
     }
     // Otherwise the application would count this window as a holder of the copy for ever.
-    if (iRmHeld != nullptr) {
-        BMessage release(kMsgReleaseSnapshot);
-        release.AddPointer("zuffWindow", this);
-        release.AddPointer("ringMaster", iRmHeld);
-        postToApplication(&release);
-        iRmHeld = nullptr;
+    releaseHeldCopy();
+}
+
+void zuffWindow::releaseHeldCopy()
+{
+    if (iRmHeld == nullptr) {
+        return;
     }
+    BMessage release(kMsgReleaseSnapshot);
+    release.AddPointer("zuffWindow", this);
+    release.AddPointer("ringMaster", iRmHeld);
+    postToApplication(&release);
+    iRmHeld = nullptr;
 }
 
 BArchivable* zuffWindow::Instantiate(BMessage* archive)
@@ -147,6 +153,9 @@ void zuffWindow::MessageReceived(BMessage* message)
         frameRateCount();
         void* copy = nullptr;
         if (message->FindPointer("ringMaster", &copy) == B_OK && copy != nullptr) {
+            if (iRmHeld != nullptr && iRmHeld != copy) {
+                releaseHeldCopy();
+            }
             iRmHeld = static_cast<ringMaster*>(copy);
         }
         if (iZv != nullptr) {

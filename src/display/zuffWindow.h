@@ -65,5 +65,7 @@ public:
 
 private:
     void postQuitNotice();
+    // Gives the held copy back to the application with 'dwrm'.
+    void releaseHeldCopy();
     void setTitleWithRate(float rate);
 };

@@ -103,7 +103,7 @@ TEST_F(GameWindowDisplayTest, EqualsTyped_FlipsTheGlobalView)
     EXPECT_TRUE(eventually([&] { return !globalView(); }));
 }
 
-TEST_F(GameWindowDisplayTest, FrameRateKeyTyped_ShowsTheFrameRateInTheTitle)
+TEST_F(GameWindowDisplayTest, FrameRateKeyPressed_ShowsTheFrameRateInTheTitle)
 {
     std::string title = uniqueTitle("Rate");
     zuffWindow* window = showDrawingWindow(title, BRect(200, 50, 550, 400));
@@ -115,10 +115,13 @@ TEST_F(GameWindowDisplayTest, FrameRateKeyTyped_ShowsTheFrameRateInTheTitle)
         return title;
     };
 
-    ASSERT_TRUE(typeInto(title, "r"));
+    // The view reads the held keys when it handles the key-down, so R stays down until then.
+    ASSERT_TRUE(xserver::xdotool("search --name '^" + title + "$' windowfocus --sync"));
+    ASSERT_TRUE(xserver::xdotool("keydown r"));
+    bool shown = eventually([&] { return titleNow().rfind("Quellorbs! - ", 0) == 0; });
+    ASSERT_TRUE(xserver::xdotool("keyup r"));
 
-    EXPECT_TRUE(eventually([&] { return titleNow().rfind("Quellorbs! - ", 0) == 0; }))
-        << titleNow();
+    EXPECT_TRUE(shown) << titleNow();
     BRect onScreen;
     EXPECT_TRUE(eventually([&] { return xserver::findWindowFrame(titleNow(), &onScreen); }));
 }

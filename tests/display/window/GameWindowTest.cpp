@@ -254,24 +254,32 @@ TEST_F(GameWindowTest, ArchiveLackingAPart_WindowAsksToBeDroppedAndHasNoView)
     }
 }
 
-TEST_F(GameWindowTest, WindowWithoutView_Closing_GivesBackTheCopyItWasSent)
+TEST_F(GameWindowTest, WindowWithoutView_GivesBackEveryCopyItWasSent_TheLastWhenClosing)
 {
     zuffWindow* source = newWindow("source");
     BMessage archive = completeArchive(source);
     archive.RemoveName("iZv");
     zuffWindow* viewless = new zuffWindow(&archive);
-    BMessage copy(kMsgNewSnapshot);
-    copy.AddPointer("ringMaster", &mCopy);
-    deliver(viewless, &copy);
+    ringMaster older(mCopy);
+    for (ringMaster* sent : {&older, &mCopy, &mCopy}) {
+        BMessage copy(kMsgNewSnapshot);
+        copy.AddPointer("ringMaster", sent);
+        deliver(viewless, &copy);
+    }
 
     ASSERT_TRUE(viewless->Lock());
     viewless->Quit();
 
-    BMessage release;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgReleaseSnapshot, &release));
-    EXPECT_EQ(viewless, pointerField(release, "zuffWindow"));
-    EXPECT_EQ(&mCopy, pointerField(release, "ringMaster"));
-    EXPECT_EQ(1, mApp.app().count(kMsgReleaseSnapshot));
+    // Each copy once, the one replaced as soon as the next came.
+    ASSERT_TRUE(mApp.app().waitFor(kMsgReleaseSnapshot, nullptr, 2));
+    mApp.sync();
+    std::vector<BMessage> releases = mApp.app().messages(kMsgReleaseSnapshot);
+    ASSERT_EQ(2u, releases.size());
+    EXPECT_EQ(&older, pointerField(releases[0], "ringMaster"));
+    EXPECT_EQ(&mCopy, pointerField(releases[1], "ringMaster"));
+    for (const BMessage& release : releases) {
+        EXPECT_EQ(viewless, pointerField(release, "zuffWindow"));
+    }
 }
 
 TEST_F(GameWindowTest, WindowThatGaveItsCopyBack_Closing_ReleasesNothingMore)
