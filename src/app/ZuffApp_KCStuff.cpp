@@ -7,10 +7,18 @@
 #include "platform/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 
+namespace {
+
+const bigtime_t kKeyWindowLockPatience = 250000;
+
+} // namespace
+
 void zuffApp::showKeyConfigWindow()
 {
+    // A window that does not answer in time may be waiting for room in this application's
+    // queue; the player can ask again.
     if (iKeyConfigWindow == nullptr ||
-        BLooper::LockLooper(iKeyConfigWindow, B_INFINITE_TIMEOUT) != B_OK)
+        BLooper::LockLooper(iKeyConfigWindow, kKeyWindowLockPatience) != B_OK)
         return;
     if (!iKeyConfigWindow->IsActive()) {
         BMessage keys(kMsgKeyMap);

@@ -74,8 +74,9 @@ public:
     void newZuffWindow(zuffWindow* window);
     // 'zwqt': forgets the game window with the identifier "iIZwID".
     void removeZuffWindow(BMessage* message);
-    // Quits every game window, first opened first; false when one cannot be locked or
-    // refuses.
+    // Quits every game window, first opened first; false when one cannot be locked in time
+    // (it may be waiting for room in this application's queue) or refuses. Windows that
+    // have already gone are dropped.
     bool closeZuffWindows();
     // Posts the message to every game window still alive, in opening order.
     void forwardToZuffWindows(BMessage* message);
@@ -109,6 +110,10 @@ public:
     BPath iPathKeyConfig;
     OpponentListener* iOlListener;
 
+protected:
+    // Posts to a game window that may have closed meanwhile; false when it has.
+    virtual bool postToWindow(zuffWindow* window, BMessage* message);
+
 private:
     // Default settings until the settings file is read: the default keys and one window.
     void setDefaultPrefs();
@@ -117,9 +122,12 @@ private:
     // Posts to a looper that may have quit meanwhile; false when it has.
     static bool postIfAlive(BLooper* looper, BMessage* message);
     void passToControlWindow(BMessage* message);
+    // Asks again once the messages queued meanwhile have been handled; answers false.
+    bool deferQuitRequest();
     // Releases every hold of a window that has closed.
     void releaseAllHolds(zuffWindow* window);
 
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
     bool iBQuitDeferred = false;
+    bool iBTickingStopped = false;
 };

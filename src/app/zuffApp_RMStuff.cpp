@@ -41,7 +41,7 @@ void zuffApp::ringMasterRequested(BMessage* message)
     BMessage reply(kMsgNewSnapshot);
     reply.AddPointer("ringMaster", iRmCurrent);
     // A window that has closed meanwhile gets nothing and holds nothing.
-    if (!postIfAlive(window, &reply))
+    if (!postToWindow(window, &reply))
         return;
 
     int32 count = iLRingMasters.CountItems();

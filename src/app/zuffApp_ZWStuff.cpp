@@ -9,6 +9,8 @@ namespace {
 
 const BRect kDefaultWindowFrame(200, 50, 550, 400);
 char kWindowTitle[] = "Quellorbs!";
+// A window drawing a frame lets go of its lock within a frame period or so.
+const bigtime_t kWindowLockPatience = 250000;
 
 } // namespace
 
@@ -46,10 +48,13 @@ bool zuffApp::closeZuffWindows()
     while (!iLZuffWindows.IsEmpty()) {
         windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.FirstItem());
         zuffWindow* window = record->iWindow;
-        // The lock is refused only to a window that has already quit on its own (its
-        // 'zwqt' is still on the way): nothing is left to close, and the others must
-        // still be closed before the copies they draw go.
-        if (BLooper::LockLooper(window, B_INFINITE_TIMEOUT) != B_OK) {
+        status_t locked = BLooper::LockLooper(window, kWindowLockPatience);
+        if (locked == B_TIMED_OUT)
+            return false;
+        // Any other refusal means the window has already quit on its own (its 'zwqt' is
+        // still on the way): nothing is left to close, and the others must still be closed
+        // before the copies they draw go.
+        if (locked != B_OK) {
             releaseAllHolds(window);
             iLZuffWindows.RemoveItem(static_cast<int32>(0));
             delete record;
@@ -67,8 +72,13 @@ bool zuffApp::closeZuffWindows()
     return true;
 }
 
+bool zuffApp::postToWindow(zuffWindow* window, BMessage* message)
+{
+    return postIfAlive(window, message);
+}
+
 void zuffApp::forwardToZuffWindows(BMessage* message)
 {
     for (int32 i = 0; i < iLZuffWindows.CountItems(); i++)
-        postIfAlive(static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iWindow, message);
+        postToWindow(static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iWindow, message);
 }

@@ -15,9 +15,9 @@ namespace {
 
 const char* const kSignature = "application/quellorbs";
 const float kShipSize = 2.5f;
-// A window busy with one frame lets go of its lock within a frame period; one that does not
-// answer for this long is taken to be gone.
-const bigtime_t kWindowLockPatience = 1000000;
+// How long shutdown waits for another loop's lock before it lets this application's queue be
+// worked off and asks again.
+const bigtime_t kLoopLockPatience = 250000;
 
 } // namespace
 
@@ -207,45 +207,59 @@ void zuffApp::NetConnect()
 
 bool zuffApp::postIfAlive(BLooper* looper, BMessage* message)
 {
-    // The lock is refused for a looper that has quit, so a window that closed while its
-    // request was on the way is not touched.
-    if (looper == nullptr || BLooper::LockLooper(looper, kWindowLockPatience) != B_OK)
-        return false;
-    bool posted = looper->PostMessage(message) == B_OK;
-    looper->Unlock();
-    return posted;
+    // Looked up by address, so that a window that closed while its request was on the way
+    // is not touched; never waits, so a busy window does not hold the hub up.
+    return looper != nullptr && BLooper::PostMessageIfAlive(looper, message) == B_OK;
+}
+
+bool zuffApp::deferQuitRequest()
+{
+    PostMessage(B_QUIT_REQUESTED);
+    return false;
 }
 
 bool zuffApp::QuitRequested()
 {
-    closeZuffWindows();
+    // No more snapshots: the driver could otherwise fill this queue while shutdown waits.
+    if (iMoveThread != nullptr && !iBTickingStopped) {
+        iMoveThread->PostMessage(kMsgStopTicking);
+        iBTickingStopped = true;
+    }
+
+    // A loop that cannot be locked in time may be waiting for room in this application's
+    // queue; the request comes back once the queue has been worked off, and goes on where
+    // it stopped.
+    if (!closeZuffWindows())
+        return deferQuitRequest();
 
     if (iSoundThread != nullptr) {
         // While the driver is held between two ticks, no game object can be on its way
         // to the sound player that is about to go.
-        bool driverHeld = iMoveThread != nullptr && iMoveThread->Lock();
+        if (iMoveThread != nullptr && iMoveThread->LockWithTimeout(kLoopLockPatience) != B_OK)
+            return deferQuitRequest();
         gameObject::setSoundThread(nullptr);
-        if (!iSoundThread->Lock()) {
-            gameObject::setSoundThread(iSoundThread);
-            if (driverHeld)
-                iMoveThread->Unlock();
-            return false;
-        }
-        if (!iSoundThread->QuitRequested()) {
+        bool quit = iSoundThread->Lock();
+        if (quit && !iSoundThread->QuitRequested()) {
             iSoundThread->Unlock();
-            gameObject::setSoundThread(iSoundThread);
-            if (driverHeld)
-                iMoveThread->Unlock();
-            return false;
+            quit = false;
         }
-        iSoundThread->Quit();
-        iSoundThread = nullptr;
-        if (driverHeld)
+        if (quit) {
+            iSoundThread->Quit();
+            iSoundThread = nullptr;
+        } else {
+            gameObject::setSoundThread(iSoundThread);
+        }
+        if (iMoveThread != nullptr)
             iMoveThread->Unlock();
+        if (!quit)
+            return false;
     }
 
     if (iMoveThread != nullptr) {
-        if (!iMoveThread->Lock())
+        status_t locked = iMoveThread->LockWithTimeout(kLoopLockPatience);
+        if (locked == B_TIMED_OUT)
+            return deferQuitRequest();
+        if (locked != B_OK)
             return false;
         if (!iMoveThread->QuitRequested()) {
             iMoveThread->Unlock();
@@ -256,18 +270,20 @@ bool zuffApp::QuitRequested()
         iMoveThread = nullptr;
     }
 
-    if (iKeyConfigWindow != nullptr &&
-        BLooper::LockLooper(iKeyConfigWindow, B_INFINITE_TIMEOUT) == B_OK) {
-        iKeyConfigWindow->Quit();
+    if (iKeyConfigWindow != nullptr) {
+        status_t locked = BLooper::LockLooper(iKeyConfigWindow, kLoopLockPatience);
+        if (locked == B_TIMED_OUT)
+            return deferQuitRequest();
+        if (locked == B_OK)
+            iKeyConfigWindow->Quit();
         iKeyConfigWindow = nullptr;
     }
 
-    // Snapshots the driver posted before it ended still wait in the queue; taking them in
-    // before the loop ends lets the copies be freed with the rest.
+    // Snapshots the driver posted before it ended may still wait in the queue; taking them
+    // in before the loop ends lets the copies be freed with the rest.
     if (!iBQuitDeferred && CountQueuedMessages() > 0) {
         iBQuitDeferred = true;
-        PostMessage(B_QUIT_REQUESTED);
-        return false;
+        return deferQuitRequest();
     }
     return true;
 }

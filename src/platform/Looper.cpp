@@ -47,7 +47,7 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
     mState = std::make_unique<State>(mCapacity);
     mLooper = this;
     mState->handlers.push_back(this);
-    LooperRegistry::add(this, mState->lock);
+    LooperRegistry::add(this, mState->lock, mState->queue);
 }
 
 BLooper::~BLooper()
@@ -199,6 +199,23 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler)
     // returns; the queue must outlive that.
     std::shared_ptr<LooperQueue> queue = mState->queue;
     status_t result = queue->push(QueuedMessage{copy, handler}, mayOverfill);
+    if (result != B_OK)
+        delete copy;
+    return result;
+}
+
+status_t BLooper::PostMessageIfAlive(BLooper* looper, BMessage* message)
+{
+    if (!message)
+        return B_BAD_VALUE;
+    std::shared_ptr<LooperQueue> queue = LooperRegistry::queueOf(looper);
+    if (!queue)
+        return B_BAD_VALUE;
+    BMessage* copy = new (std::nothrow) BMessage(*message);
+    if (!copy)
+        return B_NO_MEMORY;
+    // A looper that has begun to quit has closed its queue, before any of it is destroyed.
+    status_t result = queue->push(QueuedMessage{copy, nullptr}, true);
     if (result != B_OK)
         delete copy;
     return result;

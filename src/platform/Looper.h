@@ -45,6 +45,11 @@ public:
     // handler's MessageReceived, or dropped if the handler has left meanwhile.
     // B_MISMATCHED_VALUES for a handler of another looper.
     status_t PostMessage(BMessage* message, BHandler* handler);
+    // PostMessage for a looper known only by an address that may be stale (a pointer that
+    // came in a message): the address is looked up, never followed, and the message goes
+    // into the queue of the looper that lives there without waiting for room. B_BAD_VALUE
+    // when no looper lives there, B_ERROR once it is quitting.
+    static status_t PostMessageIfAlive(BLooper* looper, BMessage* message);
 
     // Dispatches one message to its handler; subclasses may intercept codes here.
     virtual void DispatchMessage(BMessage* message, BHandler* handler);

@@ -10,6 +10,7 @@ struct Entry
 {
     BLooper* looper;
     std::shared_ptr<LooperLock> lock;
+    std::shared_ptr<LooperQueue> queue;
 };
 
 struct Registry
@@ -27,11 +28,12 @@ Registry& registry()
 
 } // namespace
 
-void LooperRegistry::add(BLooper* looper, std::shared_ptr<LooperLock> lock)
+void LooperRegistry::add(BLooper* looper, std::shared_ptr<LooperLock> lock,
+                         std::shared_ptr<LooperQueue> queue)
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.mutex);
-    r.entries.push_back(Entry{looper, std::move(lock)});
+    r.entries.push_back(Entry{looper, std::move(lock), std::move(queue)});
 }
 
 void LooperRegistry::remove(const BLooper* looper)
@@ -50,6 +52,17 @@ std::shared_ptr<LooperLock> LooperRegistry::lockOf(const BLooper* looper)
     for (const Entry& entry : r.entries) {
         if (entry.looper == looper)
             return entry.lock;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<LooperQueue> LooperRegistry::queueOf(const BLooper* looper)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> guard(r.mutex);
+    for (const Entry& entry : r.entries) {
+        if (entry.looper == looper)
+            return entry.queue;
     }
     return nullptr;
 }
