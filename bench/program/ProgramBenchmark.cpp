@@ -98,7 +98,7 @@ struct Session
     {
         for (const ScreenWindow& window : screen.windowsTitledFrom(kGameTitle)) {
             screen.focus(window);
-            screen.tap("r");
+            screen.holdUntilTitled("r", window, kRatePrefix, 5);
         }
     }
 

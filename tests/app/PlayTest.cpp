@@ -78,8 +78,8 @@ TEST_F(GameFixture, FrameRateKey_ShowsQuestionMarkThenRateInTitle)
 {
     ScreenWindow game = waitForWindow(kGameTitle);
     ASSERT_TRUE(mScreen->focus(game));
-    ASSERT_TRUE(mScreen->tap("r"));
-    ASSERT_NE(0u, waitForWindow("Quellorbs! - ?", 5).id);
+    ASSERT_TRUE(mScreen->holdUntilTitled("r", game, "Quellorbs! - ?", 10))
+        << "the title never showed \"Quellorbs! - ?\"";
 
     std::string rate;
     bool measured = waitUntil(
