@@ -98,7 +98,7 @@ struct Session
     {
         for (const ScreenWindow& window : screen.windowsTitledFrom(kGameTitle)) {
             screen.focus(window);
-            screen.tap("r");
+            screen.holdUntilTitled("r", window, kRatePrefix, 5);
         }
     }
 
@@ -137,6 +137,12 @@ void windowsDrawing(benchmark::State& state)
             return;
         }
         session.showFrameRates();
+        bool firing = state.range(1) != 0;
+        if (firing) {
+            // Shots, explosions and debris: many objects, and removals reported every tick.
+            session.screen.focus(session.screen.windowsTitledFrom(kGameTitle).front());
+            session.screen.xdotool("keydown Down keydown KP_Left");
+        }
         letRun(3); // the first measurement of each window counts from the system's start
         double cpu = session.cpuPercent(kMeasureSeconds);
         std::map<unsigned long, std::vector<double>> rates = session.sampleRates(3);
@@ -154,6 +160,8 @@ void windowsDrawing(benchmark::State& state)
         state.counters["fps_mean"] = measured ? sum / measured : 0;
         state.counters["fps_lowest"] = measured ? lowest : 0;
         state.counters["cpu_percent"] = cpu;
+        if (firing)
+            session.screen.xdotool("keyup Down keyup KP_Left");
     }
 }
 
@@ -195,7 +203,15 @@ void longGameMemory(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(windowsDrawing)->Arg(1)->Arg(4)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond);
+// Arguments: game windows, and whether the fire key is held while turning.
+BENCHMARK(windowsDrawing)
+    ->ArgNames({"windows", "firing"})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(gameLeftAlone)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(longGameMemory)->Iterations(1)->Unit(benchmark::kSecond);
 

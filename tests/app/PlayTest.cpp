@@ -57,17 +57,20 @@ TEST_F(GameFixture, FlightFiringWhileTurning_DestroysRockAndScoreChanges)
     ScreenWindow game = waitForWindow(kGameTitle);
     Picture scoreBefore = capturePanel(panel::kScore);
     ASSERT_TRUE(mScreen->focus(game));
-    // Turning sweeps the stream of shots through the box: left, then nose up, until a rock
-    // is hit.
-    ASSERT_TRUE(mScreen->xdotool("keydown Down keydown KP_Left"));
-    bool scored =
-        waitUntil([&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 25);
-    if (!scored) {
-        ASSERT_TRUE(mScreen->xdotool("keyup KP_Left keydown KP_Up"));
+    // Turning sweeps the stream of shots through the box, one plane after another, until a
+    // rock is hit.
+    const char* const sweeps[] = {"KP_Left", "KP_Up", "KP_Left KP_Up", "KP_Right KP_Begin"};
+    ASSERT_TRUE(mScreen->xdotool("keydown Down"));
+    bool scored = false;
+    for (const char* turn : sweeps) {
+        ASSERT_TRUE(mScreen->xdotool(std::string("keydown ") + turn));
         scored = waitUntil(
-            [&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 25);
+            [&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 20);
+        mScreen->xdotool(std::string("keyup ") + turn);
+        if (scored)
+            break;
     }
-    mScreen->xdotool("keyup Down keyup KP_Left keyup KP_Up");
+    mScreen->xdotool("keyup Down");
     EXPECT_TRUE(scored) << "the score text never changed";
 }
 
@@ -75,8 +78,8 @@ TEST_F(GameFixture, FrameRateKey_ShowsQuestionMarkThenRateInTitle)
 {
     ScreenWindow game = waitForWindow(kGameTitle);
     ASSERT_TRUE(mScreen->focus(game));
-    ASSERT_TRUE(mScreen->tap("r"));
-    ASSERT_NE(0u, waitForWindow("Quellorbs! - ?", 5).id);
+    ASSERT_TRUE(mScreen->holdUntilTitled("r", game, "Quellorbs! - ?", 10))
+        << "the title never showed \"Quellorbs! - ?\"";
 
     std::string rate;
     bool measured = waitUntil(

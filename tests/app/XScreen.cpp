@@ -197,9 +197,26 @@ bool XScreen::click(int x, int y) const
     return xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
-bool XScreen::tap(const std::string& key) const
+bool XScreen::holdUntilTitled(const std::string& key, const ScreenWindow& window,
+                              const std::string& prefix, double seconds) const
 {
-    return xdotool("keydown " + key + " sleep 0.07 keyup " + key);
+    if (!xdotool("keydown " + key))
+        return false;
+    bool titled = false;
+    for (double waited = 0; waited < seconds && !titled; waited += 0.02) {
+        titled = titleOf(window.id).compare(0, prefix.size(), prefix) == 0;
+        if (!titled)
+            usleep(20000);
+    }
+    return xdotool("keyup " + key) && titled;
+}
+
+std::string XScreen::titleOf(unsigned long id) const
+{
+    for (const ScreenWindow& window : windows())
+        if (window.id == id)
+            return window.title;
+    return std::string();
 }
 
 bool XScreen::requestClose(const ScreenWindow& window) const

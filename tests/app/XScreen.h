@@ -62,9 +62,13 @@ public:
     // Gives the window the keyboard focus, as clicking into it would.
     bool focus(const ScreenWindow& window) const;
     bool click(int x, int y) const;
-    // Holds a key down long enough for a game that polls held keys 30 times a second to
-    // see it once.
-    bool tap(const std::string& key) const;
+    // Holds a key down in the focused window until that window's title starts with prefix
+    // (the key has been seen) or seconds have passed, then lets it go; true when the title
+    // came. Released at once, the key does not repeat.
+    bool holdUntilTitled(const std::string& key, const ScreenWindow& window,
+                         const std::string& prefix, double seconds) const;
+    // The title of the window with that id, empty when it is not mapped.
+    std::string titleOf(unsigned long id) const;
     // The window manager's close box: WM_DELETE_WINDOW.
     bool requestClose(const ScreenWindow& window) const;
 
