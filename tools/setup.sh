@@ -10,6 +10,7 @@ while read -r package probe; do
     case "$probe" in
         cmd:*) command -v "${probe#cmd:}" >/dev/null 2>&1 || missing+=("$package") ;;
         pc:*) pkg-config --exists "${probe#pc:}" 2>/dev/null || missing+=("$package") ;;
+        file:*) [[ -e "${probe#file:}" ]] || missing+=("$package") ;;
         *) echo "setup: unknown probe '$probe' for $package" >&2; exit 2 ;;
     esac
 done < "$here/debian-packages.txt"
