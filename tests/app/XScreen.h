@@ -3,52 +3,24 @@
 // An Xvfb of one test's own and what a user would see on it: the windows by title, where
 // they are, their pixels, and the keyboard and mouse through xdotool.
 
-#include <cstdint>
+#include "x11/Picture.h"
+#include "x11/ScreenWindow.h"
+#include "x11/XvfbServer.h"
+
 #include <string>
 #include <vector>
-
-struct ScreenRect
-{
-    int left = 0, top = 0, right = -1, bottom = -1; // edges inclusive
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-    bool operator==(const ScreenRect& other) const
-    {
-        return left == other.left && top == other.top && right == other.right &&
-               bottom == other.bottom;
-    }
-};
-
-struct ScreenWindow
-{
-    unsigned long id = 0;
-    std::string title;
-    ScreenRect frame;
-};
-
-// Pixels of a screen region, 0xRRGGBB, row by row.
-struct Picture
-{
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-    // How many pixels differ from the other picture of the same size.
-    int differingPixels(const Picture& other) const;
-    // How many pixels are not black.
-    int litPixels() const;
-};
 
 class XScreen
 {
 public:
-    // Starts Xvfb on a free display (1280x1024x24) and waits until it takes clients.
-    XScreen();
-    ~XScreen();
+    // Starts Xvfb on a free display and waits until it takes clients.
+    XScreen() = default;
     XScreen(const XScreen&) = delete;
     XScreen& operator=(const XScreen&) = delete;
 
-    bool started() const { return !mDisplay.empty(); }
+    bool started() const { return mServer.started(); }
     // ":N"
-    const std::string& display() const { return mDisplay; }
+    const std::string& display() const { return mServer.display(); }
 
     // The mapped top-level windows, in stacking order.
     std::vector<ScreenWindow> windows() const;
@@ -73,6 +45,5 @@ public:
     bool requestClose(const ScreenWindow& window) const;
 
 private:
-    std::string mDisplay;
-    int mServer = -1;
+    XvfbServer mServer;
 };

@@ -5,27 +5,6 @@
 #include "platform/MessageCodes.h"
 #include "platform/View.h"
 
-// Xlib's macros would clash with the names of the headers above, so it comes last.
-#include <X11/Xlib.h>
-
-namespace {
-
-// A test that looks for a window while it closes may ask about a window that is gone by
-// the time the server answers; Xlib's own handler would end the test program for that.
-XErrorHandler sPreviousErrorHandler = nullptr;
-
-int ignoreVanishedWindows(Display* display, XErrorEvent* error)
-{
-    if (error->error_code == BadWindow || error->error_code == BadDrawable)
-        return 0;
-    return sPreviousErrorHandler != nullptr ? sPreviousErrorHandler(display, error) : 0;
-}
-
-const bool sErrorHandlerInstalled =
-    (sPreviousErrorHandler = XSetErrorHandler(ignoreVanishedWindows), true);
-
-} // namespace
-
 RecordingApplication::RecordingApplication(std::shared_ptr<MessageLog> log)
     : BApplication("application/x-vnd.quellorbs-panel-test"), mLog(std::move(log))
 {

@@ -120,7 +120,7 @@ TEST_F(KeyboardWindowTest, KeyHeld_ReleasedWhileAnotherProgramHasFocus_DoesNotSt
     ASSERT_TRUE(xserver::xdotool("keydown a"));
     ASSERT_TRUE(eventually([] { return keyHeld(0x3c); }));
 
-    xserver::ForeignWindow other;
+    ForeignWindow other;
     ASSERT_TRUE(xserver::xdotool("keyup a"));
 
     EXPECT_TRUE(eventually([&] { return !mWindow->IsActive() && !keyHeld(0x3c); }));

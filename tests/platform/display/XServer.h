@@ -5,6 +5,7 @@
 // user and the window manager would have: where a window is, its title, the close box.
 
 #include "platform/Rect.h"
+#include "x11/ForeignWindow.h"
 
 #include <string>
 
@@ -15,20 +16,6 @@ namespace xserver {
 bool findWindowFrame(const std::string& title, BRect* frame);
 // Asks the window of that title to close, as a click on its close box does.
 bool clickCloseBox(const std::string& title);
-// A window of another program, which takes the keyboard focus while it exists.
-class ForeignWindow
-{
-public:
-    ForeignWindow();
-    ~ForeignWindow();
-    ForeignWindow(const ForeignWindow&) = delete;
-    ForeignWindow& operator=(const ForeignWindow&) = delete;
-
-private:
-    void* mDisplay;
-    unsigned long mWindow = 0;
-};
-
 // Runs xdotool with the arguments; true when it succeeded.
 bool xdotool(const std::string& arguments);
 
