@@ -7,6 +7,7 @@
 #include "platform/MessageFilter.h"
 #include "platform/TextControl.h"
 #include "platform/TextView.h"
+#include "x11/ForeignWindow.h"
 
 #include <gtest/gtest.h>
 

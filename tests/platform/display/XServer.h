@@ -5,7 +5,6 @@
 // user and the window manager would have: where a window is, its title, the close box.
 
 #include "platform/Rect.h"
-#include "x11/ForeignWindow.h"
 
 #include <string>
 
