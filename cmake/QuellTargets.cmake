@@ -57,12 +57,20 @@ function(quell_tests name)
         TEST_LIST ${name}_TESTS)
     # The discovery script flattens list-valued properties, so labels and environment are
     # set by a script of our own that CTest reads after the discovered tests.
+    # A test on an X server of its own keeps that server, software GL and the program's
+    # threads busy: it counts for several processors, so that a parallel run does not
+    # starve the input and drawing it waits for.
+    set(processors 1)
+    if(ARG_LABELS MATCHES "display|program")
+        set(processors 3)
+    endif()
     set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
     file(WRITE ${properties_file}
         "if(${name}_TESTS)\n"
         "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
         "    LABELS \"${ARG_LABELS}\"\n"
         "    TIMEOUT ${ARG_TIMEOUT}\n"
+        "    PROCESSORS ${processors}\n"
         "    ENVIRONMENT \"${QUELL_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}\")\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
