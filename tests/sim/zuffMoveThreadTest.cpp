@@ -63,6 +63,10 @@ protected:
     SnapshotCollector* app = nullptr;
     std::thread appThread;
     zuffMoveThread* driver = nullptr;
+    // What objects and hooks running on the driver's thread report; members, since the
+    // driver ticks on until TearDown, after a test body's locals are gone.
+    std::atomic<int> ticksWithAnotherTickQueued{0};
+    std::atomic<bool> objectDeleted{false};
 };
 
 TEST_F(DriverTest, TickOrInitWithoutArena_PublishesNothing)
@@ -82,7 +86,6 @@ TEST_F(DriverTest, TwoInitsInARow_OneChainOfTicks_SecondArenaStepped)
     CostlyObject* second = nullptr;
     ringMaster* firstArena = arenaWith(0, &first);
     ringMaster* secondArena = arenaWith(0, &second);
-    std::atomic<int> ticksWithAnotherTickQueued{0};
     second->onMove = [&] {
         // During a tick the next tick message is not posted yet; a second chain would
         // already have one waiting.
@@ -105,16 +108,15 @@ TEST_F(DriverTest, TwoInitsInARow_OneChainOfTicks_SecondArenaStepped)
 TEST_F(DriverTest, InitReplacingTheLiveArena_FreesTheReplacedOne)
 {
     CostlyObject* first = nullptr;
-    std::atomic<bool> firstDeleted{false};
     ringMaster* arena = arenaWith(0, &first);
-    first->deleted = &firstDeleted;
+    first->deleted = &objectDeleted;
     init(arena);
     ASSERT_TRUE(app->waitFor(2));
-    EXPECT_FALSE(firstDeleted.load());
+    EXPECT_FALSE(objectDeleted.load());
 
     init(arenaWith(0));
     settle();
-    EXPECT_TRUE(firstDeleted.load());
+    EXPECT_TRUE(objectDeleted.load());
 }
 
 struct PacingCase
@@ -202,8 +204,7 @@ TEST_F(DriverTest, ReceivedObjectWithNetUpdates_ReplacesItsNamesakeBeforeTheNext
 {
     CostlyObject* listed = nullptr;
     ringMaster* arena = arenaWith(0, &listed);
-    std::atomic<bool> listedDeleted{false};
-    listed->deleted = &listedDeleted;
+    listed->deleted = &objectDeleted;
     init(arena);
     ASSERT_TRUE(app->waitFor(2));
 
@@ -214,7 +215,7 @@ TEST_F(DriverTest, ReceivedObjectWithNetUpdates_ReplacesItsNamesakeBeforeTheNext
     driver->AddGameObject(received);
 
     settle();
-    EXPECT_TRUE(listedDeleted.load());
+    EXPECT_TRUE(objectDeleted.load());
     std::vector<SnapshotSeen> seen = app->seen();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().identifiers, std::vector<int16>{received->iI16GoId});
@@ -223,12 +224,11 @@ TEST_F(DriverTest, ReceivedObjectWithNetUpdates_ReplacesItsNamesakeBeforeTheNext
 
 TEST_F(DriverTest, ReceivedObjectBeforeAnyArena_IsDropped)
 {
-    std::atomic<bool> deleted{false};
     CostlyObject* received = new CostlyObject(nullptr, nullptr, 0);
-    received->deleted = &deleted;
+    received->deleted = &objectDeleted;
     driver->AddGameObject(received);
     settle();
-    EXPECT_TRUE(deleted.load());
+    EXPECT_TRUE(objectDeleted.load());
 }
 
 TEST_F(DriverTest, KeyMapMessage_WithoutPointer_KeepsTheMapper)
