@@ -119,6 +119,8 @@ private:
     void setDefaultPrefs();
     rmCopy* copyRecordOf(ringMaster* copy) const;
     void destroyCopyRecord(rmCopy* record);
+    // Reports the shields of a copy's ship when it is another ship than the last copy's.
+    void reportNewShip(ringMaster* copy);
     // Posts to a looper that may have quit meanwhile; false when it has.
     static bool postIfAlive(BLooper* looper, BMessage* message);
     void passToControlWindow(BMessage* message);
@@ -130,4 +132,5 @@ private:
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
+    int32 iILastInputId = -1; // identifier of the last copy's input object
 };

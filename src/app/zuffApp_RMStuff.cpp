@@ -5,7 +5,9 @@
 
 #include "display/zuffWindow.h"
 #include "platform/MessageCodes.h"
+#include "world/gameObject.h"
 #include "world/ringMaster.h"
+#include "world/ship.h"
 
 void zuffApp::newRingMaster(BMessage* message)
 {
@@ -25,6 +27,21 @@ void zuffApp::newRingMaster(BMessage* message)
     iLRingMasters.AddList(&kept);
     iLRingMasters.AddItem(new rmCopy{copy, BList()}, 0);
     iRmCurrent = copy;
+    reportNewShip(copy);
+}
+
+void zuffApp::reportNewShip(ringMaster* copy)
+{
+    // The ship replaced by a new game may still have reported its shields from the ticks
+    // the driver ran before taking the new arena; the first copy of the new ship has the
+    // last word, so the panel shows the ship in play.
+    gameObject* input = copy->iGoInput;
+    int32 inputId = input != nullptr ? input->iI16GoId : -1;
+    if (inputId == iILastInputId)
+        return;
+    iILastInputId = inputId;
+    if (input != nullptr && input->type() == 2)
+        static_cast<ship*>(input)->reportShields();
 }
 
 void zuffApp::ringMasterRequested(BMessage* message)

@@ -262,6 +262,11 @@ void ship::updateDirectionVectors()
     iGlvLeft = GLvector(m[0], m[4], m[8]);
 }
 
+void ship::reportShields() const
+{
+    postShields(iGlfShieldsLeft);
+}
+
 void ship::getTargetVector(float& x, float& y, float& z)
 {
     x = iGlvTarget.iGlfX;

@@ -39,6 +39,8 @@ public:
     void updateDirectionVectors();
     void orient() const;
     void getTargetVector(float& x, float& y, float& z);
+    // Posts the shield level to the application again, as a new ship does.
+    void reportShields() const;
     // Plays the engine sound, at most once per half second.
     void engineSound();
 

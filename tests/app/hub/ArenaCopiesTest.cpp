@@ -6,6 +6,7 @@
 #include "platform/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "world/ringMaster.h"
+#include "world/ship.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -266,6 +267,46 @@ TEST_F(ArenaCopiesTest, NewGame_WindowsGetCopyOfNewArenaNeverTheArenaDriverAdvan
     delete live;
     app->iMoveThread = nullptr;
     driver->Quit();
+}
+
+} // namespace
+
+namespace {
+
+// A copy whose input object is a ship of that identifier.
+ringMaster* copyWithShip(int16 identifier)
+{
+    ringMaster* copy = new ringMaster(nullptr);
+    ship* pilot = new ship(2.5f, nullptr);
+    pilot->iI16GoId = identifier;
+    copy->addObject(pilot, false);
+    copy->inputTo(pilot);
+    copy->flushObjects();
+    return copy;
+}
+
+TEST(NewShipReport, FirstCopyOfAnotherShip_ReportsItsShieldsOnceAfterTheOldShipsReports)
+{
+    HubTestApp app;
+    ringMaster* oldShip = copyWithShip(7);
+    ringMaster* oldShipLater = copyWithShip(7);
+    ringMaster* newShip = copyWithShip(8);
+    ringMaster* newShipLater = copyWithShip(8);
+    int32 queuedBefore = app.CountQueuedMessages();
+
+    struct Step
+    {
+        ringMaster* copy;
+        int32 reports;
+    };
+    for (Step step :
+         {Step{oldShip, 1}, Step{oldShipLater, 0}, Step{newShip, 1}, Step{newShipLater, 0}}) {
+        BMessage message(kMsgNewSnapshot);
+        message.AddPointer("ringMaster", step.copy);
+        app.newRingMaster(&message);
+        EXPECT_EQ(queuedBefore + step.reports, app.CountQueuedMessages());
+        queuedBefore = app.CountQueuedMessages();
+    }
 }
 
 } // namespace
