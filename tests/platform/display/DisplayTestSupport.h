@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-// Polls condition until it holds or the time is up.
+// Polls condition until it holds or the time is up. The limits are generous: they only
+// matter when something is wrong, and sanitizer builds on a loaded machine are slow.
 bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 // Messages seen, in order; shared between a window's thread and the test.
 class MessageLog
@@ -26,7 +27,7 @@ public:
     void record(const BMessage& message);
     // Waits for the count-th message (from 1) with that code; a copy of it, or false.
     bool waitFor(uint32 what, BMessage* found = nullptr, int count = 1,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                 std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
     int count(uint32 what) const;
 
 private:

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -267,10 +269,15 @@ TEST_F(MenuTest, ItemClicked_InOpenedMenu_PostsItsMessageOnce)
 {
     BRect frame;
     ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(mTitle, &frame); }));
-    // "File" in the bar, then its second item, one line below the first.
-    ASSERT_TRUE(clickOnBar(22, 8));
-    ASSERT_TRUE(
-        eventually([&] { return clickOnBar(20, 39) && mLog->count(kMsgSaveKeyConfig) > 0; }));
+    // "File" in the bar, then its second item, one line below the first. A click that
+    // comes before the window takes input leaves the menu shut, so the pair is tried again.
+    ASSERT_TRUE(eventually([&] {
+        if (!clickOnBar(22, 8))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return clickOnBar(20, 39) &&
+               mLog->waitFor(kMsgSaveKeyConfig, nullptr, 1, std::chrono::milliseconds(1500));
+    }));
 
     EXPECT_EQ(1, mLog->count(kMsgSaveKeyConfig));
     EXPECT_EQ(0, mLog->count(kMsgOpenKeyConfig));
