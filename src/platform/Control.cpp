@@ -10,7 +10,7 @@ static ArchivableRegistration sControlRegistration("BControl", BControl::Instant
 
 BControl::BControl(BRect frame, const char* name, const char* label, BMessage* message,
                    uint32 resizingMode, uint32 flags)
-    : BView(frame, name, resizingMode, flags), mLabel(label ? label : ""), mMessage(message)
+    : BView(frame, name, resizingMode, flags), BInvoker(message), mLabel(label ? label : "")
 {
 }
 
@@ -23,7 +23,7 @@ BControl::BControl(BMessage* archive) : BView(archive)
         mLabel = label;
     BMessage message;
     if (archive->FindMessage("_msg", &message) == B_OK)
-        mMessage = new BMessage(message);
+        SetMessage(new BMessage(message));
     archive->FindInt32("_val", &mValue);
     bool disabled = false;
     if (archive->FindBool("_disable", &disabled) == B_OK)
@@ -33,7 +33,6 @@ BControl::BControl(BMessage* archive) : BView(archive)
 BControl::~BControl()
 {
     RemoveSelf();
-    delete mMessage;
 }
 
 BArchivable* BControl::Instantiate(BMessage* archive)
@@ -49,8 +48,8 @@ status_t BControl::Archive(BMessage* into, bool deep) const
     if (status != B_OK)
         return status;
     into->AddString("_label", labelText().c_str());
-    if (mMessage != nullptr)
-        into->AddMessage("_msg", mMessage);
+    if (Message() != nullptr)
+        into->AddMessage("_msg", Message());
     into->AddInt32("_val", mValue);
     if (!mEnabled)
         into->AddBool("_disable", true);
@@ -90,40 +89,12 @@ void BControl::SetEnabled(bool enabled)
     widgets_changed();
 }
 
-status_t BControl::SetMessage(BMessage* message)
-{
-    if (message != mMessage)
-        delete mMessage;
-    mMessage = message;
-    return B_OK;
-}
-
-uint32 BControl::Command() const
-{
-    return mMessage != nullptr ? mMessage->what : 0;
-}
-
-status_t BControl::SetTarget(BHandler* target)
-{
-    mTarget = target;
-    return B_OK;
-}
-
 status_t BControl::Invoke(BMessage* message)
 {
-    BMessage* source = message != nullptr ? message : mMessage;
-    if (source == nullptr)
+    BMessage copy;
+    if (!stampedCopy(message, this, &copy))
         return B_BAD_VALUE;
-    BMessage copy(*source);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
-    if (mTarget == nullptr)
-        return Window() != nullptr ? Window()->PostMessage(&copy) : B_BAD_PORT_ID;
-    if (BLooper* looper = dynamic_cast<BLooper*>(mTarget))
-        return looper->PostMessage(&copy);
-    if (mTarget->Looper() != nullptr)
-        return mTarget->Looper()->PostMessage(&copy, mTarget);
-    return B_BAD_PORT_ID;
+    return deliver(&copy, Window());
 }
 
 void BControl::clicked()

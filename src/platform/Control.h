@@ -3,13 +3,14 @@
 // A view the user acts on, which then sends its message to its target (the window, unless
 // another target is set). The message and the label belong to the control.
 
+#include "platform/Invoker.h"
 #include "platform/View.h"
 
 #include <string>
 
 class BMessage;
 
-class BControl : public BView
+class BControl : public BView, public BInvoker
 {
 public:
     // Takes ownership of message (which may be null).
@@ -29,15 +30,9 @@ public:
     void SetEnabled(bool enabled);
     bool IsEnabled() const { return mEnabled; }
 
-    // Takes ownership of message; the previous one is deleted.
-    status_t SetMessage(BMessage* message);
-    BMessage* Message() const { return mMessage; }
-    uint32 Command() const;
-    // A looper, or a handler that belongs to one; null means the control's window.
-    status_t SetTarget(BHandler* target);
-    BHandler* Target() const { return mTarget; }
     // Posts a copy of message (or of the control's own) with "when" and "source" added to
-    // the target. B_BAD_VALUE without a message, B_BAD_PORT_ID without a target.
+    // the target (without one, the control's window). B_BAD_VALUE without a message, B_BAD_PORT_ID
+    // without a target.
     virtual status_t Invoke(BMessage* message = nullptr);
 
 protected:
@@ -51,6 +46,4 @@ private:
     std::string mLabel;
     int32 mValue = 0;
     bool mEnabled = true;
-    BMessage* mMessage = nullptr;
-    BHandler* mTarget = nullptr;
 };

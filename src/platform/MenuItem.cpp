@@ -11,12 +11,12 @@ static ArchivableRegistration sMenuItemRegistration("BMenuItem", BMenuItem::Inst
 static ArchivableRegistration sSeparatorRegistration("BSeparatorItem", BSeparatorItem::Instantiate);
 
 BMenuItem::BMenuItem(const char* label, BMessage* message, char shortcut, uint32 modifiers)
-    : mLabel(label ? label : ""), mMessage(message), mShortcut(shortcut), mModifiers(modifiers)
+    : BInvoker(message), mLabel(label ? label : ""), mShortcut(shortcut), mModifiers(modifiers)
 {
 }
 
 BMenuItem::BMenuItem(BMenu* menu, BMessage* message)
-    : mLabel(menu ? menu->Name() : ""), mMessage(message), mSubmenu(menu)
+    : BInvoker(message), mLabel(menu ? menu->Name() : ""), mSubmenu(menu)
 {
     if (menu != nullptr)
         menu->mSuperitem = this;
@@ -29,7 +29,7 @@ BMenuItem::BMenuItem(BMessage* archive) : BArchivable(archive)
     archive->FindString("_label", &mLabel);
     BMessage message;
     if (archive->FindMessage("_msg", &message) == B_OK)
-        mMessage = new BMessage(message);
+        SetMessage(new BMessage(message));
     int32 value = 0;
     if (archive->FindInt32("_shortcut", &value) == B_OK)
         mShortcut = static_cast<char>(value);
@@ -55,7 +55,6 @@ BMenuItem::~BMenuItem()
     if (mMenu != nullptr)
         mMenu->RemoveItem(this);
     delete mSubmenu;
-    delete mMessage;
 }
 
 BArchivable* BMenuItem::Instantiate(BMessage* archive)
@@ -71,8 +70,8 @@ status_t BMenuItem::Archive(BMessage* into, bool deep) const
     if (status != B_OK)
         return status;
     into->AddString("_label", mLabel.c_str());
-    if (mMessage != nullptr)
-        into->AddMessage("_msg", mMessage);
+    if (Message() != nullptr)
+        into->AddMessage("_msg", Message());
     if (mShortcut != 0) {
         into->AddInt32("_shortcut", mShortcut);
         into->AddInt32("_mods", static_cast<int32>(mModifiers));
@@ -133,44 +132,14 @@ char BMenuItem::Shortcut(uint32* modifiers) const
     return mShortcut;
 }
 
-status_t BMenuItem::SetMessage(BMessage* message)
-{
-    if (message != mMessage)
-        delete mMessage;
-    mMessage = message;
-    return B_OK;
-}
-
-uint32 BMenuItem::Command() const
-{
-    return mMessage != nullptr ? mMessage->what : 0;
-}
-
-status_t BMenuItem::SetTarget(BHandler* target)
-{
-    mTarget = target;
-    return B_OK;
-}
-
 status_t BMenuItem::Invoke(BMessage* message)
 {
-    BMessage* source = message != nullptr ? message : mMessage;
-    if (source == nullptr)
+    BMessage copy;
+    if (!stampedCopy(message, this, &copy))
         return B_BAD_VALUE;
-    BMessage copy(*source);
-    copy.AddInt64("when", system_time());
-    copy.AddPointer("source", this);
     if (mMenu != nullptr)
         copy.AddInt32("index", mMenu->IndexOf(this));
-    if (mTarget != nullptr) {
-        if (BLooper* looper = dynamic_cast<BLooper*>(mTarget))
-            return looper->PostMessage(&copy);
-        if (mTarget->Looper() != nullptr)
-            return mTarget->Looper()->PostMessage(&copy, mTarget);
-        return B_BAD_PORT_ID;
-    }
-    BWindow* window = mMenu != nullptr ? mMenu->menuWindow() : nullptr;
-    return window != nullptr ? window->PostMessage(&copy) : B_BAD_PORT_ID;
+    return deliver(&copy, mMenu != nullptr ? mMenu->menuWindow() : nullptr);
 }
 
 BSeparatorItem::BSeparatorItem() : BMenuItem("", nullptr)

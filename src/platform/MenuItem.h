@@ -5,6 +5,7 @@
 // submenu, which it then owns.
 
 #include "platform/Archivable.h"
+#include "platform/Invoker.h"
 #include "platform/SupportDefs.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class BHandler;
 class BMenu;
 class BMessage;
 
-class BMenuItem : public BArchivable
+class BMenuItem : public BArchivable, public BInvoker
 {
 public:
     // Takes ownership of message (which may be null).
@@ -39,11 +40,6 @@ public:
     BMenu* Submenu() const { return mSubmenu; }
     BMenu* Menu() const { return mMenu; }
 
-    status_t SetMessage(BMessage* message);
-    BMessage* Message() const { return mMessage; }
-    uint32 Command() const;
-    status_t SetTarget(BHandler* target);
-    BHandler* Target() const { return mTarget; }
     // Posts a copy of the item's message with "when", "source" and "index" added.
     virtual status_t Invoke(BMessage* message = nullptr);
 
@@ -51,14 +47,12 @@ private:
     friend class BMenu;
 
     std::string mLabel;
-    BMessage* mMessage = nullptr;
     char mShortcut = 0;
     uint32 mModifiers = 0;
     bool mEnabled = true;
     bool mMarked = false;
     BMenu* mSubmenu = nullptr;
     BMenu* mMenu = nullptr;
-    BHandler* mTarget = nullptr;
 };
 
 // A line between the items of a menu.
