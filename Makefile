@@ -6,16 +6,20 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
 
-.PHONY: setup build run test sanitize bench format
+.PHONY: setup configure build run test sanitize bench format
 
 setup:
 	@tools/setup.sh
 
-build: setup
+configure: setup
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# The game alone (with its sounds and resources), without the tests and benchmarks.
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target quellorbs
 	./$(BUILD)/quellorbs
 
 test: build
