@@ -107,9 +107,11 @@ TEST_F(PanelTest, ClickOutsideEveryButton_PostsNothing)
 {
     show();
     ASSERT_TRUE(clickAt(5, 280));
-    ASSERT_TRUE(clickAt(-8 + 16 + 60, -4 + 12 + 12));
-
-    ASSERT_TRUE(mLog->waitFor(kMsgNewGame));
+    // New Game after it; a click that comes before the window takes input is tried again.
+    ASSERT_TRUE(eventually([&] {
+        return clickAt(-8 + 16 + 60, -4 + 12 + 12) &&
+               mLog->waitFor(kMsgNewGame, nullptr, 1, std::chrono::milliseconds(1500));
+    }));
     EXPECT_EQ(0, mLog->count(kMsgNewGameWindow));
     EXPECT_EQ(0, mLog->count(B_QUIT_REQUESTED));
 }
