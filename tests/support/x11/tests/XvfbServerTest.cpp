@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <sys/wait.h>
@@ -29,8 +30,11 @@ TEST(XvfbServerTest, Started_TakesClientsOnAScreenOf1280x1024_UntilStopped)
         EXPECT_EQ(1280 * 1024,
                   static_cast<int>(connection.capture({0, 0, 1279, 1023}).pixels.size()));
     }
+    pid_t process = server.pid();
     server.stop();
-    EXPECT_FALSE(acceptsClients(display));
+    // The process is gone (its display number may already serve another test's server).
+    EXPECT_EQ(-1, kill(process, 0));
+    EXPECT_EQ(ESRCH, errno);
 }
 
 TEST(XvfbServerTest, TestProcessKilled_ServerEndsWithIt)
