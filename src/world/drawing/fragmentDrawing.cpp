@@ -1,6 +1,8 @@
 // GL drawing of the fragment.
 #include "world/fragment.h"
 
+#include "display/material.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -50,8 +52,5 @@ void fragment::draw(zuffView&) const
 
 void fragment::setupLighting() const
 {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, iGlfEmissionColor);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, iGlfDiffuseColor);
+    setMaterial(sGlfSpecular, sGlfShininess, iGlfEmissionColor, iGlfDiffuseColor);
 }

@@ -1,6 +1,7 @@
 // GL drawing of the projectile.
 #include "world/projectile.h"
 
+#include "display/material.h"
 #include "display/shapes.h"
 
 #include <GL/gl.h>
@@ -24,8 +25,5 @@ void projectile::draw(zuffView&) const
 
 void projectile::setupLighting() const
 {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, iGlfEmissionColor);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, iGlfDiffuseColor);
+    setMaterial(sGlfSpecular, sGlfShininess, iGlfEmissionColor, iGlfDiffuseColor);
 }

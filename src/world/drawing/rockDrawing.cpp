@@ -1,6 +1,7 @@
 // GL drawing of the rock.
 #include "world/rock.h"
 
+#include "display/material.h"
 #include "display/shapes.h"
 
 #include <GL/gl.h>
@@ -26,8 +27,5 @@ void rock::draw(zuffView& view) const
 
 void rock::setupLighting() const
 {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, sGlfEmission);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, sGlfDiffuse);
+    setMaterial(sGlfSpecular, sGlfShininess, sGlfEmission, sGlfDiffuse);
 }

@@ -1,6 +1,7 @@
 // GL drawing of the shield power-up.
 #include "world/shieldThing.h"
 
+#include "display/material.h"
 #include "display/shapes.h"
 
 #include <GL/gl.h>
@@ -27,8 +28,5 @@ void shieldThing::draw(zuffView&) const
 
 void shieldThing::setupLighting() const
 {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, sGlfEmission);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, sGlfDiffuse);
+    setMaterial(sGlfSpecular, sGlfShininess, sGlfEmission, sGlfDiffuse);
 }

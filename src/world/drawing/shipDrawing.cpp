@@ -1,6 +1,7 @@
 // GL drawing of the ship and the camera it carries.
 #include "world/ship.h"
 
+#include "display/material.h"
 #include "display/shapes.h"
 
 #include <GL/gl.h>
@@ -62,10 +63,7 @@ void ship::draw(zuffView&) const
 
 void ship::setupLighting() const
 {
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sGlfSpecular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SHININESS, sGlfShininess);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, sGlfEmission);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, sGlfDiffuse);
+    setMaterial(sGlfSpecular, sGlfShininess, sGlfEmission, sGlfDiffuse);
 }
 
 // Called with the camera's matrix selected: turns the world into the ship's frame, turned
