@@ -2,17 +2,21 @@
 
 include(GoogleTest)
 
-# quell_library(NAME [LINKS targets...])
+# quell_library(NAME [LINKS targets...] [PRIVATE_LINKS targets...])
 # A static library, quell_NAME, of every .cpp below the calling folder (an interface
 # library while the folder has none yet). Headers are included from src/ as
-# "folder/Header.h".
+# "folder/Header.h". LINKS are the libraries its headers expose; PRIVATE_LINKS those only
+# its sources use.
 function(quell_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(sources)
         add_library(quell_${name} STATIC ${sources})
         target_include_directories(quell_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(quell_${name} PUBLIC ${ARG_LINKS})
+        if(ARG_PRIVATE_LINKS)
+            target_link_libraries(quell_${name} PRIVATE ${ARG_PRIVATE_LINKS})
+        endif()
     else()
         add_library(quell_${name} INTERFACE)
         target_include_directories(quell_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)

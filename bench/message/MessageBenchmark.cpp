@@ -1,7 +1,7 @@
 // Flattening and unflattening a message shaped like a game object's archive, as every
 // datagram does, and the building and copying that every simulation tick does.
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 
 #include <benchmark/benchmark.h>
 

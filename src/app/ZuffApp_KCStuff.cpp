@@ -4,7 +4,7 @@
 
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
-#include "platform/MessageCodes.h"
+#include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/List.h"
-#include "platform/Message.h"
-#include "platform/Path.h"
+#include "platform/app/Application.h"
+#include "platform/support/List.h"
+#include "platform/app/Message.h"
+#include "platform/storage/Path.h"
 
 class BFilePanel;
 class OpponentListener;

@@ -3,7 +3,7 @@
 #include "app/zuffApp.h"
 
 #include "display/storedWindows.h"
-#include "platform/MessageCodes.h"
+#include "platform/app/AppDefs.h"
 
 void zuffApp::doAppFileStuff()
 {

@@ -4,7 +4,7 @@
 #include "app/zuffApp.h"
 
 #include "display/zuffWindow.h"
-#include "platform/MessageCodes.h"
+#include "protocol/MessageCodes.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"

@@ -3,7 +3,7 @@
 #include "app/zuffApp.h"
 
 #include "display/zuffWindow.h"
-#include "platform/Rect.h"
+#include "platform/support/Rect.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The twenty command characters that keys send, in the order of the key configuration
 // window's list. The names are those of the window's text controls, letter for letter.
 
-#include "platform/SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 struct commandEntry
 {

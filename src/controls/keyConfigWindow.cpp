@@ -2,13 +2,14 @@
 
 #include "controls/commandTable.h"
 #include "controls/keyMapper.h"
-#include "platform/Application.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/MenuItem.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
-#include "platform/TextControl.h"
+#include "platform/app/Application.h"
+#include "platform/interface/Menu.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuItem.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/TextControl.h"
 
 #include <string>
 

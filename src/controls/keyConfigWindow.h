@@ -5,9 +5,9 @@
 // adds the File menu and edits a working copy of a key map of its own. It is made once,
 // hidden, and never closes while the program runs: closing it hides it.
 
-#include "platform/MessageFilter.h"
-#include "platform/OS.h"
-#include "platform/Window.h"
+#include "platform/app/MessageFilter.h"
+#include "platform/kernel/OS.h"
+#include "platform/interface/Window.h"
 
 #include <string>
 

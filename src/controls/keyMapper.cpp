@@ -1,10 +1,10 @@
 #include "controls/keyMapper.h"
 
 #include "controls/commandObject.h"
-#include "platform/File.h"
-#include "platform/Message.h"
-#include "platform/NodeInfo.h"
-#include "platform/Path.h"
+#include "platform/storage/File.h"
+#include "platform/app/Message.h"
+#include "platform/storage/NodeInfo.h"
+#include "platform/storage/Path.h"
 
 #include <algorithm>
 #include <cstdio>

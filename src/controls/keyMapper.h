@@ -7,8 +7,8 @@
 // on key-down, from their own threads, so once live it is never edited (edits go to a
 // copy). keyDescription writes the mapper's own buffer and belongs to one thread at a time.
 
-#include "platform/Archivable.h"
-#include "platform/Keyboard.h"
+#include "platform/app/Archivable.h"
+#include "platform/interface/Keyboard.h"
 
 class BMessage;
 class BPath;

@@ -1,16 +1,16 @@
 #include "display/Rehydrate.h"
 
-#include "platform/Archivable.h"
-#include "platform/Box.h"
-#include "platform/Button.h"
-#include "platform/Control.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/MenuItem.h"
-#include "platform/StatusBar.h"
-#include "platform/TextControl.h"
-#include "platform/TextView.h"
-#include "platform/View.h"
+#include "platform/app/Archivable.h"
+#include "platform/interface/Box.h"
+#include "platform/interface/Button.h"
+#include "platform/interface/Control.h"
+#include "platform/interface/Menu.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuItem.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/TextControl.h"
+#include "platform/interface/TextView.h"
+#include "platform/interface/View.h"
 
 // The classes register themselves from their own files, but a static library links a file
 // only when something refers to it; these references make sure that happens.

@@ -2,9 +2,9 @@
 
 // Builds a window from a window archive stored among the program's resources.
 
-#include "platform/File.h"
-#include "platform/Message.h"
-#include "platform/Resources.h"
+#include "platform/storage/File.h"
+#include "platform/app/Message.h"
+#include "platform/storage/Resources.h"
 
 #include <sys/types.h>
 

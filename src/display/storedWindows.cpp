@@ -3,9 +3,9 @@
 #include "controls/keyConfigWindow.h"
 #include "display/Rehydrate.h"
 #include "display/zuffControlWindow.h"
-#include "platform/AppFileInfo.h"
-#include "platform/Application.h"
-#include "platform/File.h"
+#include "platform/storage/AppFileInfo.h"
+#include "platform/app/Application.h"
+#include "platform/storage/File.h"
 #include "resources/programIcon.h"
 
 namespace {

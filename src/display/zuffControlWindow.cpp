@@ -1,11 +1,12 @@
 #include "display/zuffControlWindow.h"
 
-#include "platform/Alert.h"
-#include "platform/Application.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
-#include "platform/StatusBar.h"
-#include "platform/TextView.h"
+#include "platform/interface/Alert.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/TextView.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,7 @@
 // the score and the shield bar. Its layout comes from the program's resources (see
 // Rehydrate); this class adds only the handling of its messages, on the panel's thread.
 
-#include "platform/Window.h"
+#include "platform/interface/Window.h"
 
 class zuffControlWindow : public BWindow
 {

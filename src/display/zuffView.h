@@ -8,9 +8,9 @@
 
 #include "controls/commandObject.h"
 #include "math/quaternion.h"
-#include "platform/GLView.h"
-#include "platform/Rect.h"
-#include "platform/SupportDefs.h"
+#include "platform/interface/GLView.h"
+#include "platform/support/Rect.h"
+#include "platform/support/SupportDefs.h"
 
 class BMessage;
 class keyMapper;

@@ -2,10 +2,10 @@
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
-#include "platform/Application.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
-#include "platform/OS.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/kernel/OS.h"
 
 #include <cstdio>
 

@@ -5,8 +5,8 @@
 // Windows are built on the application's loop; everything else runs on the window's own
 // thread with the window locked.
 
-#include "platform/DirectWindow.h"
-#include "platform/SupportDefs.h"
+#include "platform/game/DirectWindow.h"
+#include "platform/support/SupportDefs.h"
 
 class BMessage;
 class keyMapper;

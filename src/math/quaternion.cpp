@@ -1,6 +1,6 @@
 #include "math/quaternion.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 
 #include <cmath>
 

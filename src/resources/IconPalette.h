@@ -5,7 +5,7 @@
 // black to full), 216 to 254 greys from dark (4) to light (232) in steps of 6, and 255 is
 // transparent.
 
-#include "platform/SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 #include <cstddef>
 

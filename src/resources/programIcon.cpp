@@ -1,7 +1,7 @@
 #include "resources/programIcon.h"
 
-#include "platform/AppIcon.h"
-#include "platform/Resources.h"
+#include "platform/interface/AppIcon.h"
+#include "platform/storage/Resources.h"
 #include "resources/IconPalette.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "sim/zuffMoveThread.h"
 
-#include "platform/Alert.h"
-#include "platform/Application.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
+#include "platform/interface/Alert.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
 

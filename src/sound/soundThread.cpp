@@ -1,11 +1,11 @@
 #include "sound/soundThread.h"
 
-#include "platform/Application.h"
-#include "platform/Entry.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
-#include "platform/Path.h"
-#include "platform/SimpleGameSound.h"
+#include "platform/app/Application.h"
+#include "platform/storage/Entry.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/storage/Path.h"
+#include "platform/game/SimpleGameSound.h"
 
 namespace {
 

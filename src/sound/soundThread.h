@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Looper.h"
+#include "platform/app/Looper.h"
 #include "sound/gameSound.h"
 
 class BPath;

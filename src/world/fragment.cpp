@@ -1,7 +1,7 @@
 #include "world/fragment.h"
 
-#include "platform/Message.h"
-#include "platform/OS.h"
+#include "platform/app/Message.h"
+#include "platform/kernel/OS.h"
 #include "world/ringMaster.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "world/gameObject.h"
 
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 #include "sound/soundThread.h"
 
 #include <cmath>

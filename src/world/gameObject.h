@@ -3,8 +3,8 @@
 #include "controls/commandObject.h"
 #include "math/GLvector.h"
 #include "math/quaternion.h"
-#include "platform/Archivable.h"
-#include "platform/OS.h"
+#include "platform/app/Archivable.h"
+#include "platform/kernel/OS.h"
 #include "sound/gameSound.h"
 
 #include <atomic>

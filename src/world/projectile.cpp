@@ -1,6 +1,6 @@
 #include "world/projectile.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 #include "world/ringMaster.h"
 
 const float projectile::sGlfSpecular[4] = {0.5f, 0.5f, 0.5f, 0.5f};

@@ -1,10 +1,10 @@
 #include "world/ringMaster.h"
 
 #include "controls/keyMapper.h"
-#include "platform/Application.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
-#include "platform/OS.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/kernel/OS.h"
 #include "world/gameObject.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/List.h"
-#include "platform/Rect.h"
-#include "platform/SupportDefs.h"
+#include "platform/support/List.h"
+#include "platform/support/Rect.h"
+#include "platform/support/SupportDefs.h"
 #include "world/createFunctions.h"
 
 #include <atomic>

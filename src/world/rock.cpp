@@ -1,6 +1,6 @@
 #include "world/rock.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 #include "world/createFunctions.h"
 #include "world/ringMaster.h"
 

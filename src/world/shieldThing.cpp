@@ -1,6 +1,6 @@
 #include "world/shieldThing.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 #include "world/ringMaster.h"
 
 #include <cmath>

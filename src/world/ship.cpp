@@ -1,8 +1,8 @@
 #include "world/ship.h"
 
-#include "platform/Application.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 #include "world/createFunctions.h"
 #include "world/projectile.h"
 #include "world/ringMaster.h"

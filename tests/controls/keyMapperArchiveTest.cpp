@@ -1,8 +1,8 @@
 #include "keyMapperTestSupport.h"
 
-#include "platform/File.h"
-#include "platform/NodeInfo.h"
-#include "platform/Path.h"
+#include "platform/storage/File.h"
+#include "platform/storage/NodeInfo.h"
+#include "platform/storage/Path.h"
 
 #include "ScratchDirectory.h"
 

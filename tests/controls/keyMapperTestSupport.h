@@ -2,8 +2,8 @@
 
 #include "controls/commandObject.h"
 #include "controls/keyMapper.h"
-#include "platform/Keyboard.h"
-#include "platform/Message.h"
+#include "platform/interface/Keyboard.h"
+#include "platform/app/Message.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
-#include "platform/Keyboard.h"
-#include "platform/MessageCodes.h"
+#include "platform/interface/Keyboard.h"
+#include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"
 #include "world/ship.h"

@@ -3,7 +3,7 @@
 // A clock that stands still until the test moves it, installed as the system clock for its
 // lifetime; a snooze on it moves it on at once by the time asked.
 
-#include "platform/OS.h"
+#include "platform/kernel/OS.h"
 
 #include <atomic>
 

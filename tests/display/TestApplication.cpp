@@ -1,6 +1,6 @@
 #include "TestApplication.h"
 
-#include "platform/MessageCodes.h"
+#include "platform/app/AppDefs.h"
 
 TestApplication::TestApplication(Answer answer)
     : BApplication("application/x-vnd.quellorbs-test"), mAnswer(std::move(answer))

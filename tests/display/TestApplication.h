@@ -3,8 +3,8 @@
 // An application object of the test's own, run on a thread of the test: it records every
 // message that reaches it and may answer them (on its own thread) as the real one would.
 
-#include "platform/Application.h"
-#include "platform/Message.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
 
 #include <chrono>
 #include <condition_variable>

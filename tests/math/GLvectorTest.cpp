@@ -1,6 +1,6 @@
 #include "math/GLvector.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ScratchDirectory.h"
 
-#include "platform/File.h"
-#include "platform/Message.h"
-#include "platform/Resources.h"
+#include "platform/storage/File.h"
+#include "platform/app/Message.h"
+#include "platform/storage/Resources.h"
 #include "resources/IconPalette.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "DriverTestKit.h"
 
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 
 #include <chrono>

@@ -3,8 +3,8 @@
 // What the driver's tests share: a clock they control, an object whose motion costs a
 // chosen amount of (test) time, and an application that collects the snapshots.
 
-#include "platform/Application.h"
-#include "platform/OS.h"
+#include "platform/app/Application.h"
+#include "platform/kernel/OS.h"
 #include "world/gameObject.h"
 
 #include <atomic>

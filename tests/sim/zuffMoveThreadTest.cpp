@@ -1,7 +1,8 @@
 #include "DriverTestKit.h"
 
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/app/AppDefs.h"
 #include "sim/zuffMoveThread.h"
 #include "world/ringMaster.h"
 

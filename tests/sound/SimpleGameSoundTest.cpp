@@ -1,8 +1,8 @@
 #include "DiskAudioOutput.h"
 #include "TestSounds.h"
 
-#include "platform/EntryRef.h"
-#include "platform/SimpleGameSound.h"
+#include "platform/support/EntryRef.h"
+#include "platform/game/SimpleGameSound.h"
 
 #include "ScratchDirectory.h"
 

@@ -1,6 +1,6 @@
 #include "TestSounds.h"
 
-#include "platform/SoundFileCheck.h"
+#include "platform/game/SoundFileCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "sound/soundThread.h"
 
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
-#include "platform/Path.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/storage/Path.h"
 
 #include "ScratchDirectory.h"
 

@@ -2,8 +2,8 @@
 #include "DiskAudioOutput.h"
 #include "TestSounds.h"
 
-#include "platform/EntryRef.h"
-#include "platform/SimpleGameSound.h"
+#include "platform/support/EntryRef.h"
+#include "platform/game/SimpleGameSound.h"
 
 #include <gtest/gtest.h>
 

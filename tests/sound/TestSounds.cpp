@@ -3,7 +3,7 @@
 #include "AiffReader.h"
 #include "DiskAudioOutput.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <filesystem>
 #include <memory>

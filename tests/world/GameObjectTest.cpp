@@ -1,7 +1,7 @@
 #include "TestObject.h"
 
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 
 #include <gtest/gtest.h>
 

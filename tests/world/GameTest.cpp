@@ -2,7 +2,7 @@
 #include "ScriptedPilot.h"
 #include "TestClock.h"
 
-#include "platform/MessageCodes.h"
+#include "protocol/MessageCodes.h"
 #include "world/fragment.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"

@@ -1,6 +1,7 @@
 #include "MessageRecorders.h"
 
-#include "platform/MessageCodes.h"
+#include "protocol/MessageCodes.h"
+#include "platform/app/AppDefs.h"
 #include "world/gameObject.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Application.h"
-#include "platform/Message.h"
+#include "platform/app/Application.h"
+#include "platform/app/Message.h"
 #include "sound/soundThread.h"
 
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "TestClock.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 #include "world/projectile.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"

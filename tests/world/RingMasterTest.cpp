@@ -3,7 +3,7 @@
 #include "TestObject.h"
 
 #include "controls/keyMapper.h"
-#include "platform/Keyboard.h"
+#include "platform/interface/Keyboard.h"
 #include "world/fragment.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/commandObject.h"
-#include "platform/OS.h"
+#include "platform/kernel/OS.h"
 
 class ringMaster;
 class ship;

@@ -1,7 +1,7 @@
 #include "ScriptedPilot.h"
 #include "TestClock.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 #include "world/projectile.h"
 #include "world/ringMaster.h"
 #include "world/shieldThing.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/OS.h"
+#include "platform/kernel/OS.h"
 
 #include <atomic>
 

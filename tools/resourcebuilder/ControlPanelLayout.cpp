@@ -1,12 +1,13 @@
 #include "ControlPanelLayout.h"
 
-#include "platform/Box.h"
-#include "platform/Button.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
-#include "platform/StatusBar.h"
-#include "platform/TextView.h"
-#include "platform/Window.h"
+#include "platform/interface/Box.h"
+#include "platform/interface/Button.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/TextView.h"
+#include "platform/interface/Window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // small spark beside it, one palette index per pixel (see resources/IconPalette.h), rows
 // from the top.
 
-#include "platform/SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "KeyConfigLayout.h"
 
-#include "platform/Box.h"
-#include "platform/TextControl.h"
-#include "platform/TextView.h"
-#include "platform/Window.h"
+#include "platform/interface/Box.h"
+#include "platform/interface/TextControl.h"
+#include "platform/interface/TextView.h"
+#include "platform/interface/Window.h"
 
 namespace {
 

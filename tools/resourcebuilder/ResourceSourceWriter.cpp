@@ -30,7 +30,7 @@ std::string ResourceSourceWriter::source() const
 {
     std::ostringstream out;
     out << "// Made by the resource builder; do not edit.\n"
-        << "#include \"platform/Resources.h\"\n\nnamespace {\n\n";
+        << "#include \"platform/storage/Resources.h\"\n\nnamespace {\n\n";
     for (size_t i = 0; i < mResources.size(); i++) {
         const resource& entry = mResources[i];
         out << "const uint8 kResource" << i << "[] = {";

@@ -3,7 +3,7 @@
 // Collects the program's resources and writes them as a C++ source file of byte tables that
 // registers them with the platform's resource store when the program starts.
 
-#include "platform/SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 #include <string>
 #include <vector>

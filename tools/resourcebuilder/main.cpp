@@ -7,9 +7,9 @@
 #include "KeyConfigLayout.h"
 #include "ResourceSourceWriter.h"
 
-#include "platform/Message.h"
-#include "platform/Window.h"
-#include "platform/display/DisplayServer.h"
+#include "platform/app/Message.h"
+#include "platform/game/BackEnd.h"
+#include "platform/interface/Window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,9 +72,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: resourcebuilder <output.cpp>\n");
         return 2;
     }
+    // The windows are built as the program builds them, on the display server (SDL's
+    // dummy driver at build time), which is let go before the writing.
+    start_display_server();
     ResourceSourceWriter writer;
     bool built = buildResources(writer);
-    DisplayServer::instance().shutdown();
+    stop_display_server();
     if (!built)
         return 1;
     if (!writer.write(argv[1])) {

@@ -3,7 +3,7 @@
 // The display server's door into a window's private side: drawing its views and keeping
 // the window's idea of its frame and activation in step with the screen.
 
-#include "platform/Window.h"
+#include "platform/interface/Window.h"
 
 class WidgetPainter;
 

@@ -1,9 +1,9 @@
 #include "platform/display/DisplayServer.h"
 
-#include "platform/Keyboard.h"
+#include "platform/interface/Keyboard.h"
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
-#include "platform/display/WidgetLock.h"
+#include "platform/interface/WidgetLock.h"
 #include "platform/display/WindowIcon.h"
 
 #include <chrono>
@@ -28,25 +28,36 @@ std::atomic<DisplayServer*> sInstance{nullptr};
 
 } // namespace
 
-DisplayServer& DisplayServer::instance()
+status_t DisplayServer::start()
 {
-    DisplayServer* server = sInstance.load();
-    if (server != nullptr)
-        return *server;
     std::lock_guard<std::mutex> guard(startLock());
-    if (sInstance.load() == nullptr) {
-        // Never deleted, so that windows destroyed late still find it; it stops at exit,
-        // closing SDL on its own thread, and answers nothing after that.
-        sInstance.store(new DisplayServer);
-        std::atexit([] { sInstance.load()->shutdown(); });
-    }
-    return *sInstance.load();
+    if (DisplayServer* server = sInstance.load())
+        return server->available() ? B_OK : B_ERROR;
+    // Never deleted, so that windows destroyed late still find it; it stops at exit,
+    // closing SDL on its own thread, and answers nothing after that.
+    DisplayServer* server = new DisplayServer;
+    sInstance.store(server);
+    install_display_link(server);
+    static bool sStopAtExit = (std::atexit([] { DisplayServer::stop(); }), true);
+    (void)sStopAtExit;
+    return server->available() ? B_OK : B_ERROR;
 }
 
-void DisplayServer::redrawIfRunning()
+void DisplayServer::stop()
 {
-    if (DisplayServer* server = sInstance.load())
-        server->requestRedraw();
+    DisplayServer* server = sInstance.load();
+    if (server == nullptr)
+        return;
+    server->shutdown();
+    // Reached on the display thread only when Xlib ends the process over a lost X
+    // connection; another thread may then hold the start lock.
+    if (server->onDisplayThread())
+        return;
+    std::lock_guard<std::mutex> guard(startLock());
+    if (sInstance.load() == server) {
+        install_display_link(nullptr);
+        sInstance.store(nullptr);
+    }
 }
 
 DisplayServer::DisplayServer() : mState(new State)
@@ -281,6 +292,18 @@ void DisplayServer::deleteGLContext(GLSurfaceHandle surface)
     if (surface.context == nullptr)
         return;
     call([&] { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(surface.context)); });
+}
+
+void DisplayServer::makeCurrent(GLSurfaceHandle surface)
+{
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(surface.window),
+                       static_cast<SDL_GLContext>(surface.context));
+}
+
+void DisplayServer::swapBuffers(GLSurfaceHandle surface)
+{
+    if (surface.window != nullptr)
+        SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface.window));
 }
 
 NativeWindow* DisplayServer::State::window(uint32 id)

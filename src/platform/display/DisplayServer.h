@@ -5,27 +5,22 @@
 // turns them into messages to the window loopers, keeps the held keys for get_key_info, and
 // draws every widget window with Dear ImGui. It never takes a window's lock.
 
-#include "platform/InterfaceDefs.h"
-#include "platform/Rect.h"
+#include "platform/interface/DisplayLink.h"
 
 #include <functional>
 
-class BWindow;
-
-// What a GL view needs to draw on its own thread: the SDL window and its GL context.
-struct GLSurfaceHandle
-{
-    void* window = nullptr;  // SDL_Window*
-    void* context = nullptr; // SDL_GLContext
-};
-
-class DisplayServer
+class DisplayServer : public DisplayLink
 {
 public:
-    // The server, started on first use. Stopped when the program ends.
-    static DisplayServer& instance();
+    // Starts the server and installs it as the interface kit's display link; a second
+    // start while it runs does nothing. It is stopped by stop() or when the program ends.
+    // B_OK when SDL video came up, B_ERROR without a display (windows then stay headless).
+    static status_t start();
+    // Stops the running server and puts the link without a screen back.
+    static void stop();
+
     // Whether SDL video came up (false without a display).
-    bool available() const;
+    bool available() const override;
     bool onDisplayThread() const;
 
     // Runs job on the display thread; call waits for it to finish (and runs it at once on
@@ -33,30 +28,31 @@ public:
     void call(const std::function<void()>& job);
     void post(std::function<void()> job);
     // Asks for the widget windows to be drawn again soon. Safe from any thread.
-    void requestRedraw();
-    // The same, without starting the server when it is not running yet.
-    static void redrawIfRunning();
+    void requestRedraw() override;
 
     // Window requests, from any thread, carried out in the order asked. createWindow and
     // destroyWindow wait for the display thread; the others do not.
     uint32 createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
-                        window_feel feel, uint32 flags);
-    void destroyWindow(uint32 id);
-    void showWindow(uint32 id, bool shown);
-    void activateWindow(uint32 id);
-    void moveWindow(uint32 id, int x, int y);
-    void resizeWindow(uint32 id, int width, int height);
-    void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight, int maxHeight);
-    void setTitle(uint32 id, const char* title);
+                        window_feel feel, uint32 flags) override;
+    void destroyWindow(uint32 id) override;
+    void showWindow(uint32 id, bool shown) override;
+    void activateWindow(uint32 id) override;
+    void moveWindow(uint32 id, int x, int y) override;
+    void resizeWindow(uint32 id, int width, int height) override;
+    void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight, int maxHeight) override;
+    void setTitle(uint32 id, const char* title) override;
     // The icon of every window, open or opened later: width x height RGBA pixels, copied.
-    void setWindowIcon(const uint8* rgba, int width, int height);
+    void setWindowIcon(const uint8* rgba, int width, int height) override;
     // The main screen in screen coordinates (edges inclusive).
-    BRect screenFrame();
+    BRect screenFrame() override;
 
     // A GL context for the window, made on the display thread and current nowhere; the
     // caller makes it current on its own thread. Empty on failure.
-    GLSurfaceHandle createGLContext(uint32 id);
-    void deleteGLContext(GLSurfaceHandle surface);
+    GLSurfaceHandle createGLContext(uint32 id) override;
+    void deleteGLContext(GLSurfaceHandle surface) override;
+    // On the view's thread, the one SDL call that is not the display thread's.
+    void makeCurrent(GLSurfaceHandle surface) override;
+    void swapBuffers(GLSurfaceHandle surface) override;
 
     // Stops the thread and closes SDL; later requests do nothing.
     void shutdown();

@@ -4,7 +4,7 @@
 // here is touched on the display thread only, except the job queue and the flags marked
 // atomic.
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 #include "platform/display/DisplayServer.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "platform/display/KeyCodeTable.h"
 
-#include "platform/InterfaceDefs.h"
+#include "platform/interface/InterfaceDefs.h"
 
 #include <SDL_keycode.h>
 

@@ -3,7 +3,7 @@
 // SDL scancodes (key positions) to the platform key codes that key configuration documents
 // store, and the bytes a key types when it types no character.
 
-#include "platform/SupportDefs.h"
+#include "platform/support/SupportDefs.h"
 
 #include <SDL_scancode.h>
 

@@ -1,12 +1,12 @@
 // The display server's drawing of widget windows: one ImGui context per window, all drawn
 // with one GL context of the display thread.
 
-#include "platform/View.h"
+#include "platform/interface/View.h"
 #include "platform/display/DisplayBridge.h"
-#include "platform/display/DisplayCodes.h"
+#include "platform/interface/DisplayCodes.h"
 #include "platform/display/DisplayState.h"
-#include "platform/display/WidgetLock.h"
-#include "platform/display/WidgetPainter.h"
+#include "platform/interface/WidgetLock.h"
+#include "platform/display/ImGuiPainter.h"
 
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>
@@ -133,7 +133,7 @@ void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
     std::vector<BMessage> requests;
     {
         WidgetGuard guard(widget_lock());
-        WidgetPainter painter(native.owner->CurrentFocus());
+        ImGuiPainter painter(native.owner->CurrentFocus());
         DisplayBridge::paint(native.owner, painter);
         for (BView* view : painter.focusRequests()) {
             BMessage request(kMsgFocusView);

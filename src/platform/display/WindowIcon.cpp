@@ -1,6 +1,5 @@
 #include "platform/display/WindowIcon.h"
 
-#include "platform/AppIcon.h"
 #include "platform/display/DisplayServer.h"
 #include "platform/display/DisplayState.h"
 
@@ -42,9 +41,4 @@ void DisplayServer::setWindowIcon(const uint8* rgba, int width, int height)
         for (auto& entry : mState->windows)
             applyWindowIcon(entry.second.sdl);
     });
-}
-
-void set_app_icon(const uint8* rgba, int32 width, int32 height)
-{
-    DisplayServer::instance().setWindowIcon(rgba, width, height);
 }

@@ -2,8 +2,8 @@
 #include "HubTestApp.h"
 
 #include "controls/keyMapper.h"
-#include "platform/Message.h"
-#include "platform/MessageCodes.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"

@@ -1,6 +1,6 @@
 #include "HubTestApp.h"
 
-#include "platform/Message.h"
+#include "platform/app/Message.h"
 
 std::vector<ringMaster*> HubTestApp::copies() const
 {

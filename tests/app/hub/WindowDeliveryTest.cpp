@@ -1,8 +1,8 @@
 // How the hub reaches a window that may have closed while its request was on the way: by
 // its address, which is looked up and never followed.
-#include "platform/Looper.h"
-#include "platform/Message.h"
-#include "platform/OS.h"
+#include "platform/app/Looper.h"
+#include "platform/app/Message.h"
+#include "platform/kernel/OS.h"
 
 #include <gtest/gtest.h>
 

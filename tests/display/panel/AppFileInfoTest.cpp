@@ -5,9 +5,9 @@
 #include "controls/keyConfigWindow.h"
 #include "display/storedWindows.h"
 #include "display/zuffControlWindow.h"
-#include "platform/AppFileInfo.h"
-#include "platform/File.h"
-#include "platform/StorageDefs.h"
+#include "platform/storage/AppFileInfo.h"
+#include "platform/storage/File.h"
+#include "platform/storage/StorageDefs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,12 @@
 
 #include "display/Rehydrate.h"
 #include "display/zuffControlWindow.h"
-#include "platform/Button.h"
-#include "platform/File.h"
-#include "platform/MessageCodes.h"
-#include "platform/StatusBar.h"
-#include "platform/TextView.h"
+#include "platform/interface/Button.h"
+#include "platform/storage/File.h"
+#include "protocol/MessageCodes.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/TextView.h"
 
 #include <gtest/gtest.h>
 

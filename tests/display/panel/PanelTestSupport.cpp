@@ -1,9 +1,9 @@
 #include "PanelTestSupport.h"
 
-#include "platform/Box.h"
-#include "platform/Control.h"
-#include "platform/MessageCodes.h"
-#include "platform/View.h"
+#include "platform/interface/Box.h"
+#include "platform/interface/Control.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/View.h"
 
 RecordingApplication::RecordingApplication(std::shared_ptr<MessageLog> log)
     : BApplication("application/x-vnd.quellorbs-panel-test"), mLog(std::move(log))

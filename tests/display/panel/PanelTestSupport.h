@@ -5,7 +5,7 @@
 
 #include "DisplayTestSupport.h"
 
-#include "platform/Application.h"
+#include "platform/app/Application.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 // What the user sees of the screen, read back from the X server.
 
-#include "platform/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <cstdint>
 

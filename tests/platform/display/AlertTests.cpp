@@ -1,9 +1,8 @@
 #include "DisplayTestSupport.h"
 #include "XServer.h"
 
-#include "platform/Alert.h"
-#include "platform/Button.h"
-#include "platform/MessageCodes.h"
+#include "platform/interface/Alert.h"
+#include "platform/interface/Button.h"
 
 #include <gtest/gtest.h>
 

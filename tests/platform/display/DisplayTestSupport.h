@@ -3,9 +3,9 @@
 // Windows and views that record what reaches them, for tests that drive the display from
 // outside and wait for the result.
 
-#include "platform/Message.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/app/Message.h"
+#include "platform/interface/View.h"
+#include "platform/interface/Window.h"
 
 #include <chrono>
 #include <condition_variable>

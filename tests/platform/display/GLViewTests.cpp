@@ -1,7 +1,7 @@
 #include "DisplayTestSupport.h"
 #include "XServer.h"
 
-#include "platform/GLView.h"
+#include "platform/interface/GLView.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

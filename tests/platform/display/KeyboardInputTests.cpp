@@ -1,12 +1,12 @@
 #include "DisplayTestSupport.h"
 #include "XServer.h"
 
-#include "platform/InterfaceDefs.h"
-#include "platform/Keyboard.h"
-#include "platform/MessageCodes.h"
-#include "platform/MessageFilter.h"
-#include "platform/TextControl.h"
-#include "platform/TextView.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/Keyboard.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/MessageFilter.h"
+#include "platform/interface/TextControl.h"
+#include "platform/interface/TextView.h"
 #include "x11/ForeignWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,16 @@
 #include "DisplayTestSupport.h"
 #include "XServer.h"
 
-#include "platform/Box.h"
-#include "platform/Button.h"
-#include "platform/Menu.h"
-#include "platform/MenuBar.h"
-#include "platform/MenuItem.h"
-#include "platform/MessageCodes.h"
-#include "platform/StatusBar.h"
-#include "platform/TextControl.h"
-#include "platform/TextView.h"
+#include "platform/interface/Box.h"
+#include "platform/interface/Button.h"
+#include "platform/interface/Menu.h"
+#include "platform/interface/MenuBar.h"
+#include "platform/interface/MenuItem.h"
+#include "protocol/MessageCodes.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/StatusBar.h"
+#include "platform/interface/TextControl.h"
+#include "platform/interface/TextView.h"
 
 #include <gtest/gtest.h>
 

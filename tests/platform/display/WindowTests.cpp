@@ -1,10 +1,10 @@
 #include "DisplayTestSupport.h"
 #include "XServer.h"
 
-#include "platform/Button.h"
-#include "platform/MessageCodes.h"
-#include "platform/View.h"
-#include "platform/Window.h"
+#include "platform/interface/Button.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/View.h"
+#include "platform/interface/Window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "XServer.h"
 
-#include "platform/display/DisplayServer.h"
+#include "platform/game/BackEnd.h"
 #include "x11/XConnection.h"
 #include "x11/Xdotool.h"
 #include "x11/XvfbServer.h"
@@ -24,13 +24,15 @@ public:
         setenv("DISPLAY", mServer->display().c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        start_display_server();
+        start_sound_device();
     }
 
     void TearDown() override
     {
         keepLibrariesLoaded();
         // SDL must let go of the server before it goes away.
-        DisplayServer::instance().shutdown();
+        stop_display_server();
         mServer.reset();
     }
 

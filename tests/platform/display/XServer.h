@@ -4,7 +4,7 @@
 // the first test and stopped after the last, and a few looks at it from outside, as the
 // user and the window manager would have: where a window is, its title, the close box.
 
-#include "platform/Rect.h"
+#include "platform/support/Rect.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
-#include "platform/Directory.h"
+#include "platform/storage/Directory.h"
 
-#include "platform/Entry.h"
-#include "platform/File.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/File.h"
 
 #include "ScratchDirectory.h"
 

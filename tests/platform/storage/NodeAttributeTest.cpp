@@ -1,6 +1,6 @@
-#include "platform/File.h"
-#include "platform/Node.h"
-#include "platform/NodeInfo.h"
+#include "platform/storage/File.h"
+#include "platform/storage/Node.h"
+#include "platform/storage/NodeInfo.h"
 
 #include "ScratchDirectory.h"
 

@@ -1,8 +1,8 @@
-#include "platform/Path.h"
+#include "platform/storage/Path.h"
 
-#include "platform/Directory.h"
-#include "platform/Entry.h"
-#include "platform/StorageDefs.h"
+#include "platform/storage/Directory.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/StorageDefs.h"
 
 #include "ScratchDirectory.h"
 

@@ -1,0 +1,188 @@
+#include "platform/app/Message.h"
+
+#include "platform/app/MessageField.h"
+
+#include <cstring>
+
+BMessage::BMessage() = default;
+
+BMessage::BMessage(uint32 code) : what(code) {}
+
+BMessage::BMessage(const BMessage& other) : what(other.what)
+{
+    mFields.reserve(other.mFields.size());
+    for (const Field* field : other.mFields)
+        mFields.push_back(new Field(*field));
+}
+
+BMessage& BMessage::operator=(const BMessage& other)
+{
+    if (this != &other) {
+        BMessage copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+BMessage::BMessage(BMessage&& other) noexcept : what(other.what), mFields(std::move(other.mFields))
+{
+    other.mFields.clear();
+}
+
+BMessage& BMessage::operator=(BMessage&& other) noexcept
+{
+    if (this != &other) {
+        MakeEmpty();
+        what = other.what;
+        mFields.swap(other.mFields);
+    }
+    return *this;
+}
+
+BMessage::~BMessage()
+{
+    MakeEmpty();
+}
+
+BMessage::Field* BMessage::findField(const char* name) const
+{
+    for (Field* field : mFields) {
+        if (std::strcmp(field->name.c_str(), name) == 0)
+            return field;
+    }
+    return nullptr;
+}
+
+BMessage::Field* BMessage::findItem(const char* name, type_code type, int32 index,
+                                    status_t* status) const
+{
+    if (name == nullptr) {
+        *status = B_BAD_VALUE;
+        return nullptr;
+    }
+    Field* field = findField(name);
+    if (field == nullptr) {
+        *status = B_NAME_NOT_FOUND;
+        return nullptr;
+    }
+    if (type != B_ANY_TYPE && field->type != type) {
+        *status = B_BAD_TYPE;
+        return nullptr;
+    }
+    if (index < 0 || index >= field->count) {
+        *status = B_BAD_INDEX;
+        return nullptr;
+    }
+    *status = B_OK;
+    return field;
+}
+
+status_t BMessage::GetInfo(const char* name, type_code* type, int32* count) const
+{
+    if (name == nullptr)
+        return B_BAD_VALUE;
+    const Field* field = findField(name);
+    if (field == nullptr)
+        return B_NAME_NOT_FOUND;
+    if (type != nullptr)
+        *type = field->type;
+    if (count != nullptr)
+        *count = field->count;
+    return B_OK;
+}
+
+status_t BMessage::GetInfo(const char* name, type_code* type, bool* fixedSize) const
+{
+    if (name == nullptr)
+        return B_BAD_VALUE;
+    const Field* field = findField(name);
+    if (field == nullptr)
+        return B_NAME_NOT_FOUND;
+    if (type != nullptr)
+        *type = field->type;
+    if (fixedSize != nullptr)
+        *fixedSize = field->fixedSize;
+    return B_OK;
+}
+
+status_t BMessage::GetInfo(type_code type, int32 index, const char** name, type_code* foundType,
+                           int32* count) const
+{
+    if (index < 0)
+        return B_BAD_INDEX;
+    int32 seen = 0;
+    for (const Field* field : mFields) {
+        if (type != B_ANY_TYPE && field->type != type)
+            continue;
+        if (seen++ == index) {
+            if (name != nullptr)
+                *name = field->name.c_str();
+            if (foundType != nullptr)
+                *foundType = field->type;
+            if (count != nullptr)
+                *count = field->count;
+            return B_OK;
+        }
+    }
+    return seen == 0 ? B_BAD_TYPE : B_BAD_INDEX;
+}
+
+int32 BMessage::CountNames(type_code type) const
+{
+    int32 names = 0;
+    for (const Field* field : mFields) {
+        if (type == B_ANY_TYPE || field->type == type)
+            names++;
+    }
+    return names;
+}
+
+bool BMessage::IsEmpty() const
+{
+    return mFields.empty();
+}
+
+void BMessage::removeField(size_t position)
+{
+    delete mFields[position];
+    mFields.erase(mFields.begin() + position);
+}
+
+status_t BMessage::RemoveName(const char* name)
+{
+    if (name == nullptr)
+        return B_BAD_VALUE;
+    for (size_t i = 0; i < mFields.size(); i++) {
+        if (std::strcmp(mFields[i]->name.c_str(), name) == 0) {
+            removeField(i);
+            return B_OK;
+        }
+    }
+    return B_NAME_NOT_FOUND;
+}
+
+status_t BMessage::RemoveData(const char* name, int32 index)
+{
+    status_t status;
+    Field* field = findItem(name, B_ANY_TYPE, index, &status);
+    if (field == nullptr)
+        return status;
+    if (field->count == 1)
+        return RemoveName(name);
+    if (field->fixedSize)
+        field->fixedData.erase(index * field->itemSize, field->itemSize);
+    else if (field->type == B_MESSAGE_TYPE)
+        field->messages.erase(field->messages.begin() + index);
+    else
+        field->items.erase(field->items.begin() + index);
+    field->count--;
+    return B_OK;
+}
+
+status_t BMessage::MakeEmpty()
+{
+    for (Field* field : mFields)
+        delete field;
+    mFields.clear();
+    return B_OK;
+}

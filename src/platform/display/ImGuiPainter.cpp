@@ -1,0 +1,152 @@
+#include "platform/display/ImGuiPainter.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+namespace {
+
+// Text of 12 points is drawn 13 pixels high, the size ImGui's own font is made for.
+const float kPixelsPerPoint = 13.0f / 12.0f;
+
+// The loaded font nearest in size to the text's, which is then scaled the rest of the way.
+ImFont* fontFor(float pixels)
+{
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ImFont* best = ImGui::GetFont();
+    for (ImFont* font : atlas->Fonts) {
+        if (std::fabs(font->FontSize - pixels) < std::fabs(best->FontSize - pixels))
+            best = font;
+    }
+    return best;
+}
+
+ImU32 toImGui(rgb_color color)
+{
+    return IM_COL32(color.red, color.green, color.blue, color.alpha);
+}
+
+ImVec2 corner(float x, float y)
+{
+    return ImVec2(x, y);
+}
+
+// A rectangle of inclusive edges covers one pixel more than its width.
+ImVec2 farCorner(const BRect& rect)
+{
+    return ImVec2(rect.right + 1, rect.bottom + 1);
+}
+
+} // namespace
+
+void ImGuiPainter::fill(const BRect& rect, rgb_color color)
+{
+    ImGui::GetWindowDrawList()->AddRectFilled(corner(rect.left, rect.top), farCorner(rect),
+                                              toImGui(color));
+}
+
+void ImGuiPainter::stroke(const BRect& rect, rgb_color color, float thickness)
+{
+    ImGui::GetWindowDrawList()->AddRect(corner(rect.left + 0.5f, rect.top + 0.5f),
+                                        ImVec2(rect.right + 0.5f, rect.bottom + 0.5f),
+                                        toImGui(color), 0, 0, thickness);
+}
+
+void ImGuiPainter::text(BPoint leftTop, const char* text, rgb_color color, float points,
+                         const BRect& clip, float wrapWidth)
+{
+    if (text == nullptr || *text == '\0')
+        return;
+    ImVec4 clipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
+    float pixels = points * kPixelsPerPoint;
+    ImGui::GetWindowDrawList()->AddText(fontFor(pixels), pixels, corner(leftTop.x, leftTop.y),
+                                        toImGui(color), text, nullptr, wrapWidth, &clipRect);
+}
+
+float ImGuiPainter::textWidth(const char* text, float points) const
+{
+    if (text == nullptr)
+        return 0;
+    float pixels = points * kPixelsPerPoint;
+    return fontFor(pixels)->CalcTextSizeA(pixels, 1e9f, 0, text).x;
+}
+
+float ImGuiPainter::lineHeight(float points) const
+{
+    return points * kPixelsPerPoint;
+}
+
+bool ImGuiPainter::button(const void* id, const BRect& rect, const char* label, float points,
+                           bool enabled)
+{
+    float pixels = points * kPixelsPerPoint;
+    ImFont* font = fontFor(pixels);
+    ImGui::PushID(id);
+    ImGui::PushFont(font);
+    ImGui::SetWindowFontScale(pixels / font->FontSize);
+    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    if (!enabled)
+        ImGui::BeginDisabled();
+    bool clicked = ImGui::Button(label ? label : "", ImVec2(rect.Width() + 1, rect.Height() + 1));
+    if (!enabled)
+        ImGui::EndDisabled();
+    ImGui::SetWindowFontScale(1);
+    ImGui::PopFont();
+    ImGui::PopID();
+    return clicked && enabled;
+}
+
+bool ImGuiPainter::clickArea(const void* id, const BRect& rect)
+{
+    if (rect.Width() < 0 || rect.Height() < 0)
+        return false;
+    ImGui::PushID(id);
+    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    bool clicked = ImGui::InvisibleButton("area", ImVec2(rect.Width() + 1, rect.Height() + 1));
+    ImGui::PopID();
+    return clicked;
+}
+
+bool ImGuiPainter::beginMenuBar(const void* id, const BRect& rect)
+{
+    ImGui::PushID(id);
+    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 1));
+    ImGui::BeginChild("menubar", ImVec2(rect.Width() + 1, rect.Height() + 1), false,
+                      ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoScrollbar);
+    if (ImGui::BeginMenuBar())
+        return true;
+    ImGui::EndChild();
+    ImGui::PopStyleVar(2);
+    ImGui::PopID();
+    return false;
+}
+
+void ImGuiPainter::endMenuBar()
+{
+    ImGui::EndMenuBar();
+    ImGui::EndChild();
+    ImGui::PopStyleVar(2);
+    ImGui::PopID();
+}
+
+bool ImGuiPainter::beginMenu(const char* label, bool enabled)
+{
+    return ImGui::BeginMenu(label ? label : "", enabled);
+}
+
+void ImGuiPainter::endMenu()
+{
+    ImGui::EndMenu();
+}
+
+bool ImGuiPainter::menuItem(const char* label, const char* shortcut, bool enabled, bool marked)
+{
+    return ImGui::MenuItem(label ? label : "", shortcut, marked, enabled);
+}
+
+void ImGuiPainter::menuSeparator()
+{
+    ImGui::Separator();
+}

@@ -1,0 +1,219 @@
+#include "platform/interface/Alert.h"
+
+#include "platform/interface/Button.h"
+#include "platform/app/Message.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/TextView.h"
+#include "platform/interface/DisplayLink.h"
+#include "platform/interface/WidgetLock.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+const uint32 kMsgAlertButton = '_alb'; // "index": int32
+const float kAlertWidth = 310;
+const float kMargin = 12;
+const float kButtonHeight = 24;
+const float kUsualButtonWidth = 75;
+const float kButtonGap = 8;
+const float kOffsetGap = 26;
+// The built-in font sets 7 pixels per character and 15 per line at the usual size.
+const float kCharacterWidth = 7;
+const float kLineHeight = 15;
+
+float labelWidth(const char* label)
+{
+    return std::strlen(label) * kCharacterWidth + 20;
+}
+
+// The lines the text takes when wrapped at width.
+int lineCount(const char* text, float width)
+{
+    int perLine = std::max(1, static_cast<int>(width / kCharacterWidth));
+    int lines = 0;
+    std::string paragraph;
+    for (const char* p = text;; p++) {
+        if (*p == '\n' || *p == '\0') {
+            lines += std::max<int>(1, (static_cast<int>(paragraph.size()) + perLine - 1) / perLine);
+            paragraph.clear();
+            if (*p == '\0')
+                break;
+        } else {
+            paragraph += *p;
+        }
+    }
+    return lines;
+}
+
+BRect alertFrame(const char* text)
+{
+    float textWidth = kAlertWidth - 2 * kMargin;
+    float height = kMargin + lineCount(text ? text : "", textWidth) * kLineHeight + kMargin +
+                   kButtonHeight + kMargin;
+    BRect screen = display_link().screenFrame();
+    float left = std::max(0.0f, (screen.Width() - kAlertWidth) / 2);
+    float top = std::max(0.0f, (screen.Height() - height) / 3);
+    return BRect(left, top, left + kAlertWidth - 1, top + height - 1);
+}
+
+} // namespace
+
+struct BAlert::Answer
+{
+    std::mutex lock;
+    std::condition_variable chosen;
+    int32 index = -1;
+    bool done = false;
+};
+
+BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
+               const char* button2, button_width width, alert_type type)
+    : BAlert(title, text, button0, button1, button2, width, B_EVEN_SPACING, type)
+{
+}
+
+BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
+               const char* button2, button_width width, button_spacing spacing, alert_type type)
+    : BWindow(alertFrame(text), title, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
+      mType(type), mAnswer(std::make_shared<Answer>())
+{
+    const char* labels[3] = {button0, button1, button2};
+    build(text, labels, width, spacing);
+}
+
+BAlert::~BAlert() = default;
+
+void BAlert::build(const char* text, const char* const labels[3], button_width width,
+                   button_spacing spacing)
+{
+    BRect bounds = Bounds();
+    BView* background = new BView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
+    background->SetViewColor(220, 220, 220);
+    AddChild(background);
+
+    float buttonTop = bounds.bottom - kMargin - kButtonHeight + 1;
+    mTextView =
+        new BTextView(BRect(kMargin, kMargin, bounds.right - kMargin, buttonTop - 4), "_tv_",
+                      BRect(0, 0, bounds.Width() - 2 * kMargin, 1000), B_FOLLOW_ALL);
+    mTextView->SetText(text);
+    mTextView->MakeEditable(false);
+    mTextView->MakeSelectable(false);
+    background->AddChild(mTextView);
+
+    float widths[3] = {0, 0, 0};
+    float widest = 0;
+    for (int32 i = 0; i < 3 && labels[i] != nullptr; i++) {
+        mButtonCount = i + 1;
+        widths[i] = labelWidth(labels[i]);
+        if (width == B_WIDTH_AS_USUAL)
+            widths[i] = std::max(widths[i], kUsualButtonWidth);
+        widest = std::max(widest, widths[i]);
+    }
+    if (width == B_WIDTH_FROM_WIDEST)
+        std::fill(widths, widths + mButtonCount, widest);
+    // Buttons are laid out right to left from the window's right edge.
+    float right = bounds.right - kMargin;
+    for (int32 i = mButtonCount - 1; i >= 0; i--) {
+        BRect frame(right - widths[i] + 1, buttonTop, right, buttonTop + kButtonHeight - 1);
+        BMessage* message = new BMessage(kMsgAlertButton);
+        message->AddInt32("index", i);
+        mButtons[i] = new BButton(frame, "_b_", labels[i], message);
+        background->AddChild(mButtons[i]);
+        right = frame.left - kButtonGap;
+        if (i == 1 && spacing == B_OFFSET_SPACING)
+            right -= kOffsetGap;
+    }
+}
+
+int32 BAlert::Go()
+{
+    std::shared_ptr<Answer> answer = mAnswer;
+    if (InitCheck() != B_OK || mButtonCount == 0) {
+        Quit();
+        return -1;
+    }
+    Show();
+    Activate();
+    std::unique_lock<std::mutex> lock(answer->lock);
+    answer->chosen.wait(lock, [&] { return answer->done; });
+    return answer->index;
+}
+
+void BAlert::SetShortcut(int32 index, char key)
+{
+    if (index >= 0 && index < mButtonCount)
+        mShortcuts[index] = key;
+}
+
+char BAlert::Shortcut(int32 index) const
+{
+    return index >= 0 && index < mButtonCount ? mShortcuts[index] : 0;
+}
+
+BButton* BAlert::ButtonAt(int32 index) const
+{
+    return index >= 0 && index < mButtonCount ? mButtons[index] : nullptr;
+}
+
+void BAlert::choose(int32 index)
+{
+    {
+        std::lock_guard<std::mutex> guard(mAnswer->lock);
+        if (mAnswer->done)
+            return;
+        mAnswer->index = index;
+        mAnswer->done = true;
+    }
+    mAnswer->chosen.notify_all();
+    Quit();
+}
+
+void BAlert::MessageReceived(BMessage* message)
+{
+    if (message->what == kMsgAlertButton) {
+        int32 index = -1;
+        if (message->FindInt32("index", &index) == B_OK && index >= 0 && index < mButtonCount)
+            choose(index);
+        return;
+    }
+    BWindow::MessageReceived(message);
+}
+
+void BAlert::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message != nullptr && message->what == B_KEY_DOWN) {
+        const char* bytes = nullptr;
+        if (message->FindString("bytes", &bytes) == B_OK && bytes != nullptr && bytes[0] != '\0' &&
+            bytes[1] == '\0') {
+            for (int32 i = 0; i < mButtonCount; i++) {
+                if (mShortcuts[i] != 0 && mShortcuts[i] == bytes[0]) {
+                    choose(i);
+                    return;
+                }
+            }
+            if (bytes[0] == B_ENTER) {
+                choose(mButtonCount - 1);
+                return;
+            }
+        }
+        return;
+    }
+    BWindow::DispatchMessage(message, handler);
+}
+
+bool BAlert::QuitRequested()
+{
+    for (int32 i = 0; i < mButtonCount; i++) {
+        if (mShortcuts[i] == B_ESCAPE) {
+            choose(i);
+            break;
+        }
+    }
+    return false;
+}

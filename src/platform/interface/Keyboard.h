@@ -1,0 +1,52 @@
+#pragma once
+
+// The keyboard as the game reads it: a bitmap of held keys in platform key codes, and the
+// key map (modifier keys and the character each key types). The display server feeds the
+// held keys from SDL; tests set them directly.
+
+#include "platform/support/SupportDefs.h"
+
+struct key_info
+{
+    uint32 modifiers; // not tracked: always 0
+    // Key code k is down when bit (7 - k % 8) of key_states[k / 8] is set.
+    uint8 key_states[16];
+};
+
+struct key_map
+{
+    uint32 version;
+    uint32 caps_key;
+    uint32 scroll_key;
+    uint32 num_key;
+    uint32 left_shift_key;
+    uint32 right_shift_key;
+    uint32 left_command_key;
+    uint32 right_command_key;
+    uint32 left_control_key;
+    uint32 right_control_key;
+    uint32 left_option_key;
+    uint32 right_option_key;
+    uint32 menu_key;
+    uint32 lock_settings;
+    // For each key code, the offset in the character buffer of its unshifted character:
+    // a length byte, then that many bytes of UTF-8 (length 0: the key types nothing).
+    int32 normal_map[128];
+};
+
+// Fills info with the keys held now; B_OK.
+status_t get_key_info(key_info* info);
+// Hands out copies of the current key map and its character buffer, allocated with
+// malloc; the caller frees both with free(). Either pointer may be null. Until a layout is
+// installed, the characters are those of a US keyboard (keypad keys type digits).
+void get_key_map(key_map** map, char** chars);
+
+// Feeding the state: the display server (and tests) mark keys held or released, and may
+// install the characters of the current layout. Key codes at or above 128 are ignored.
+void set_key_held(uint32 keyCode, bool held);
+void release_all_keys();
+// Sets the unshifted character (UTF-8, at most 4 bytes; longer is ignored) that keyCode
+// types; null or "" means the key types nothing. Keys that type no character (Escape, the
+// function keys, cursor and editing keys, Tab, Enter, Backspace, Space) keep their fixed
+// control codes whatever the layout, and are left as they are.
+void set_key_character(uint32 keyCode, const char* utf8);

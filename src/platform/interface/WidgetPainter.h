@@ -1,0 +1,62 @@
+#pragma once
+
+// What a widget may draw and ask for while the display server builds a frame of its window.
+// Positions are in window coordinates. Clicks are not acted on here: the painter collects
+// them, and the display server posts them to the window, whose thread handles them. The
+// drawing itself is the back end's: it hands each window's views a painter of its own kind.
+
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/support/Rect.h"
+
+#include <vector>
+
+class BMenuItem;
+class BView;
+
+class WidgetPainter
+{
+protected:
+    explicit WidgetPainter(const BView* focus) : mFocus(focus) {}
+
+public:
+    virtual ~WidgetPainter() = default;
+
+    virtual void fill(const BRect& rect, rgb_color color) = 0;
+    virtual void stroke(const BRect& rect, rgb_color color, float thickness = 1) = 0;
+    // Text from its top-left corner, clipped to clip; wrapped at wrapWidth when positive.
+    virtual void text(BPoint leftTop, const char* text, rgb_color color, float points, const BRect& clip,
+              float wrapWidth = 0) = 0;
+    virtual float textWidth(const char* text, float points) const = 0;
+    virtual float lineHeight(float points) const = 0;
+
+    // A push button; true when it was clicked in this frame.
+    virtual bool button(const void* id, const BRect& rect, const char* label, float points, bool enabled) = 0;
+    // An invisible area; true when it was clicked in this frame.
+    virtual bool clickArea(const void* id, const BRect& rect) = 0;
+
+    // A row of menus; each beginMenu that answers true is followed by its items and
+    // endMenu. menuItem answers true when the item was chosen.
+    virtual bool beginMenuBar(const void* id, const BRect& rect) = 0;
+    virtual void endMenuBar() = 0;
+    virtual bool beginMenu(const char* label, bool enabled) = 0;
+    virtual void endMenu() = 0;
+    virtual bool menuItem(const char* label, const char* shortcut, bool enabled, bool marked) = 0;
+    virtual void menuSeparator() = 0;
+
+    bool isFocus(const BView* view) const { return view == mFocus; }
+
+    // Requests for the window's thread.
+    void requestFocus(BView* view) { mFocusRequests.push_back(view); }
+    void requestInvoke(BView* control) { mInvokeRequests.push_back(control); }
+    void requestMenuInvoke(BMenuItem* item) { mMenuRequests.push_back(item); }
+
+    const std::vector<BView*>& focusRequests() const { return mFocusRequests; }
+    const std::vector<BView*>& invokeRequests() const { return mInvokeRequests; }
+    const std::vector<BMenuItem*>& menuRequests() const { return mMenuRequests; }
+
+private:
+    const BView* mFocus;
+    std::vector<BView*> mFocusRequests;
+    std::vector<BView*> mInvokeRequests;
+    std::vector<BMenuItem*> mMenuRequests;
+};

@@ -1,0 +1,188 @@
+// Threads that start suspended, and the thread ids shared by every thread of the process.
+
+#include "platform/kernel/OS.h"
+#include "platform/kernel/ThreadIdentity.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+namespace {
+
+std::atomic<thread_id> sNextThreadId{1};
+thread_local thread_id sCurrentThreadId = 0;
+
+enum class ThreadState
+{
+    Suspended,
+    Running,
+    Done
+};
+
+struct ThreadRecord
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    ThreadState state = ThreadState::Suspended;
+    status_t exitValue = B_OK;
+    thread_func function = nullptr;
+    void* data = nullptr;
+    std::string name;
+    int32 priority = B_NORMAL_PRIORITY;
+};
+
+// Threads made by spawn_thread, from their creation until someone has waited for them.
+class ThreadTable
+{
+public:
+    void add(thread_id id, std::shared_ptr<ThreadRecord> record)
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mThreads.emplace(id, std::move(record));
+    }
+
+    std::shared_ptr<ThreadRecord> find(thread_id id)
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        auto found = mThreads.find(id);
+        return found == mThreads.end() ? nullptr : found->second;
+    }
+
+    void remove(thread_id id)
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        mThreads.erase(id);
+    }
+
+    // The id of a thread of that name that has not ended, or B_NAME_NOT_FOUND.
+    thread_id findLiving(const std::string& name)
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        for (auto& [id, record] : mThreads) {
+            std::lock_guard<std::mutex> recordGuard(record->mutex);
+            if (record->state != ThreadState::Done && record->name == name)
+                return id;
+        }
+        return B_NAME_NOT_FOUND;
+    }
+
+private:
+    std::mutex mMutex;
+    std::unordered_map<thread_id, std::shared_ptr<ThreadRecord>> mThreads;
+};
+
+// Never destroyed: threads still running while the process exits may use it.
+ThreadTable& table()
+{
+    static ThreadTable* sTable = new ThreadTable;
+    return *sTable;
+}
+
+void runThread(thread_id id, std::shared_ptr<ThreadRecord> record)
+{
+    adopt_thread_id(id);
+    name_current_thread(record->name.c_str());
+    status_t exitValue = record->function(record->data);
+    {
+        std::lock_guard<std::mutex> guard(record->mutex);
+        record->state = ThreadState::Done;
+        record->exitValue = exitValue;
+    }
+    record->ended.notify_all();
+}
+
+// Called with record->mutex held and the thread suspended.
+status_t start(thread_id id, const std::shared_ptr<ThreadRecord>& record)
+{
+    try {
+        std::thread(runThread, id, record).detach();
+    } catch (const std::system_error&) {
+        return B_NO_MEMORY;
+    }
+    record->state = ThreadState::Running;
+    return B_OK;
+}
+
+} // namespace
+
+thread_id allocate_thread_id()
+{
+    return sNextThreadId.fetch_add(1, std::memory_order_relaxed);
+}
+
+void adopt_thread_id(thread_id id)
+{
+    sCurrentThreadId = id;
+}
+
+void name_current_thread(const char* name)
+{
+    char shortName[16] = {};
+    if (name)
+        std::snprintf(shortName, sizeof shortName, "%s", name);
+    pthread_setname_np(pthread_self(), shortName);
+}
+
+thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data)
+{
+    if (!function)
+        return B_BAD_VALUE;
+    auto record = std::make_shared<ThreadRecord>();
+    record->function = function;
+    record->data = data;
+    record->name = name ? name : "";
+    record->priority = priority;
+    thread_id id = allocate_thread_id();
+    table().add(id, std::move(record));
+    return id;
+}
+
+status_t resume_thread(thread_id thread)
+{
+    std::shared_ptr<ThreadRecord> record = table().find(thread);
+    if (!record)
+        return B_BAD_THREAD_ID;
+    std::lock_guard<std::mutex> guard(record->mutex);
+    if (record->state != ThreadState::Suspended)
+        return B_NOT_ALLOWED;
+    return start(thread, record);
+}
+
+status_t wait_for_thread(thread_id thread, status_t* exitValue)
+{
+    if (thread == find_thread(nullptr))
+        return B_NOT_ALLOWED;
+    std::shared_ptr<ThreadRecord> record = table().find(thread);
+    if (!record)
+        return B_BAD_THREAD_ID;
+
+    std::unique_lock<std::mutex> guard(record->mutex);
+    // A thread nobody resumed would be waited for forever; waiting starts it.
+    if (record->state == ThreadState::Suspended) {
+        status_t started = start(thread, record);
+        if (started != B_OK)
+            return started;
+    }
+    record->ended.wait(guard, [&] { return record->state == ThreadState::Done; });
+    if (exitValue)
+        *exitValue = record->exitValue;
+    guard.unlock();
+    table().remove(thread);
+    return B_OK;
+}
+
+thread_id find_thread(const char* name)
+{
+    if (name)
+        return table().findLiving(name);
+    if (sCurrentThreadId == 0)
+        sCurrentThreadId = allocate_thread_id();
+    return sCurrentThreadId;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// Every message code that the game's loops exchange, and the codes that mark stored
+// messages. A code is four characters, the first in the most significant byte.
+
+#include "platform/support/SupportDefs.h"
+
+// Simulation, arena and sound.
+constexpr uint32 kMsgSimulationTick = 'simv';
+constexpr uint32 kMsgSimulationTickClmv = 'clmv'; // handled exactly like 'simv'
+constexpr uint32 kMsgSimulationTickSrmv = 'srmv'; // handled exactly like 'simv'
+constexpr uint32 kMsgInitArena = 'init';          // "ringMaster": the new live arena
+constexpr uint32 kMsgStopTicking = 'quit';
+constexpr uint32 kMsgAddGameObject = 'gobj';   // "gameObject": pointer, handed over
+constexpr uint32 kMsgNewSnapshot = 'nwrm';     // "ringMaster": pointer to the snapshot
+constexpr uint32 kMsgSnapshotRequest = 'rmrq'; // "zuffWindow", "ringMaster" (drawn one)
+constexpr uint32 kMsgReleaseSnapshot = 'dwrm'; // "zuffWindow", "ringMaster"
+constexpr uint32 kMsgObjectsRemoved = 'dloi';  // "Object IDs": int16 values
+constexpr uint32 kMsgScore = 'scor';           // "score": float
+constexpr uint32 kMsgShields = 'shld';         // "shields": float, 0..1
+constexpr uint32 kMsgPlaySound = 'play';       // "sound": int16 gameSound
+constexpr uint32 kMsgKeyMap = 'kymp';          // "keyMapper": pointer, "keyConfigFile"
+
+// Game windows and the control panel.
+constexpr uint32 kMsgNewGame = 'nwgm';
+constexpr uint32 kMsgNewGameWindow = 'nwzw';
+constexpr uint32 kMsgGameWindowClosing = 'zwqt'; // "iIZwID": int32
+constexpr uint32 kMsgToggleFrameRate = 'tgfr';
+constexpr uint32 kMsgSetFrameRate = 'frct'; // "showFrameRate": bool
+constexpr uint32 kMsgArchiveRequest = 'arch';
+constexpr uint32 kMsgWindowArchive = 'arzw'; // "zuffWindow", then the window's archive
+constexpr uint32 kMsgSaveWindowConfig = 'svwc';
+constexpr uint32 kMsgLoadWindowConfig = 'ldwc';
+constexpr uint32 kMsgShowKeyConfig = 'kcon';
+constexpr uint32 kMsgAbout = 'abot';
+constexpr uint32 kMsgConnect = 'conn';
+constexpr uint32 kMsgHelp = 'help';
+
+// Key configuration.
+constexpr uint32 kMsgOpenKeyConfig = 'opkc';
+constexpr uint32 kMsgSaveKeyConfig = 'svkc';   // "keyMapper": pointer, handed over
+constexpr uint32 kMsgSaveKeyConfigAs = 'svka'; // "keyMapper": pointer, handed over
+constexpr uint32 kMsgKeyCapturePoll = 'poll';
+
+// The network sender's own codes.
+constexpr uint32 kMsgAddOpponent = 'adop';
+constexpr uint32 kMsgRemoveOpponent = 'rmop';
+constexpr uint32 kMsgSendGameObject = 'gmob';
+
+// Codes that mark stored messages.
+constexpr uint32 kMsgSettings = 'prfs';          // the settings file
+constexpr uint32 kMsgWindowConfig = 'arch';      // a window configuration document
+constexpr uint32 kMsgQuaternionArchive = 'ack!'; // a quaternion inside an object archive
+constexpr uint32 kMsgKeyConfigDocument = 0;      // a key configuration document
