@@ -126,6 +126,15 @@ private:
     void passToControlWindow(BMessage* message);
     // Asks again once the messages queued meanwhile have been handled; answers false.
     bool deferQuitRequest();
+    // How ending one of the application's loops went: ended (or there was none), busy
+    // (it could not be locked in time, and may be waiting for room in this application's
+    // queue), or refused.
+    enum class LoopEnding { kEnded, kBusy, kRefused };
+    // The steps of shutdown after the game windows, in their order.
+    LoopEnding endSoundPlayer();
+    LoopEnding endDriver();
+    LoopEnding endKeyConfigWindow();
+    static LoopEnding askToQuit(BLooper* loop, bigtime_t patience);
     // Releases every hold of a window that has closed.
     void releaseAllHolds(zuffWindow* window);
 

@@ -22,6 +22,22 @@ const bigtime_t kLoopLockPatience = 250000;
 
 } // namespace
 
+// Locks the loop within the patience, asks it, and quits it if it agrees.
+zuffApp::LoopEnding zuffApp::askToQuit(BLooper* loop, bigtime_t patience)
+{
+    status_t locked = loop->LockWithTimeout(patience);
+    if (locked == B_TIMED_OUT)
+        return LoopEnding::kBusy;
+    if (locked != B_OK)
+        return LoopEnding::kRefused;
+    if (!loop->QuitRequested()) {
+        loop->Unlock();
+        return LoopEnding::kRefused;
+    }
+    loop->Quit();
+    return LoopEnding::kEnded;
+}
+
 zuffApp::zuffApp()
     : BApplication(kSignature), iMoveThread(nullptr), iSoundThread(nullptr), iRmCurrent(nullptr),
       iKeyMapper(nullptr), iControlWindow(nullptr), iKeyConfigWindow(nullptr),
@@ -219,6 +235,51 @@ bool zuffApp::deferQuitRequest()
     return false;
 }
 
+zuffApp::LoopEnding zuffApp::endSoundPlayer()
+{
+    if (iSoundThread == nullptr)
+        return LoopEnding::kEnded;
+    // While the driver is held between two ticks, no game object can be on its way to the
+    // sound player that is about to go.
+    if (iMoveThread != nullptr && iMoveThread->LockWithTimeout(kLoopLockPatience) != B_OK)
+        return LoopEnding::kBusy;
+    gameObject::setSoundThread(nullptr);
+    LoopEnding ending = askToQuit(iSoundThread, B_INFINITE_TIMEOUT);
+    if (ending == LoopEnding::kEnded)
+        iSoundThread = nullptr;
+    else
+        gameObject::setSoundThread(iSoundThread);
+    if (iMoveThread != nullptr)
+        iMoveThread->Unlock();
+    return ending;
+}
+
+zuffApp::LoopEnding zuffApp::endDriver()
+{
+    if (iMoveThread == nullptr)
+        return LoopEnding::kEnded;
+    LoopEnding ending = askToQuit(iMoveThread, kLoopLockPatience);
+    // Nothing may reach the driver once it is gone (a late 'nwgm' would).
+    if (ending == LoopEnding::kEnded)
+        iMoveThread = nullptr;
+    return ending;
+}
+
+zuffApp::LoopEnding zuffApp::endKeyConfigWindow()
+{
+    if (iKeyConfigWindow == nullptr)
+        return LoopEnding::kEnded;
+    // The window is not asked: it only hides when the player closes it. One that cannot be
+    // locked at all has gone already.
+    status_t locked = BLooper::LockLooper(iKeyConfigWindow, kLoopLockPatience);
+    if (locked == B_TIMED_OUT)
+        return LoopEnding::kBusy;
+    if (locked == B_OK)
+        iKeyConfigWindow->Quit();
+    iKeyConfigWindow = nullptr;
+    return LoopEnding::kEnded;
+}
+
 bool zuffApp::QuitRequested()
 {
     // No more snapshots: the driver could otherwise fill this queue while shutdown waits.
@@ -233,51 +294,16 @@ bool zuffApp::QuitRequested()
     if (!closeZuffWindows())
         return deferQuitRequest();
 
-    if (iSoundThread != nullptr) {
-        // While the driver is held between two ticks, no game object can be on its way
-        // to the sound player that is about to go.
-        if (iMoveThread != nullptr && iMoveThread->LockWithTimeout(kLoopLockPatience) != B_OK)
+    for (LoopEnding (zuffApp::*end)() :
+         {&zuffApp::endSoundPlayer, &zuffApp::endDriver, &zuffApp::endKeyConfigWindow}) {
+        switch ((this->*end)()) {
+        case LoopEnding::kEnded:
+            break;
+        case LoopEnding::kBusy:
             return deferQuitRequest();
-        gameObject::setSoundThread(nullptr);
-        bool quit = iSoundThread->Lock();
-        if (quit && !iSoundThread->QuitRequested()) {
-            iSoundThread->Unlock();
-            quit = false;
-        }
-        if (quit) {
-            iSoundThread->Quit();
-            iSoundThread = nullptr;
-        } else {
-            gameObject::setSoundThread(iSoundThread);
-        }
-        if (iMoveThread != nullptr)
-            iMoveThread->Unlock();
-        if (!quit)
-            return false;
-    }
-
-    if (iMoveThread != nullptr) {
-        status_t locked = iMoveThread->LockWithTimeout(kLoopLockPatience);
-        if (locked == B_TIMED_OUT)
-            return deferQuitRequest();
-        if (locked != B_OK)
-            return false;
-        if (!iMoveThread->QuitRequested()) {
-            iMoveThread->Unlock();
+        case LoopEnding::kRefused:
             return false;
         }
-        iMoveThread->Quit();
-        // Nothing may reach the driver once it is gone (a late 'nwgm' would).
-        iMoveThread = nullptr;
-    }
-
-    if (iKeyConfigWindow != nullptr) {
-        status_t locked = BLooper::LockLooper(iKeyConfigWindow, kLoopLockPatience);
-        if (locked == B_TIMED_OUT)
-            return deferQuitRequest();
-        if (locked == B_OK)
-            iKeyConfigWindow->Quit();
-        iKeyConfigWindow = nullptr;
     }
 
     // Snapshots the driver posted before it ended may still wait in the queue; taking them
