@@ -67,7 +67,7 @@ thread_id zuffApp::Run()
         iKeyConfigWindow->PostMessage(&keys);
     }
 
-    iMoveThread = new zuffMoveThread(iKeyMapper, zuffMoveThread::kNetworkMode2);
+    iMoveThread = new zuffMoveThread(iKeyMapper, zuffMoveThread::kStandaloneMode);
     iMoveThread->Run();
     ringMaster* live = nullptr;
     newGame(live);

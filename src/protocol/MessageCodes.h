@@ -7,8 +7,8 @@
 
 // Simulation, arena and sound.
 constexpr uint32 kMsgSimulationTick = 'simv';
-constexpr uint32 kMsgSimulationTickClmv = 'clmv'; // handled exactly like 'simv'
-constexpr uint32 kMsgSimulationTickSrmv = 'srmv'; // handled exactly like 'simv'
+constexpr uint32 kMsgClientTick = 'clmv'; // a networked client's tick, handled like 'simv'
+constexpr uint32 kMsgServerTick = 'srmv'; // a networked server's tick, handled like 'simv'
 constexpr uint32 kMsgInitArena = 'init';          // "ringMaster": the new live arena
 constexpr uint32 kMsgStopTicking = 'quit';
 constexpr uint32 kMsgAddGameObject = 'gobj';   // "gameObject": pointer, handed over

@@ -12,13 +12,13 @@ zuffMoveThread::zuffMoveThread(keyMapper* mapper, NetworkMode mode)
       iBtLastMove(0), iBtLastNetUpdate(0), iMsgMove(nullptr), iBQuit(false)
 {
     switch (mode) {
-    case kNetworkMode0:
-        iMsgMove = new BMessage(kMsgSimulationTickClmv);
+    case kClientMode:
+        iMsgMove = new BMessage(kMsgClientTick);
         break;
-    case kNetworkMode1:
-        iMsgMove = new BMessage(kMsgSimulationTickSrmv);
+    case kServerMode:
+        iMsgMove = new BMessage(kMsgServerTick);
         break;
-    case kNetworkMode2:
+    case kStandaloneMode:
         iMsgMove = new BMessage(kMsgSimulationTick);
         break;
     default: {
@@ -74,8 +74,8 @@ void zuffMoveThread::MessageReceived(BMessage* message)
     void* pointer = nullptr;
     switch (message->what) {
     case kMsgSimulationTick:
-    case kMsgSimulationTickClmv:
-    case kMsgSimulationTickSrmv:
+    case kMsgClientTick:
+    case kMsgServerTick:
         tick();
         break;
     case kMsgInitArena:

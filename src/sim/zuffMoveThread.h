@@ -15,11 +15,14 @@ class ringMaster;
 class zuffMoveThread : public BLooper
 {
 public:
+    // The driver's part in a networked game, which only names its tick message: a client
+    // and a server tick with 'clmv' and 'srmv', a game of its own with 'simv'. All three
+    // ticks are handled alike; the application always drives a game of its own.
     enum NetworkMode
     {
-        kNetworkMode0 = 0,
-        kNetworkMode1 = 1,
-        kNetworkMode2 = 2
+        kClientMode = 0,
+        kServerMode = 1,
+        kStandaloneMode = 2
     };
 
     static const bigtime_t kTickPeriod = 33333;

@@ -21,7 +21,7 @@ protected:
     {
         app = new SnapshotCollector();
         appThread = std::thread([this] { app->Run(); });
-        driver = new zuffMoveThread(nullptr, zuffMoveThread::kNetworkMode2);
+        driver = new zuffMoveThread(nullptr, zuffMoveThread::kStandaloneMode);
         driver->Run();
     }
 

@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Hub, MalformedRequestTest, ::testing::ValuesIn(kMalform
 TEST_F(ArenaCopiesTest, NewGame_WindowsGetCopyOfNewArenaNeverTheArenaDriverAdvances)
 {
     keyMapper keys;
-    zuffMoveThread* driver = new zuffMoveThread(&keys, zuffMoveThread::kNetworkMode2);
+    zuffMoveThread* driver = new zuffMoveThread(&keys, zuffMoveThread::kStandaloneMode);
     app->iMoveThread = driver;
     arrives(copy[0]);
     asks(windowA);

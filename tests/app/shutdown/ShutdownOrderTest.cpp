@@ -48,7 +48,7 @@ public:
 class NotingDriver : public zuffMoveThread
 {
 public:
-    explicit NotingDriver(keyMapper* keys) : zuffMoveThread(keys, kNetworkMode2) {}
+    explicit NotingDriver(keyMapper* keys) : zuffMoveThread(keys, kStandaloneMode) {}
     ~NotingDriver() override { noteEnd("driver"); }
 };
 
