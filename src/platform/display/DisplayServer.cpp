@@ -33,13 +33,12 @@ status_t DisplayServer::start()
     std::lock_guard<std::mutex> guard(startLock());
     if (DisplayServer* server = sInstance.load())
         return server->available() ? B_OK : B_ERROR;
-    // Never deleted, so that windows destroyed late still find it; it stops at exit,
-    // closing SDL on its own thread, and answers nothing after that.
+    // One per process, never deleted, so that windows destroyed late still find it; it
+    // stops at exit if not before, closing SDL on its own thread, and answers nothing after.
     DisplayServer* server = new DisplayServer;
     sInstance.store(server);
     install_display_link(server);
-    static bool sStopAtExit = (std::atexit([] { DisplayServer::stop(); }), true);
-    (void)sStopAtExit;
+    std::atexit([] { DisplayServer::stop(); });
     return server->available() ? B_OK : B_ERROR;
 }
 
@@ -48,16 +47,10 @@ void DisplayServer::stop()
     DisplayServer* server = sInstance.load();
     if (server == nullptr)
         return;
+    // The windows still open go to the link without a screen; the server stays (and stays
+    // reachable), answering nothing, for whoever still holds it.
+    install_display_link(nullptr);
     server->shutdown();
-    // Reached on the display thread only when Xlib ends the process over a lost X
-    // connection; another thread may then hold the start lock.
-    if (server->onDisplayThread())
-        return;
-    std::lock_guard<std::mutex> guard(startLock());
-    if (sInstance.load() == server) {
-        install_display_link(nullptr);
-        sInstance.store(nullptr);
-    }
 }
 
 DisplayServer::DisplayServer() : mState(new State)

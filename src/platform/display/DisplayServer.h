@@ -12,11 +12,11 @@
 class DisplayServer : public DisplayLink
 {
 public:
-    // Starts the server and installs it as the interface kit's display link; a second
-    // start while it runs does nothing. It is stopped by stop() or when the program ends.
-    // B_OK when SDL video came up, B_ERROR without a display (windows then stay headless).
+    // Starts the server and installs it as the interface kit's display link; later starts
+    // do nothing. It is stopped by stop() or when the program ends, for good. B_OK when SDL
+    // video came up, B_ERROR without a display (windows then stay headless).
     static status_t start();
-    // Stops the running server and puts the link without a screen back.
+    // Puts the link without a screen back and stops the server.
     static void stop();
 
     // Whether SDL video came up (false without a display).
