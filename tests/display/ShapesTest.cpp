@@ -1,8 +1,8 @@
 #include "Feedback.h"
 #include "OffscreenGL.h"
 
-#include "display/shapes.h"
 #include "display/zuffView.h"
+#include "graphics/shapes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // GL drawing of the fragment.
 #include "world/fragment.h"
 
-#include "display/material.h"
+#include "graphics/material.h"
 
 #include <GL/gl.h>
 
