@@ -2,9 +2,9 @@
 
 // The display lists that the shapes compile for the game views, by view and size key. A
 // list lives in the GL context it was compiled in, and every game view draws in a context of
-// its own, so the view stands for its context here; the view is only a key, never used.
-// Each view's lists are found, stored and released on the thread that draws the view; the
-// cache's lock guards the table of views, which views on other threads change meanwhile.
+// its own, so the view stands for its context here: it is a key, never dereferenced. Each
+// view's lists are used on the thread that draws the view, while views on other threads
+// come and go; the cache's lock guards the table of views.
 
 #include <cstdint>
 #include <mutex>
