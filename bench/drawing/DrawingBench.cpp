@@ -1,8 +1,8 @@
 // One frame of a busy arena drawn on an off-screen 640x480 context: the box, a few dozen
 // rocks of assorted sizes, shield power-ups, shots, debris and the ship, from the ship's
 // camera and from the fixed camera outside the box.
-#include "display/shapes.h"
 #include "display/zuffView.h"
+#include "graphics/shapes.h"
 #include "world/fragment.h"
 #include "world/projectile.h"
 #include "world/ringMaster.h"

@@ -1,12 +1,13 @@
 #include "display/zuffView.h"
 
 #include "controls/keyMapper.h"
-#include "display/arenaLight.h"
 #include "display/zuffWindow.h"
+#include "graphics/DisplayListCache.h"
+#include "graphics/arenaLight.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
-#include "protocol/MessageCodes.h"
 #include "platform/kernel/OS.h"
+#include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 
 #include <GL/gl.h>
@@ -60,7 +61,7 @@ zuffView::zuffView(BRect frame, const char* name, uint32 resizingMode, ringMaste
                    keyMapper* keys)
     : BGLView(frame, name, resizingMode, kViewFlags, kGLOptions), iRmArena(arena), iTtLastDraw(0),
       iQPointOfView(), iBGlobalView(false), iBrLastBounds(frame), iTtSinceLastDraw(0),
-      iKmKeyMapper(keys), iUlDisplayLists{}
+      iKmKeyMapper(keys)
 {
     setupStaticVars();
     iQPointOfView = (quaternion() * iQLeft).normalized();
@@ -69,7 +70,7 @@ zuffView::zuffView(BRect frame, const char* name, uint32 resizingMode, ringMaste
 zuffView::zuffView(BMessage* archive)
     : BGLView(boundsOrUnknown(archive), "", B_FOLLOW_ALL, kViewFlags, kGLOptions),
       iRmArena(nullptr), iTtLastDraw(0), iQPointOfView(), iBGlobalView(false),
-      iBrLastBounds(0, 0, -1, -1), iTtSinceLastDraw(0), iKmKeyMapper(nullptr), iUlDisplayLists{}
+      iBrLastBounds(0, 0, -1, -1), iTtSinceLastDraw(0), iKmKeyMapper(nullptr)
 {
     if (archive != nullptr) {
         BMessage pointOfView;
@@ -89,12 +90,16 @@ zuffView::zuffView(BMessage* archive)
 zuffView::zuffView()
     : BGLView(BRect(0, 0, -1, -1), "zuffView", B_FOLLOW_ALL, kViewFlags, kGLOptions),
       iRmArena(nullptr), iTtLastDraw(0), iQPointOfView(), iBGlobalView(false),
-      iBrLastBounds(0, 0, -1, -1), iTtSinceLastDraw(0), iKmKeyMapper(nullptr), iUlDisplayLists{}
+      iBrLastBounds(0, 0, -1, -1), iTtSinceLastDraw(0), iKmKeyMapper(nullptr)
 {
     setupStaticVars();
 }
 
-zuffView::~zuffView() = default;
+// The view's context goes right after, in the platform view, and takes the lists with it.
+zuffView::~zuffView()
+{
+    DisplayListCache::shared().forget(*this);
+}
 
 BArchivable* zuffView::Instantiate(BMessage* archive)
 {
@@ -290,29 +295,17 @@ void zuffView::drawFrame(ringMaster& arena)
 
 bool zuffView::getDisplayList(const unsigned int& key, unsigned long& list) const
 {
-    if (key >= kDisplayListCount) {
-        return false;
-    }
-    list = iUlDisplayLists[key];
-    return list != 0;
+    return DisplayListCache::shared().find(*this, key, list);
 }
 
 void zuffView::setDisplayList(const unsigned int& key, const unsigned long& list)
 {
-    if (key >= kDisplayListCount) {
-        return;
-    }
-    iUlDisplayLists[key] = static_cast<uint32>(list);
+    DisplayListCache::shared().store(*this, key, list);
 }
 
 void zuffView::deleteDisplayLists(BMessage*) {}
 
 void zuffView::releaseDisplayLists()
 {
-    for (uint32& list : iUlDisplayLists) {
-        if (list != 0) {
-            glDeleteLists(list, 1);
-            list = 0;
-        }
-    }
+    DisplayListCache::shared().release(*this);
 }

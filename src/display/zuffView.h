@@ -19,8 +19,6 @@ class ringMaster;
 class zuffView : public BGLView, public commandObject
 {
 public:
-    // Entries of the display-list table, one per size key (a size in twentieths).
-    static const unsigned int kDisplayListCount = 2500;
     // The shortest time between two frames, in microseconds.
     static constexpr bigtime_t kFramePeriod = 33333;
 
@@ -73,15 +71,15 @@ public:
     // The copy is only read; the caller swaps the buffers.
     void drawFrame(ringMaster& arena);
 
-    // The list compiled for a size key in this view's GL context; false when there is none
-    // (or the key is outside the table).
+    // The list compiled for a size key in this view's GL context, as the display-list cache
+    // keeps it for the view; false when there is none (or the key is outside the table).
     bool getDisplayList(const unsigned int& key, unsigned long& list) const;
     // Records the list of a size key; a key outside the table is ignored.
     void setDisplayList(const unsigned int& key, const unsigned long& list);
     // The hook for removed objects; the lists stay, since they depend only on the size.
     void deleteDisplayLists(BMessage* message);
-    // Deletes every recorded list and empties the table. The lists live in this view's
-    // context: call with it current, before the context goes.
+    // Deletes every recorded list and forgets them. The lists live in this view's context:
+    // call with it current, before the context goes.
     void releaseDisplayLists();
 
     // The arena given at construction, for the light set-up; null for a rebuilt view.
@@ -109,8 +107,6 @@ public:
 
 private:
     void turn(const quaternion& step);
-
-    uint32 iUlDisplayLists[kDisplayListCount];
 };
 
 // The clear colour of every game view.

@@ -1,7 +1,7 @@
 #include "DrawingFixture.h"
 #include "Matrices.h"
 
-#include "display/arenaLight.h"
+#include "graphics/arenaLight.h"
 #include "world/fragment.h"
 #include "world/projectile.h"
 #include "world/rock.h"

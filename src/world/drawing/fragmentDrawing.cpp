@@ -1,7 +1,8 @@
 // GL drawing of the fragment.
 #include "world/fragment.h"
 
-#include "display/material.h"
+#include "graphics/material.h"
+#include "world/drawing/ObjectPlacement.h"
 
 #include <GL/gl.h>
 
@@ -34,11 +35,7 @@ GLvector drawnNormal(const fragment& piece)
 void fragment::draw(zuffView&) const
 {
     setupLighting();
-    glPushMatrix();
-    glTranslatef(iGlfX, iGlfY, iGlfZ);
-    float matrix[16];
-    iQOrientation.toMatrix(matrix);
-    glMultMatrixf(matrix);
+    const ObjectPlacement placement(*this);
     glColor3fv(iGlfDiffuseColor);
     const GLvector normal = drawnNormal(*this);
     glBegin(GL_TRIANGLES);
@@ -47,7 +44,6 @@ void fragment::draw(zuffView&) const
     glVertex3f(iGlvVertex2.iGlfX, iGlvVertex2.iGlfY, iGlvVertex2.iGlfZ);
     glVertex3f(iGlvVertex3.iGlfX, iGlvVertex3.iGlfY, iGlvVertex3.iGlfZ);
     glEnd();
-    glPopMatrix();
 }
 
 void fragment::setupLighting() const

@@ -1,8 +1,9 @@
 // GL drawing of the projectile.
 #include "world/projectile.h"
 
-#include "display/material.h"
-#include "display/shapes.h"
+#include "graphics/material.h"
+#include "graphics/shapes.h"
+#include "world/drawing/ObjectPlacement.h"
 
 #include <GL/gl.h>
 
@@ -15,12 +16,10 @@ const GLfloat kProjectileColor[3] = {1.0f, 0.0f, 0.2f};
 void projectile::draw(zuffView&) const
 {
     setupLighting();
-    glPushMatrix();
-    glTranslatef(iGlfX, iGlfY, iGlfZ);
+    const ObjectPlacement placement(*this, ObjectPlacement::Unturned);
     glRotatef(static_cast<float>(iISpin), 1, 1, 1);
     glColor3fv(kProjectileColor);
     zuffSolidCube(iGlfSize);
-    glPopMatrix();
 }
 
 void projectile::setupLighting() const

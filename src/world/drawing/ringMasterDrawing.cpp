@@ -1,8 +1,8 @@
 // GL set-up of a view's projection and light, and drawing of the arena.
 #include "world/ringMaster.h"
 
-#include "display/arenaLight.h"
-#include "display/shapes.h"
+#include "graphics/arenaLight.h"
+#include "graphics/shapes.h"
 #include "math/quaternion.h"
 #include "world/gameObject.h"
 

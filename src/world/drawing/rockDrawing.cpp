@@ -1,8 +1,9 @@
 // GL drawing of the rock.
 #include "world/rock.h"
 
-#include "display/material.h"
-#include "display/shapes.h"
+#include "graphics/material.h"
+#include "graphics/shapes.h"
+#include "world/drawing/ObjectPlacement.h"
 
 #include <GL/gl.h>
 
@@ -15,14 +16,9 @@ const GLfloat kRockColor[3] = {1.0f, 0.71f, 0.2f};
 void rock::draw(zuffView& view) const
 {
     setupLighting();
-    glPushMatrix();
-    glTranslatef(iGlfX, iGlfY, iGlfZ);
-    float matrix[16];
-    iQOrientation.toMatrix(matrix);
-    glMultMatrixf(matrix);
+    const ObjectPlacement placement(*this);
     glColor3fv(kRockColor);
     zuffIcosaThing(iGlfSize, view);
-    glPopMatrix();
 }
 
 void rock::setupLighting() const

@@ -1,8 +1,9 @@
 // GL drawing of the shield power-up.
 #include "world/shieldThing.h"
 
-#include "display/material.h"
-#include "display/shapes.h"
+#include "graphics/material.h"
+#include "graphics/shapes.h"
+#include "world/drawing/ObjectPlacement.h"
 
 #include <GL/gl.h>
 
@@ -16,14 +17,9 @@ const GLfloat kShieldThingColor[3] = {1.0f, 0.71f, 0.2f};
 void shieldThing::draw(zuffView&) const
 {
     setupLighting();
-    glPushMatrix();
-    glTranslatef(iGlfX, iGlfY, iGlfZ);
-    float matrix[16];
-    iQOrientation.toMatrix(matrix);
-    glMultMatrixf(matrix);
+    const ObjectPlacement placement(*this);
     glColor3fv(kShieldThingColor);
     zuffIcosaThing(iGlfSize);
-    glPopMatrix();
 }
 
 void shieldThing::setupLighting() const

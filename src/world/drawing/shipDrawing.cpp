@@ -1,8 +1,8 @@
 // GL drawing of the ship and the camera it carries.
 #include "world/ship.h"
 
-#include "display/material.h"
-#include "display/shapes.h"
+#include "graphics/material.h"
+#include "graphics/shapes.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "display/arenaLight.h"
+#include "graphics/arenaLight.h"
 
 #include <GL/gl.h>
 

@@ -1,6 +1,6 @@
-#include "display/shapes.h"
+#include "graphics/shapes.h"
 
-#include "display/zuffView.h"
+#include "graphics/DisplayListCache.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -26,7 +26,7 @@ const int kIcosaFaces[20][3] = {{0, 4, 1},  {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  
 // One size step of the icosphere: each 3.7 units of radius add one level of subdivision.
 const float kSubdivisionStep = 3.7f;
 
-// Sizes are cut down to multiples of 1/20 for the view's display-list table.
+// Sizes are cut down to multiples of 1/20 for the views' display lists.
 const int kSizeKeysPerUnit = 20;
 
 // The quadric is shared by every drawing thread; its draw style is set on each call, so
@@ -108,13 +108,14 @@ void zuffIcosaThing(const float& size, zuffView& view)
 {
     const int key = static_cast<int>(size * kSizeKeysPerUnit);
     const float radius = static_cast<float>(key) / kSizeKeysPerUnit;
-    if (key < 0 || key >= static_cast<int>(zuffView::kDisplayListCount)) {
+    if (key < 0 || key >= static_cast<int>(DisplayListCache::kSizeKeyCount)) {
         drawIcosphere(radius);
         return;
     }
     const unsigned int tableKey = static_cast<unsigned int>(key);
+    DisplayListCache& lists = DisplayListCache::shared();
     unsigned long list = 0;
-    if (view.getDisplayList(tableKey, list)) {
+    if (lists.find(view, tableKey, list)) {
         glCallList(static_cast<GLuint>(list));
         return;
     }
@@ -126,7 +127,7 @@ void zuffIcosaThing(const float& size, zuffView& view)
     glNewList(static_cast<GLuint>(list), GL_COMPILE_AND_EXECUTE);
     drawIcosphere(radius);
     glEndList();
-    view.setDisplayList(tableKey, list);
+    lists.store(view, tableKey, list);
 }
 
 void subdivide(float* u, float* v, float* w, int depth, const float& radius)

@@ -23,7 +23,8 @@ void zuffWireSphere(double radius, long slices, long stacks);
 void zuffIcosaThing(const float& size);
 
 // The icosphere with its radius cut down to a multiple of 1/20, so that shapes of nearly
-// the same size share one display list compiled in the given view's GL context.
+// the same size share one display list, compiled in the given view's GL context and kept
+// for the view in the display-list cache.
 void zuffIcosaThing(const float& size, zuffView& view);
 
 // One triangle of the icosphere on the sphere of the given radius, split into four

@@ -1,4 +1,4 @@
-#include "display/material.h"
+#include "graphics/material.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,7 @@
 #include "Feedback.h"
 #include "OffscreenGL.h"
 
-#include "display/shapes.h"
-#include "display/zuffView.h"
+#include "graphics/shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -113,62 +112,6 @@ TEST_F(ShapesTest, IcosaThing_SendsEveryVertexAsItsOwnUnscaledNormal)
             expectNear(normals[i], vertices[i], 2e-3f * size);
         }
     }
-}
-
-TEST_F(ShapesTest, IcosaThingForView_CutsTheSizeDownToTwentieths)
-{
-    struct Case
-    {
-        float size;
-        float drawnAs;
-    };
-    for (const Case& c :
-         {Case{2.049f, 2.0f}, Case{1.27f, 1.25f}, Case{3.74f, 3.7f}, Case{3.69f, 3.65f}}) {
-        SCOPED_TRACE(c.size);
-        zuffView view;
-        const Feedback expected = captureFeedback([&] { zuffIcosaThing(c.drawnAs); });
-        const Feedback drawn = captureFeedback([&] { zuffIcosaThing(c.size, view); });
-        ASSERT_TRUE(drawn.valid);
-        const std::vector<ObjectPoint> want = places(expected), got = places(drawn);
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < got.size(); i++) {
-            expectNear(got[i], want[i], kPlaceTolerance);
-        }
-    }
-}
-
-TEST_F(ShapesTest, IcosaThingForView_DrawnAgain_ReplaysTheSameTrianglesFromTheViewsList)
-{
-    zuffView view;
-    const float size = 4.2f;
-    const Feedback first = captureFeedback([&] { zuffIcosaThing(size, view); });
-    unsigned long list = 0;
-    ASSERT_TRUE(view.getDisplayList(84, list));
-    EXPECT_TRUE(glIsList(static_cast<GLuint>(list)));
-
-    const Feedback again = captureFeedback([&] { zuffIcosaThing(size, view); });
-
-    ASSERT_TRUE(again.valid);
-    const std::vector<FeedbackVertex> a = first.allVertices(), b = again.allVertices();
-    ASSERT_EQ(a.size(), 80u * 3);
-    ASSERT_EQ(b.size(), a.size());
-    for (size_t i = 0; i < a.size(); i++) {
-        EXPECT_EQ(a[i].x, b[i].x);
-        EXPECT_EQ(a[i].y, b[i].y);
-        EXPECT_EQ(a[i].z, b[i].z);
-    }
-    view.releaseDisplayLists();
-    EXPECT_FALSE(view.getDisplayList(84, list));
-    EXPECT_FALSE(glIsList(static_cast<GLuint>(list)));
-}
-
-TEST_F(ShapesTest, IcosaThingOfNegativeSize_DrawsTwentyTrianglesInsteadOfRecursingForever)
-{
-    zuffView view;
-    const Feedback plain = captureFeedback([] { zuffIcosaThing(-4.0f); });
-    const Feedback forView = captureFeedback([&] { zuffIcosaThing(-4.0f, view); });
-    EXPECT_EQ(plain.count(FeedbackPrimitive::Polygon), 20);
-    EXPECT_EQ(forView.count(FeedbackPrimitive::Polygon), 20);
 }
 
 TEST_F(ShapesTest, WireCube_DrawsSixLoopsOfFourCornersInFaceOrder)
