@@ -1,8 +1,8 @@
 #include "display/zuffControlWindow.h"
 
 #include "platform/interface/Alert.h"
-#include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "platform/app/AppDefs.h"
 #include "platform/interface/StatusBar.h"
@@ -15,12 +15,6 @@ namespace {
 
 const char* const kCredit = "the Quellorbs developers";
 const char* const kContact = "quellorbs@example.org";
-
-void postToApplication(BMessage* message)
-{
-    if (be_app != nullptr)
-        be_app->PostMessage(message);
-}
 
 } // namespace
 

@@ -4,9 +4,9 @@
 #include "display/zuffWindow.h"
 #include "graphics/DisplayListCache.h"
 #include "graphics/arenaLight.h"
-#include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/kernel/OS.h"
+#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 
@@ -46,13 +46,6 @@ BRect boundsOrUnknown(BMessage* archive)
         archive->FindRect("Bounds", &bounds);
     }
     return bounds;
-}
-
-void postToApplication(BMessage* message)
-{
-    if (be_app != nullptr) {
-        be_app->PostMessage(message);
-    }
 }
 
 } // namespace

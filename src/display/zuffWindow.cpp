@@ -2,8 +2,8 @@
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
-#include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "platform/kernel/OS.h"
 
@@ -18,13 +18,6 @@ namespace {
 
 const bigtime_t kToggleGuard = 100000;
 const int32 kFramesPerMeasurement = 30;
-
-void postToApplication(BMessage* message)
-{
-    if (be_app != nullptr) {
-        be_app->PostMessage(message);
-    }
-}
 
 } // namespace
 

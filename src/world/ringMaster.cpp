@@ -1,8 +1,8 @@
 #include "world/ringMaster.h"
 
 #include "controls/keyMapper.h"
-#include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "platform/kernel/OS.h"
 #include "world/gameObject.h"
@@ -32,19 +32,6 @@ float randomSpread()
 float randomAngle()
 {
     return static_cast<float>(rand() % 1000) * 6.28f / 1000.0f;
-}
-
-// BList::AddList hands an empty list's null array to memmove, which the sanitizers refuse.
-void appendAll(BList& list, const BList& more)
-{
-    if (!more.IsEmpty())
-        list.AddList(&more);
-}
-
-void postToApplication(BMessage* message)
-{
-    if (be_app != nullptr)
-        be_app->PostMessage(message);
 }
 
 } // namespace
@@ -165,13 +152,13 @@ void ringMaster::flushObjects()
             }
             setAside.AddItem(listed);
         }
-        appendAll(iBlObjects, setAside);
+        iBlObjects.AddList(&setAside);
         iBlNetObjects.RemoveItem(static_cast<int32>(0));
         replacement->mBNetUpdates = false;
         received.AddItem(replacement);
     }
-    appendAll(iBlObjects, received);
-    appendAll(iBlObjects, iBlNewObjects);
+    iBlObjects.AddList(&received);
+    iBlObjects.AddList(&iBlNewObjects);
     iBlNewObjects.MakeEmpty();
 
     if (iGlfScore > oldScore) {

@@ -1,7 +1,7 @@
 #include "world/ship.h"
 
-#include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "world/createFunctions.h"
 #include "world/projectile.h"
@@ -43,11 +43,9 @@ ArchivableRegistration registration("ship", instantiateShip);
 
 void postShields(float shieldsLeft)
 {
-    if (be_app == nullptr)
-        return;
     BMessage shields(kMsgShields);
     shields.AddFloat("shields", shieldsLeft / kFullShields);
-    be_app->PostMessage(&shields);
+    postToApplication(&shields);
 }
 
 // The turn steps never change once computed, while views on other threads read them:
