@@ -80,8 +80,7 @@ public:
     status_t FindRef(const char* name, entry_ref* ref) const;
     status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
     // The bytes stay owned by the message, valid until the field changes.
-    status_t FindData(const char* name, type_code type, const void** data,
-                      ssize_t* numBytes) const;
+    status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
     status_t FindData(const char* name, type_code type, int32 index, const void** data,
                       ssize_t* numBytes) const;
 
@@ -177,8 +176,7 @@ private:
     Field* findItem(const char* name, type_code type, int32 index, status_t* status) const;
     status_t addFixed(const char* name, type_code type, const void* data, int32 size);
     status_t addVariable(const char* name, type_code type, const char* data, size_t size);
-    status_t findFixed(const char* name, type_code type, int32 index, void* out,
-                       int32 size) const;
+    status_t findFixed(const char* name, type_code type, int32 index, void* out, int32 size) const;
     status_t replaceFixed(const char* name, type_code type, int32 index, const void* data,
                           int32 size);
     status_t replaceVariable(const char* name, type_code type, int32 index, const char* data,

@@ -5,9 +5,9 @@
 
 #include "platform/app/Message.h"
 
-#include "platform/support/DataIO.h"
 #include "platform/app/MessageField.h"
 #include "platform/app/MessageFormat.h"
+#include "platform/support/DataIO.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "FieldCases.h"
-#include "platform/support/DataIO.h"
 #include "platform/app/Message.h"
+#include "platform/support/DataIO.h"
 
 #include <gtest/gtest.h>
 
