@@ -188,6 +188,10 @@ TEST(MessageFields, FieldsListedByTypeAndIndex_InTheOrderAdded)
     ASSERT_EQ(message.GetInfo("class", &type, &fixedSize), B_OK);
     EXPECT_FALSE(fixedSize);
     EXPECT_EQ(message.GetInfo("none", &type, &count), B_NAME_NOT_FOUND);
+    fixedSize = true;
+    EXPECT_EQ(message.GetInfo("none", &type, &fixedSize), B_NAME_NOT_FOUND);
+    EXPECT_EQ(message.GetInfo(nullptr, &type, &fixedSize), B_BAD_VALUE);
+    EXPECT_TRUE(fixedSize);
 }
 
 TEST(MessageFields, ValuesRemoved_FieldGoesWithItsLastValue)
