@@ -93,16 +93,10 @@ status_t BMessage::GetInfo(const char* name, type_code* type, int32* count) cons
 
 status_t BMessage::GetInfo(const char* name, type_code* type, bool* fixedSize) const
 {
-    if (name == nullptr)
-        return B_BAD_VALUE;
-    const Field* field = findField(name);
-    if (field == nullptr)
-        return B_NAME_NOT_FOUND;
-    if (type != nullptr)
-        *type = field->type;
-    if (fixedSize != nullptr)
-        *fixedSize = field->fixedSize;
-    return B_OK;
+    status_t status = GetInfo(name, type, static_cast<int32*>(nullptr));
+    if (status == B_OK && fixedSize != nullptr)
+        *fixedSize = findField(name)->fixedSize;
+    return status;
 }
 
 status_t BMessage::GetInfo(type_code type, int32 index, const char** name, type_code* foundType,

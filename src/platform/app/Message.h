@@ -80,8 +80,7 @@ public:
     status_t FindRef(const char* name, entry_ref* ref) const;
     status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
     // The bytes stay owned by the message, valid until the field changes.
-    status_t FindData(const char* name, type_code type, const void** data,
-                      ssize_t* numBytes) const;
+    status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
     status_t FindData(const char* name, type_code type, int32 index, const void** data,
                       ssize_t* numBytes) const;
 
@@ -175,14 +174,18 @@ private:
     Field* findField(const char* name) const;
     // The field of that name and type holding index, or null with the error in status.
     Field* findItem(const char* name, type_code type, int32 index, status_t* status) const;
-    status_t addFixed(const char* name, type_code type, const void* data, int32 size);
-    status_t addVariable(const char* name, type_code type, const char* data, size_t size);
-    status_t findFixed(const char* name, type_code type, int32 index, void* out,
-                       int32 size) const;
-    status_t replaceFixed(const char* name, type_code type, int32 index, const void* data,
-                          int32 size);
-    status_t replaceVariable(const char* name, type_code type, int32 index, const char* data,
-                             size_t size);
+    // The field of that name that items of that type and size (0: each of its own size) are
+    // added to, made when the name is new; null with the error in status.
+    Field* fieldToAdd(const char* name, type_code type, size_t itemSize, status_t* status);
+    status_t addBytes(const char* name, type_code type, size_t itemSize, const char* data,
+                      size_t size);
+    // The typed families: one template each over a row of the table of value types in
+    // MessageFields.cpp, which says how a value is stored as an item and read back.
+    template <typename Value, typename In> status_t addValue(const char* name, const In& value);
+    template <typename Value, typename Out>
+    status_t findValue(const char* name, int32 index, Out* value) const;
+    template <typename Value, typename In>
+    status_t replaceValue(const char* name, int32 index, const In& value);
     void removeField(size_t position);
 
     // Owned; in the order the fields were added.

@@ -1,10 +1,19 @@
 // The typed adding, finding and replacing of message fields.
+//
+// Each typed call (AddInt32, FindRect, ReplaceString...) is one call to the template of its
+// family, and the templates take what differs between the types from a table: one row per
+// type code, saying how the value its calls pass is stored as an item and read back. How
+// large the items are is the format's own table (requiredItemSize), so no row repeats it.
+// Nested messages are kept as messages, not as bytes, and have calls of their own.
 
 #include "platform/app/Message.h"
 
 #include "platform/app/MessageField.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
+#include <type_traits>
 
 using message_detail::decodeRef;
 using message_detail::encodeRef;
@@ -12,87 +21,196 @@ using message_detail::isValidName;
 using message_detail::isValidVariableItem;
 using message_detail::requiredItemSize;
 
-status_t BMessage::addFixed(const char* name, type_code type, const void* data, int32 size)
+namespace {
+
+// The table of value types. A row has
+//   kType                  its type code;
+//   Item                   an item's bytes as made from a value: an array of the item size
+//                          for the types whose items all have one size;
+//   store(value, &item)    false for a value that cannot be stored (a null string);
+//   read(bytes, &value)    the status, B_OK when the value was set.
+
+// A value whose item is its own bytes.
+template <type_code Type, typename T> struct PlainValue
 {
-    if (!isValidName(name))
-        return B_BAD_VALUE;
+    static_assert(std::is_trivially_copyable<T>::value, "the item is the value's bytes");
+    static constexpr type_code kType = Type;
+    using Item = std::array<char, sizeof(T)>;
+    static bool store(const T& value, Item* item)
+    {
+        std::memcpy(item->data(), &value, sizeof(T));
+        return true;
+    }
+    static status_t read(std::string_view item, T* value)
+    {
+        std::memcpy(value, item.data(), sizeof(T));
+        return B_OK;
+    }
+};
+
+using Int8Value = PlainValue<B_INT8_TYPE, int8>;
+using Int16Value = PlainValue<B_INT16_TYPE, int16>;
+using Int32Value = PlainValue<B_INT32_TYPE, int32>;
+using Int64Value = PlainValue<B_INT64_TYPE, int64>;
+using FloatValue = PlainValue<B_FLOAT_TYPE, float>;
+using DoubleValue = PlainValue<B_DOUBLE_TYPE, double>;
+// Four floats: left, top, right, bottom.
+using RectValue = PlainValue<B_RECT_TYPE, BRect>;
+// Two floats: x, y.
+using PointValue = PlainValue<B_POINT_TYPE, BPoint>;
+
+// One byte, 1 for true; any byte but 0 reads as true.
+struct BoolValue : PlainValue<B_BOOL_TYPE, uint8>
+{
+    static bool store(bool value, Item* item) { return PlainValue::store(value ? 1 : 0, item); }
+    static status_t read(std::string_view item, bool* value)
+    {
+        *value = item[0] != 0;
+        return B_OK;
+    }
+};
+
+// The address, 64 bits wide whatever the process.
+struct PointerValue : PlainValue<B_POINTER_TYPE, uint64>
+{
+    static bool store(const void* pointer, Item* item)
+    {
+        return PlainValue::store(reinterpret_cast<uintptr_t>(pointer), item);
+    }
+    static status_t read(std::string_view item, void** pointer)
+    {
+        uint64 address;
+        PlainValue::read(item, &address);
+        *pointer = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
+        return B_OK;
+    }
+};
+
+// The text and its NUL, which the item's length counts. Read as a pointer, the text stays
+// owned by the message.
+struct StringValue
+{
+    static constexpr type_code kType = B_STRING_TYPE;
+    using Item = std::string_view;
+    static bool store(const char* text, Item* item)
+    {
+        if (text == nullptr)
+            return false;
+        *item = Item(text, std::strlen(text) + 1);
+        return true;
+    }
+    static status_t read(std::string_view item, const char** text)
+    {
+        *text = item.data();
+        return B_OK;
+    }
+    static status_t read(std::string_view item, std::string* text)
+    {
+        text->assign(item.data());
+        return B_OK;
+    }
+};
+
+// Our own layout of a directory and a name.
+struct RefValue
+{
+    static constexpr type_code kType = B_REF_TYPE;
+    using Item = std::string;
+    static bool store(const entry_ref* ref, Item* item)
+    {
+        if (ref == nullptr)
+            return false;
+        *item = encodeRef(*ref);
+        return true;
+    }
+    static status_t read(std::string_view item, entry_ref* ref)
+    {
+        entry_ref found;
+        if (!decodeRef(item.data(), item.size(), &found))
+            return B_BAD_DATA;
+        *ref = std::move(found);
+        return B_OK;
+    }
+};
+
+// The size of a row's items, 0 when each has its own size.
+template <typename Value> constexpr size_t itemSizeOf()
+{
+    constexpr int32 size = requiredItemSize(Value::kType);
+    static_assert(size < 0 || size == sizeof(typename Value::Item),
+                  "a row's item has the size the format gives its type");
+    return size < 0 ? 0 : static_cast<size_t>(size);
+}
+
+} // namespace
+
+BMessage::Field* BMessage::fieldToAdd(const char* name, type_code type, size_t itemSize,
+                                      status_t* status)
+{
+    if (!isValidName(name)) {
+        *status = B_BAD_VALUE;
+        return nullptr;
+    }
     Field* field = findField(name);
-    if (field != nullptr) {
-        if (field->type != type)
-            return B_BAD_TYPE;
-        if (!field->fixedSize || field->itemSize != size)
-            return B_BAD_VALUE;
-    } else {
+    if (field == nullptr) {
         field = new Field;
         field->name = name;
         field->type = type;
-        field->fixedSize = true;
-        field->itemSize = size;
+        field->fixedSize = itemSize > 0;
+        field->itemSize = static_cast<int32>(itemSize);
         mFields.push_back(field);
+    } else if (field->type != type || !field->holds(itemSize)) {
+        *status = field->type != type ? B_BAD_TYPE : B_BAD_VALUE;
+        return nullptr;
     }
-    field->fixedData.append(static_cast<const char*>(data), size);
-    field->count++;
-    return B_OK;
+    *status = B_OK;
+    return field;
 }
 
-status_t BMessage::addVariable(const char* name, type_code type, const char* data, size_t size)
-{
-    if (!isValidName(name))
-        return B_BAD_VALUE;
-    Field* field = findField(name);
-    if (field != nullptr) {
-        if (field->type != type)
-            return B_BAD_TYPE;
-        if (field->fixedSize)
-            return B_BAD_VALUE;
-    } else {
-        field = new Field;
-        field->name = name;
-        field->type = type;
-        field->fixedSize = false;
-        mFields.push_back(field);
-    }
-    field->items.emplace_back(data, size);
-    field->count++;
-    return B_OK;
-}
-
-status_t BMessage::findFixed(const char* name, type_code type, int32 index, void* out,
-                             int32 size) const
+status_t BMessage::addBytes(const char* name, type_code type, size_t itemSize, const char* data,
+                            size_t size)
 {
     status_t status;
-    const Field* field = findItem(name, type, index, &status);
+    Field* field = fieldToAdd(name, type, itemSize, &status);
+    if (field != nullptr)
+        field->append(data, size);
+    return status;
+}
+
+template <typename Value, typename In>
+status_t BMessage::addValue(const char* name, const In& value)
+{
+    typename Value::Item item;
+    if (!Value::store(value, &item))
+        return B_BAD_VALUE;
+    return addBytes(name, Value::kType, itemSizeOf<Value>(), item.data(), item.size());
+}
+
+template <typename Value, typename Out>
+status_t BMessage::findValue(const char* name, int32 index, Out* value) const
+{
+    status_t status;
+    const Field* field = findItem(name, Value::kType, index, &status);
     if (field == nullptr)
         return status;
-    if (!field->fixedSize || field->itemSize != size)
+    if (!field->holds(itemSizeOf<Value>()))
         return B_BAD_TYPE;
-    std::memcpy(out, field->fixedItem(index), size);
-    return B_OK;
+    return Value::read(field->itemBytes(index), value);
 }
 
-status_t BMessage::replaceFixed(const char* name, type_code type, int32 index, const void* data,
-                                int32 size)
+template <typename Value, typename In>
+status_t BMessage::replaceValue(const char* name, int32 index, const In& value)
 {
+    typename Value::Item item;
+    if (!Value::store(value, &item))
+        return B_BAD_VALUE;
     status_t status;
-    Field* field = findItem(name, type, index, &status);
+    Field* field = findItem(name, Value::kType, index, &status);
     if (field == nullptr)
         return status;
-    if (!field->fixedSize || field->itemSize != size)
+    if (!field->holds(itemSizeOf<Value>()))
         return B_BAD_VALUE;
-    std::memcpy(field->fixedItem(index), data, size);
-    return B_OK;
-}
-
-status_t BMessage::replaceVariable(const char* name, type_code type, int32 index, const char* data,
-                                   size_t size)
-{
-    status_t status;
-    Field* field = findItem(name, type, index, &status);
-    if (field == nullptr)
-        return status;
-    if (field->fixedSize || field->type == B_MESSAGE_TYPE)
-        return B_BAD_VALUE;
-    field->items[index].assign(data, size);
+    field->replace(index, item.data(), item.size());
     return B_OK;
 }
 
@@ -100,68 +218,67 @@ status_t BMessage::replaceVariable(const char* name, type_code type, int32 index
 
 status_t BMessage::AddBool(const char* name, bool value)
 {
-    uint8 byte = value ? 1 : 0;
-    return addFixed(name, B_BOOL_TYPE, &byte, 1);
+    return addValue<BoolValue>(name, value);
 }
 
 status_t BMessage::AddInt8(const char* name, int8 value)
 {
-    return addFixed(name, B_INT8_TYPE, &value, sizeof(value));
+    return addValue<Int8Value>(name, value);
 }
 
 status_t BMessage::AddInt16(const char* name, int16 value)
 {
-    return addFixed(name, B_INT16_TYPE, &value, sizeof(value));
+    return addValue<Int16Value>(name, value);
 }
 
 status_t BMessage::AddInt32(const char* name, int32 value)
 {
-    return addFixed(name, B_INT32_TYPE, &value, sizeof(value));
+    return addValue<Int32Value>(name, value);
 }
 
 status_t BMessage::AddInt64(const char* name, int64 value)
 {
-    return addFixed(name, B_INT64_TYPE, &value, sizeof(value));
+    return addValue<Int64Value>(name, value);
 }
 
 status_t BMessage::AddFloat(const char* name, float value)
 {
-    return addFixed(name, B_FLOAT_TYPE, &value, sizeof(value));
+    return addValue<FloatValue>(name, value);
 }
 
 status_t BMessage::AddDouble(const char* name, double value)
 {
-    return addFixed(name, B_DOUBLE_TYPE, &value, sizeof(value));
+    return addValue<DoubleValue>(name, value);
 }
 
 status_t BMessage::AddString(const char* name, const char* value)
 {
-    if (value == nullptr)
-        return B_BAD_VALUE;
-    return addVariable(name, B_STRING_TYPE, value, std::strlen(value) + 1);
+    return addValue<StringValue>(name, value);
 }
 
 status_t BMessage::AddString(const char* name, const std::string& value)
 {
-    return AddString(name, value.c_str());
+    return addValue<StringValue>(name, value.c_str());
 }
 
 status_t BMessage::AddPointer(const char* name, const void* pointer)
 {
-    uint64 address = reinterpret_cast<uintptr_t>(pointer);
-    return addFixed(name, B_POINTER_TYPE, &address, sizeof(address));
+    return addValue<PointerValue>(name, pointer);
 }
 
 status_t BMessage::AddRect(const char* name, BRect rect)
 {
-    float values[4] = {rect.left, rect.top, rect.right, rect.bottom};
-    return addFixed(name, B_RECT_TYPE, values, sizeof(values));
+    return addValue<RectValue>(name, rect);
 }
 
 status_t BMessage::AddPoint(const char* name, BPoint point)
 {
-    float values[2] = {point.x, point.y};
-    return addFixed(name, B_POINT_TYPE, values, sizeof(values));
+    return addValue<PointValue>(name, point);
+}
+
+status_t BMessage::AddRef(const char* name, const entry_ref* ref)
+{
+    return addValue<RefValue>(name, ref);
 }
 
 status_t BMessage::AddMessage(const char* name, const BMessage* message)
@@ -170,28 +287,13 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
         return B_BAD_VALUE;
     // Copied first: the message may be this one, which the new field would change.
     BMessage copy(*message);
-    Field* field = findField(name);
-    if (field != nullptr) {
-        if (field->type != B_MESSAGE_TYPE)
-            return B_BAD_TYPE;
-    } else {
-        field = new Field;
-        field->name = name;
-        field->type = B_MESSAGE_TYPE;
-        field->fixedSize = false;
-        mFields.push_back(field);
-    }
+    status_t status;
+    Field* field = fieldToAdd(name, B_MESSAGE_TYPE, 0, &status);
+    if (field == nullptr)
+        return status;
     field->messages.push_back(std::move(copy));
     field->count++;
     return B_OK;
-}
-
-status_t BMessage::AddRef(const char* name, const entry_ref* ref)
-{
-    if (ref == nullptr)
-        return B_BAD_VALUE;
-    std::string bytes = encodeRef(*ref);
-    return addVariable(name, B_REF_TYPE, bytes.data(), bytes.size());
 }
 
 status_t BMessage::AddData(const char* name, type_code type, const void* data, ssize_t numBytes,
@@ -211,158 +313,144 @@ status_t BMessage::AddData(const char* name, type_code type, const void* data, s
     if (required < 0 || (required == 0 && !isFixedSize)) {
         if (!isValidVariableItem(type, bytes, numBytes))
             return B_BAD_VALUE;
-        return addVariable(name, type, bytes, numBytes);
+        return addBytes(name, type, 0, bytes, static_cast<size_t>(numBytes));
     }
     if ((required > 0 && numBytes != required) || numBytes == 0)
         return B_BAD_VALUE;
-    return addFixed(name, type, bytes, static_cast<int32>(numBytes));
+    size_t size = static_cast<size_t>(numBytes);
+    return addBytes(name, type, size, bytes, size);
 }
 
 // Finding
 
 status_t BMessage::FindBool(const char* name, bool* value) const
 {
-    return FindBool(name, 0, value);
+    return findValue<BoolValue>(name, 0, value);
 }
 
 status_t BMessage::FindBool(const char* name, int32 index, bool* value) const
 {
-    uint8 byte = 0;
-    status_t status = findFixed(name, B_BOOL_TYPE, index, &byte, 1);
-    if (status == B_OK)
-        *value = byte != 0;
-    return status;
+    return findValue<BoolValue>(name, index, value);
 }
 
 status_t BMessage::FindInt8(const char* name, int8* value) const
 {
-    return findFixed(name, B_INT8_TYPE, 0, value, sizeof(*value));
+    return findValue<Int8Value>(name, 0, value);
 }
 
 status_t BMessage::FindInt8(const char* name, int32 index, int8* value) const
 {
-    return findFixed(name, B_INT8_TYPE, index, value, sizeof(*value));
+    return findValue<Int8Value>(name, index, value);
 }
 
 status_t BMessage::FindInt16(const char* name, int16* value) const
 {
-    return findFixed(name, B_INT16_TYPE, 0, value, sizeof(*value));
+    return findValue<Int16Value>(name, 0, value);
 }
 
 status_t BMessage::FindInt16(const char* name, int32 index, int16* value) const
 {
-    return findFixed(name, B_INT16_TYPE, index, value, sizeof(*value));
+    return findValue<Int16Value>(name, index, value);
 }
 
 status_t BMessage::FindInt32(const char* name, int32* value) const
 {
-    return findFixed(name, B_INT32_TYPE, 0, value, sizeof(*value));
+    return findValue<Int32Value>(name, 0, value);
 }
 
 status_t BMessage::FindInt32(const char* name, int32 index, int32* value) const
 {
-    return findFixed(name, B_INT32_TYPE, index, value, sizeof(*value));
+    return findValue<Int32Value>(name, index, value);
 }
 
 status_t BMessage::FindInt64(const char* name, int64* value) const
 {
-    return findFixed(name, B_INT64_TYPE, 0, value, sizeof(*value));
+    return findValue<Int64Value>(name, 0, value);
 }
 
 status_t BMessage::FindInt64(const char* name, int32 index, int64* value) const
 {
-    return findFixed(name, B_INT64_TYPE, index, value, sizeof(*value));
+    return findValue<Int64Value>(name, index, value);
 }
 
 status_t BMessage::FindFloat(const char* name, float* value) const
 {
-    return findFixed(name, B_FLOAT_TYPE, 0, value, sizeof(*value));
+    return findValue<FloatValue>(name, 0, value);
 }
 
 status_t BMessage::FindFloat(const char* name, int32 index, float* value) const
 {
-    return findFixed(name, B_FLOAT_TYPE, index, value, sizeof(*value));
+    return findValue<FloatValue>(name, index, value);
 }
 
 status_t BMessage::FindDouble(const char* name, double* value) const
 {
-    return findFixed(name, B_DOUBLE_TYPE, 0, value, sizeof(*value));
+    return findValue<DoubleValue>(name, 0, value);
 }
 
 status_t BMessage::FindDouble(const char* name, int32 index, double* value) const
 {
-    return findFixed(name, B_DOUBLE_TYPE, index, value, sizeof(*value));
+    return findValue<DoubleValue>(name, index, value);
 }
 
 status_t BMessage::FindString(const char* name, const char** value) const
 {
-    return FindString(name, 0, value);
+    return findValue<StringValue>(name, 0, value);
 }
 
 status_t BMessage::FindString(const char* name, int32 index, const char** value) const
 {
-    status_t status;
-    const Field* field = findItem(name, B_STRING_TYPE, index, &status);
-    if (field == nullptr)
-        return status;
-    *value = field->items[index].c_str();
-    return B_OK;
+    return findValue<StringValue>(name, index, value);
 }
 
 status_t BMessage::FindString(const char* name, std::string* value) const
 {
-    return FindString(name, 0, value);
+    return findValue<StringValue>(name, 0, value);
 }
 
 status_t BMessage::FindString(const char* name, int32 index, std::string* value) const
 {
-    const char* text = nullptr;
-    status_t status = FindString(name, index, &text);
-    if (status == B_OK)
-        value->assign(text);
-    return status;
+    return findValue<StringValue>(name, index, value);
 }
 
 status_t BMessage::FindPointer(const char* name, void** pointer) const
 {
-    return FindPointer(name, 0, pointer);
+    return findValue<PointerValue>(name, 0, pointer);
 }
 
 status_t BMessage::FindPointer(const char* name, int32 index, void** pointer) const
 {
-    uint64 address = 0;
-    status_t status = findFixed(name, B_POINTER_TYPE, index, &address, sizeof(address));
-    if (status == B_OK)
-        *pointer = reinterpret_cast<void*>(static_cast<uintptr_t>(address));
-    return status;
+    return findValue<PointerValue>(name, index, pointer);
 }
 
 status_t BMessage::FindRect(const char* name, BRect* rect) const
 {
-    return FindRect(name, 0, rect);
+    return findValue<RectValue>(name, 0, rect);
 }
 
 status_t BMessage::FindRect(const char* name, int32 index, BRect* rect) const
 {
-    float values[4];
-    status_t status = findFixed(name, B_RECT_TYPE, index, values, sizeof(values));
-    if (status == B_OK)
-        rect->Set(values[0], values[1], values[2], values[3]);
-    return status;
+    return findValue<RectValue>(name, index, rect);
 }
 
 status_t BMessage::FindPoint(const char* name, BPoint* point) const
 {
-    return FindPoint(name, 0, point);
+    return findValue<PointValue>(name, 0, point);
 }
 
 status_t BMessage::FindPoint(const char* name, int32 index, BPoint* point) const
 {
-    float values[2];
-    status_t status = findFixed(name, B_POINT_TYPE, index, values, sizeof(values));
-    if (status == B_OK)
-        *point = BPoint(values[0], values[1]);
-    return status;
+    return findValue<PointValue>(name, index, point);
+}
+
+status_t BMessage::FindRef(const char* name, entry_ref* ref) const
+{
+    return findValue<RefValue>(name, 0, ref);
+}
+
+status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const
+{
+    return findValue<RefValue>(name, index, ref);
 }
 
 status_t BMessage::FindMessage(const char* name, BMessage* message) const
@@ -384,25 +472,6 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
     return B_OK;
 }
 
-status_t BMessage::FindRef(const char* name, entry_ref* ref) const
-{
-    return FindRef(name, 0, ref);
-}
-
-status_t BMessage::FindRef(const char* name, int32 index, entry_ref* ref) const
-{
-    status_t status;
-    const Field* field = findItem(name, B_REF_TYPE, index, &status);
-    if (field == nullptr)
-        return status;
-    const std::string& bytes = field->items[index];
-    entry_ref found;
-    if (!decodeRef(bytes.data(), bytes.size(), &found))
-        return B_BAD_DATA;
-    *ref = std::move(found);
-    return B_OK;
-}
-
 status_t BMessage::FindData(const char* name, type_code type, const void** data,
                             ssize_t* numBytes) const
 {
@@ -419,13 +488,9 @@ status_t BMessage::FindData(const char* name, type_code type, int32 index, const
     // Nested messages are kept as messages, not as bytes: FindMessage reads them.
     if (field->type == B_MESSAGE_TYPE)
         return B_BAD_TYPE;
-    if (field->fixedSize) {
-        *data = field->fixedItem(index);
-        *numBytes = field->itemSize;
-    } else {
-        *data = field->items[index].data();
-        *numBytes = static_cast<ssize_t>(field->items[index].size());
-    }
+    std::string_view item = field->itemBytes(index);
+    *data = item.data();
+    *numBytes = static_cast<ssize_t>(item.size());
     return B_OK;
 }
 
@@ -506,88 +571,87 @@ bool BMessage::HasData(const char* name, type_code type, int32 index) const
 
 status_t BMessage::ReplaceBool(const char* name, bool value)
 {
-    return ReplaceBool(name, 0, value);
+    return replaceValue<BoolValue>(name, 0, value);
 }
 
 status_t BMessage::ReplaceBool(const char* name, int32 index, bool value)
 {
-    uint8 byte = value ? 1 : 0;
-    return replaceFixed(name, B_BOOL_TYPE, index, &byte, 1);
+    return replaceValue<BoolValue>(name, index, value);
 }
 
 status_t BMessage::ReplaceInt8(const char* name, int8 value)
 {
-    return replaceFixed(name, B_INT8_TYPE, 0, &value, sizeof(value));
+    return replaceValue<Int8Value>(name, 0, value);
 }
 
 status_t BMessage::ReplaceInt16(const char* name, int16 value)
 {
-    return replaceFixed(name, B_INT16_TYPE, 0, &value, sizeof(value));
+    return replaceValue<Int16Value>(name, 0, value);
 }
 
 status_t BMessage::ReplaceInt16(const char* name, int32 index, int16 value)
 {
-    return replaceFixed(name, B_INT16_TYPE, index, &value, sizeof(value));
+    return replaceValue<Int16Value>(name, index, value);
 }
 
 status_t BMessage::ReplaceInt32(const char* name, int32 value)
 {
-    return replaceFixed(name, B_INT32_TYPE, 0, &value, sizeof(value));
+    return replaceValue<Int32Value>(name, 0, value);
 }
 
 status_t BMessage::ReplaceInt32(const char* name, int32 index, int32 value)
 {
-    return replaceFixed(name, B_INT32_TYPE, index, &value, sizeof(value));
+    return replaceValue<Int32Value>(name, index, value);
 }
 
 status_t BMessage::ReplaceInt64(const char* name, int64 value)
 {
-    return replaceFixed(name, B_INT64_TYPE, 0, &value, sizeof(value));
+    return replaceValue<Int64Value>(name, 0, value);
 }
 
 status_t BMessage::ReplaceFloat(const char* name, float value)
 {
-    return replaceFixed(name, B_FLOAT_TYPE, 0, &value, sizeof(value));
+    return replaceValue<FloatValue>(name, 0, value);
 }
 
 status_t BMessage::ReplaceFloat(const char* name, int32 index, float value)
 {
-    return replaceFixed(name, B_FLOAT_TYPE, index, &value, sizeof(value));
+    return replaceValue<FloatValue>(name, index, value);
 }
 
 status_t BMessage::ReplaceDouble(const char* name, double value)
 {
-    return replaceFixed(name, B_DOUBLE_TYPE, 0, &value, sizeof(value));
+    return replaceValue<DoubleValue>(name, 0, value);
 }
 
 status_t BMessage::ReplaceString(const char* name, const char* value)
 {
-    return ReplaceString(name, 0, value);
+    return replaceValue<StringValue>(name, 0, value);
 }
 
 status_t BMessage::ReplaceString(const char* name, int32 index, const char* value)
 {
-    if (value == nullptr)
-        return B_BAD_VALUE;
-    return replaceVariable(name, B_STRING_TYPE, index, value, std::strlen(value) + 1);
+    return replaceValue<StringValue>(name, index, value);
 }
 
 status_t BMessage::ReplacePointer(const char* name, const void* pointer)
 {
-    uint64 address = reinterpret_cast<uintptr_t>(pointer);
-    return replaceFixed(name, B_POINTER_TYPE, 0, &address, sizeof(address));
+    return replaceValue<PointerValue>(name, 0, pointer);
 }
 
 status_t BMessage::ReplaceRect(const char* name, BRect rect)
 {
-    float values[4] = {rect.left, rect.top, rect.right, rect.bottom};
-    return replaceFixed(name, B_RECT_TYPE, 0, values, sizeof(values));
+    return replaceValue<RectValue>(name, 0, rect);
 }
 
 status_t BMessage::ReplacePoint(const char* name, BPoint point)
 {
-    float values[2] = {point.x, point.y};
-    return replaceFixed(name, B_POINT_TYPE, 0, values, sizeof(values));
+    return replaceValue<PointValue>(name, 0, point);
+}
+
+status_t BMessage::ReplaceRef(const char* name, const entry_ref* ref)
+{
+    return replaceValue<RefValue>(name, 0, ref);
 }
 
 status_t BMessage::ReplaceMessage(const char* name, const BMessage* message)
@@ -601,14 +665,6 @@ status_t BMessage::ReplaceMessage(const char* name, const BMessage* message)
     BMessage copy(*message);
     field->messages[0] = std::move(copy);
     return B_OK;
-}
-
-status_t BMessage::ReplaceRef(const char* name, const entry_ref* ref)
-{
-    if (ref == nullptr)
-        return B_BAD_VALUE;
-    std::string bytes = encodeRef(*ref);
-    return replaceVariable(name, B_REF_TYPE, 0, bytes.data(), bytes.size());
 }
 
 status_t BMessage::ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes)
@@ -634,9 +690,10 @@ status_t BMessage::ReplaceData(const char* name, type_code type, int32 index, co
         field->messages[index] = std::move(message);
         return B_OK;
     }
-    if (field->fixedSize)
-        return replaceFixed(name, type, index, bytes, static_cast<int32>(numBytes));
-    if (!isValidVariableItem(field->type, bytes, numBytes))
+    // The bytes must make an item of the field's own size, or a valid one of its type.
+    size_t size = static_cast<size_t>(numBytes);
+    if (field->fixedSize ? !field->holds(size) : !isValidVariableItem(field->type, bytes, size))
         return B_BAD_VALUE;
-    return replaceVariable(name, type, index, bytes, numBytes);
+    field->replace(index, bytes, size);
+    return B_OK;
 }

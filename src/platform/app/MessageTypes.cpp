@@ -2,35 +2,6 @@
 
 namespace message_detail {
 
-int32 requiredItemSize(type_code type)
-{
-    switch (type) {
-    case B_BOOL_TYPE:
-    case B_INT8_TYPE:
-        return 1;
-    case B_INT16_TYPE:
-        return 2;
-    case B_INT32_TYPE:
-    case B_FLOAT_TYPE:
-    case B_TIME_TYPE:
-        return 4;
-    case B_INT64_TYPE:
-    case B_DOUBLE_TYPE:
-    case B_POINTER_TYPE:
-    case B_POINT_TYPE:
-        return 8;
-    case B_RECT_TYPE:
-        return 16;
-    case B_STRING_TYPE:
-    case B_MIME_STRING_TYPE:
-    case B_MESSAGE_TYPE:
-    case B_REF_TYPE:
-        return -1;
-    default:
-        return 0;
-    }
-}
-
 bool isValidVariableItem(type_code type, const char* data, size_t size)
 {
     switch (type) {

@@ -5,9 +5,9 @@
 
 #include "platform/app/Message.h"
 
-#include "platform/support/DataIO.h"
 #include "platform/app/MessageField.h"
 #include "platform/app/MessageFormat.h"
+#include "platform/support/DataIO.h"
 
 #include <algorithm>
 #include <cstring>
@@ -355,19 +355,20 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size)
 
 namespace {
 
-// Reads until count bytes have come or the stream ends; answers the bytes read or an error.
-ssize_t readFully(BDataIO* stream, char* buffer, size_t count)
+// Reads count bytes: B_OK once they have all come, the stream's error, or B_BAD_DATA when it
+// ends before them.
+status_t readExactly(BDataIO* stream, char* buffer, size_t count)
 {
     size_t done = 0;
     while (done < count) {
         ssize_t result = stream->Read(buffer + done, count - done);
         if (result < 0)
-            return result;
+            return static_cast<status_t>(result);
         if (result == 0)
-            break;
+            return B_BAD_DATA;
         done += static_cast<size_t>(result);
     }
-    return static_cast<ssize_t>(done);
+    return B_OK;
 }
 
 } // namespace
@@ -380,11 +381,9 @@ status_t BMessage::Unflatten(BDataIO* stream)
         return B_BAD_VALUE;
 
     std::vector<char> bytes(kHeaderSize);
-    ssize_t got = readFully(stream, bytes.data(), kHeaderSize);
-    if (got < 0)
-        return static_cast<status_t>(got);
-    if (static_cast<size_t>(got) < kHeaderSize)
-        return B_BAD_DATA;
+    status_t status = readExactly(stream, bytes.data(), kHeaderSize);
+    if (status != B_OK)
+        return status;
     uint32 magic = 0;
     uint32 declared = 0;
     std::memcpy(&magic, bytes.data(), 4);
@@ -400,11 +399,9 @@ status_t BMessage::Unflatten(BDataIO* stream)
         size_t chunk = std::min<size_t>(kStreamChunk, declared - bytes.size());
         size_t start = bytes.size();
         bytes.resize(start + chunk);
-        got = readFully(stream, bytes.data() + start, chunk);
-        if (got < 0)
-            return static_cast<status_t>(got);
-        if (static_cast<size_t>(got) < chunk)
-            return B_BAD_DATA;
+        status = readExactly(stream, bytes.data() + start, chunk);
+        if (status != B_OK)
+            return status;
     }
     return Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
 }

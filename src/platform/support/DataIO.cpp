@@ -6,8 +6,9 @@
 
 namespace {
 
-// The new position for Seek, or -1 when it would fall before the start.
-off_t seekTarget(off_t position, int whence, off_t current, size_t length)
+// Moves position by a Seek over a block of length bytes; answers the new position, or
+// B_BAD_VALUE (leaving position as it was) when it would fall before the start.
+off_t seekWithin(off_t* position, off_t offset, int whence, size_t length)
 {
     off_t base;
     switch (whence) {
@@ -15,16 +16,40 @@ off_t seekTarget(off_t position, int whence, off_t current, size_t length)
         base = 0;
         break;
     case SEEK_CUR:
-        base = current;
+        base = *position;
         break;
     case SEEK_END:
         base = static_cast<off_t>(length);
         break;
     default:
-        return -1;
+        return B_BAD_VALUE;
     }
-    off_t target = base + position;
-    return target < 0 ? -1 : target;
+    off_t target = base + offset;
+    if (target < 0)
+        return B_BAD_VALUE;
+    *position = target;
+    return target;
+}
+
+// How many of size bytes lie between position and the end of a block of length bytes.
+size_t bytesBeforeEnd(off_t position, size_t length, size_t size)
+{
+    if (static_cast<size_t>(position) >= length)
+        return 0;
+    size_t available = length - static_cast<size_t>(position);
+    return size < available ? size : available;
+}
+
+// Copies out of a block from position on, up to its end, and moves position past what it
+// copied; answers the number of bytes.
+ssize_t readWithin(const char* data, size_t length, off_t* position, void* buffer, size_t size)
+{
+    size_t count = bytesBeforeEnd(*position, length, size);
+    if (count == 0)
+        return 0;
+    std::memcpy(buffer, data + *position, count);
+    *position += count;
+    return static_cast<ssize_t>(count);
 }
 
 } // namespace
@@ -36,13 +61,7 @@ BMallocIO::~BMallocIO()
 
 ssize_t BMallocIO::Read(void* buffer, size_t size)
 {
-    if (static_cast<size_t>(mPosition) >= mLength)
-        return 0;
-    size_t available = mLength - static_cast<size_t>(mPosition);
-    size_t count = size < available ? size : available;
-    std::memcpy(buffer, mData + mPosition, count);
-    mPosition += count;
-    return static_cast<ssize_t>(count);
+    return readWithin(mData, mLength, &mPosition, buffer, size);
 }
 
 ssize_t BMallocIO::Write(const void* buffer, size_t size)
@@ -72,11 +91,7 @@ ssize_t BMallocIO::Write(const void* buffer, size_t size)
 
 off_t BMallocIO::Seek(off_t position, int whence)
 {
-    off_t target = seekTarget(position, whence, mPosition, mLength);
-    if (target < 0)
-        return B_BAD_VALUE;
-    mPosition = target;
-    return mPosition;
+    return seekWithin(&mPosition, position, whence, mLength);
 }
 
 BMemoryIO::BMemoryIO(void* buffer, size_t length)
@@ -91,24 +106,17 @@ BMemoryIO::BMemoryIO(const void* buffer, size_t length)
 
 ssize_t BMemoryIO::Read(void* buffer, size_t size)
 {
-    if (static_cast<size_t>(mPosition) >= mLength)
-        return 0;
-    size_t available = mLength - static_cast<size_t>(mPosition);
-    size_t count = size < available ? size : available;
-    std::memcpy(buffer, mData + mPosition, count);
-    mPosition += count;
-    return static_cast<ssize_t>(count);
+    return readWithin(mData, mLength, &mPosition, buffer, size);
 }
 
 ssize_t BMemoryIO::Write(const void* buffer, size_t size)
 {
     if (mReadOnly)
         return B_NOT_ALLOWED;
-    if (static_cast<size_t>(mPosition) >= mLength)
-        return size == 0 ? 0 : B_BAD_VALUE;
     // The block never grows: a write stops at its end.
-    size_t available = mLength - static_cast<size_t>(mPosition);
-    size_t count = size < available ? size : available;
+    size_t count = bytesBeforeEnd(mPosition, mLength, size);
+    if (count == 0)
+        return size == 0 ? 0 : B_BAD_VALUE;
     std::memcpy(mData + mPosition, buffer, count);
     mPosition += count;
     return static_cast<ssize_t>(count);
@@ -116,9 +124,5 @@ ssize_t BMemoryIO::Write(const void* buffer, size_t size)
 
 off_t BMemoryIO::Seek(off_t position, int whence)
 {
-    off_t target = seekTarget(position, whence, mPosition, mLength);
-    if (target < 0)
-        return B_BAD_VALUE;
-    mPosition = target;
-    return mPosition;
+    return seekWithin(&mPosition, position, whence, mLength);
 }

@@ -22,6 +22,9 @@ struct FieldCase
     std::function<status_t(const BMessage&, const char*, int32, int, bool*)> find;
     std::function<bool(const BMessage&, const char*, int32)> has;
     std::function<status_t(BMessage&, const char*, int)> replace;
+    // Replaces value number index, for the types that have a Replace with an index; empty
+    // for the others.
+    std::function<status_t(BMessage&, const char*, int32, int)> replaceAt = nullptr;
 };
 
 inline std::string text(int seed)
@@ -54,15 +57,17 @@ status_t findChecked(FindFn findFn, T expected, T sentinel, bool* matches)
 inline std::vector<FieldCase> fieldCases()
 {
     std::vector<FieldCase> cases;
-    cases.push_back(
-        {"bool", B_BOOL_TYPE,
-         [](BMessage& m, const char* n, int s) { return m.AddBool(n, s % 2 == 1); },
-         [](const BMessage& m, const char* n, int32 i, int s, bool* ok) {
-             return findChecked<bool>([&](bool* o) { return m.FindBool(n, i, o); }, s % 2 == 1,
-                                      s % 2 == 0, ok);
-         },
-         [](const BMessage& m, const char* n, int32 i) { return m.HasBool(n, i); },
-         [](BMessage& m, const char* n, int s) { return m.ReplaceBool(n, s % 2 == 1); }});
+    cases.push_back({"bool", B_BOOL_TYPE,
+                     [](BMessage& m, const char* n, int s) { return m.AddBool(n, s % 2 == 1); },
+                     [](const BMessage& m, const char* n, int32 i, int s, bool* ok) {
+                         return findChecked<bool>([&](bool* o) { return m.FindBool(n, i, o); },
+                                                  s % 2 == 1, s % 2 == 0, ok);
+                     },
+                     [](const BMessage& m, const char* n, int32 i) { return m.HasBool(n, i); },
+                     [](BMessage& m, const char* n, int s) { return m.ReplaceBool(n, s % 2 == 1); },
+                     [](BMessage& m, const char* n, int32 i, int s) {
+                         return m.ReplaceBool(n, i, s % 2 == 1);
+                     }});
     cases.push_back({"int8", B_INT8_TYPE,
                      [](BMessage& m, const char* n, int s) { return m.AddInt8(n, int8(s)); },
                      [](const BMessage& m, const char* n, int32 i, int s, bool* ok) {
@@ -71,15 +76,17 @@ inline std::vector<FieldCase> fieldCases()
                      },
                      [](const BMessage& m, const char* n, int32 i) { return m.HasInt8(n, i); },
                      [](BMessage& m, const char* n, int s) { return m.ReplaceInt8(n, int8(s)); }});
-    cases.push_back(
-        {"int16", B_INT16_TYPE,
-         [](BMessage& m, const char* n, int s) { return m.AddInt16(n, int16(s)); },
-         [](const BMessage& m, const char* n, int32 i, int s, bool* ok) {
-             return findChecked<int16>([&](int16* o) { return m.FindInt16(n, i, o); }, int16(s),
-                                       -999, ok);
-         },
-         [](const BMessage& m, const char* n, int32 i) { return m.HasInt16(n, i); },
-         [](BMessage& m, const char* n, int s) { return m.ReplaceInt16(n, int16(s)); }});
+    cases.push_back({"int16", B_INT16_TYPE,
+                     [](BMessage& m, const char* n, int s) { return m.AddInt16(n, int16(s)); },
+                     [](const BMessage& m, const char* n, int32 i, int s, bool* ok) {
+                         return findChecked<int16>([&](int16* o) { return m.FindInt16(n, i, o); },
+                                                   int16(s), -999, ok);
+                     },
+                     [](const BMessage& m, const char* n, int32 i) { return m.HasInt16(n, i); },
+                     [](BMessage& m, const char* n, int s) { return m.ReplaceInt16(n, int16(s)); },
+                     [](BMessage& m, const char* n, int32 i, int s) {
+                         return m.ReplaceInt16(n, i, int16(s));
+                     }});
     cases.push_back(
         {"int32", B_INT32_TYPE,
          [](BMessage& m, const char* n, int s) { return m.AddInt32(n, s * 100000); },
@@ -88,7 +95,10 @@ inline std::vector<FieldCase> fieldCases()
                                        -999, ok);
          },
          [](const BMessage& m, const char* n, int32 i) { return m.HasInt32(n, i); },
-         [](BMessage& m, const char* n, int s) { return m.ReplaceInt32(n, s * 100000); }});
+         [](BMessage& m, const char* n, int s) { return m.ReplaceInt32(n, s * 100000); },
+         [](BMessage& m, const char* n, int32 i, int s) {
+             return m.ReplaceInt32(n, i, s * 100000);
+         }});
     cases.push_back(
         {"int64", B_INT64_TYPE,
          [](BMessage& m, const char* n, int s) { return m.AddInt64(n, int64(s) << 40); },
@@ -98,15 +108,17 @@ inline std::vector<FieldCase> fieldCases()
          },
          [](const BMessage& m, const char* n, int32 i) { return m.HasInt64(n, i); },
          [](BMessage& m, const char* n, int s) { return m.ReplaceInt64(n, int64(s) << 40); }});
-    cases.push_back(
-        {"float", B_FLOAT_TYPE,
-         [](BMessage& m, const char* n, int s) { return m.AddFloat(n, s * 0.5f); },
-         [](const BMessage& m, const char* n, int32 i, int s, bool* ok) {
-             return findChecked<float>([&](float* o) { return m.FindFloat(n, i, o); }, s * 0.5f,
-                                       -999.0f, ok);
-         },
-         [](const BMessage& m, const char* n, int32 i) { return m.HasFloat(n, i); },
-         [](BMessage& m, const char* n, int s) { return m.ReplaceFloat(n, s * 0.5f); }});
+    cases.push_back({"float", B_FLOAT_TYPE,
+                     [](BMessage& m, const char* n, int s) { return m.AddFloat(n, s * 0.5f); },
+                     [](const BMessage& m, const char* n, int32 i, int s, bool* ok) {
+                         return findChecked<float>([&](float* o) { return m.FindFloat(n, i, o); },
+                                                   s * 0.5f, -999.0f, ok);
+                     },
+                     [](const BMessage& m, const char* n, int32 i) { return m.HasFloat(n, i); },
+                     [](BMessage& m, const char* n, int s) { return m.ReplaceFloat(n, s * 0.5f); },
+                     [](BMessage& m, const char* n, int32 i, int s) {
+                         return m.ReplaceFloat(n, i, s * 0.5f);
+                     }});
     cases.push_back(
         {"double", B_DOUBLE_TYPE,
          [](BMessage& m, const char* n, int s) { return m.AddDouble(n, s / 3.0); },
@@ -124,7 +136,10 @@ inline std::vector<FieldCase> fieldCases()
                                              text(s), "sentinel", ok);
          },
          [](const BMessage& m, const char* n, int32 i) { return m.HasString(n, i); },
-         [](BMessage& m, const char* n, int s) { return m.ReplaceString(n, text(s).c_str()); }});
+         [](BMessage& m, const char* n, int s) { return m.ReplaceString(n, text(s).c_str()); },
+         [](BMessage& m, const char* n, int32 i, int s) {
+             return m.ReplaceString(n, i, text(s).c_str());
+         }});
     cases.push_back({"pointer", B_POINTER_TYPE,
                      [](BMessage& m, const char* n, int s) {
                          return m.AddPointer(n, reinterpret_cast<void*>(uintptr_t(s) * 4096));

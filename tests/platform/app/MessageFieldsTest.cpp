@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 using fieldcases::FieldCase;
 using fieldcases::fieldCases;
@@ -90,6 +91,30 @@ TEST(MessageFields, EveryType_Replaced_ChangesOnlyThatValue)
     }
 }
 
+TEST(MessageFields, EveryIndexedReplace_SecondOfThreeReplaced_ChangesOnlyThatValue)
+{
+    int replaced = 0;
+    for (const FieldCase& c : fieldCases()) {
+        if (!c.replaceAt)
+            continue;
+        SCOPED_TRACE(c.label);
+        replaced++;
+        BMessage message;
+        for (int seed : {2, 4, 6})
+            c.add(message, "field", seed);
+        ASSERT_EQ(c.replaceAt(message, "field", 1, 5), B_OK);
+        bool matches = false;
+        for (auto [index, seed] : {std::pair<int32, int>{0, 2}, {1, 5}, {2, 6}}) {
+            EXPECT_EQ(c.find(message, "field", index, seed, &matches), B_OK);
+            EXPECT_TRUE(matches) << "index " << index;
+        }
+        EXPECT_EQ(c.replaceAt(message, "field", 3, 5), B_BAD_INDEX);
+        EXPECT_EQ(c.replaceAt(message, "field", -1, 5), B_BAD_INDEX);
+        EXPECT_EQ(c.replaceAt(message, "missing", 0, 5), B_NAME_NOT_FOUND);
+    }
+    EXPECT_EQ(replaced, 5);
+}
+
 TEST(MessageFields, EveryType_CopiedMessageChanged_OriginalKeepsItsValues)
 {
     for (const FieldCase& c : fieldCases()) {
@@ -163,6 +188,10 @@ TEST(MessageFields, FieldsListedByTypeAndIndex_InTheOrderAdded)
     ASSERT_EQ(message.GetInfo("class", &type, &fixedSize), B_OK);
     EXPECT_FALSE(fixedSize);
     EXPECT_EQ(message.GetInfo("none", &type, &count), B_NAME_NOT_FOUND);
+    fixedSize = true;
+    EXPECT_EQ(message.GetInfo("none", &type, &fixedSize), B_NAME_NOT_FOUND);
+    EXPECT_EQ(message.GetInfo(nullptr, &type, &fixedSize), B_BAD_VALUE);
+    EXPECT_TRUE(fixedSize);
 }
 
 TEST(MessageFields, ValuesRemoved_FieldGoesWithItsLastValue)
@@ -213,6 +242,9 @@ TEST(MessageFields, InvalidArguments_Refused)
     EXPECT_EQ(message.AddRef("r", nullptr), B_BAD_VALUE);
     char bytes[4] = {1, 2, 3, 4};
     EXPECT_EQ(message.AddData("d", B_RAW_TYPE, bytes, -1), B_BAD_VALUE);
+    EXPECT_EQ(message.AddData("d", B_RAW_TYPE, nullptr, 4), B_BAD_VALUE);
+    // A fixed-size item has at least one byte.
+    EXPECT_EQ(message.AddData("d", B_RAW_TYPE, bytes, 0), B_BAD_VALUE);
     // Known types must carry items of their own size.
     EXPECT_EQ(message.AddData("d", B_INT16_TYPE, bytes, 4), B_BAD_VALUE);
     // A string's bytes end with their NUL.
@@ -242,4 +274,80 @@ TEST(MessageFields, RawData_FixedFieldTakesOnlyItemsOfItsSize_VariableTakesAny)
     EXPECT_EQ(std::memcmp(data, bytes, 8), 0);
     EXPECT_EQ(message.FindData("fixed", B_RAW_TYPE, &data, &size), B_BAD_TYPE);
     EXPECT_EQ(message.ReplaceData("fixed", 'mine', bytes, 3), B_BAD_VALUE);
+}
+
+TEST(MessageFields, BoolStoredAsRawByte_AnyByteButZeroReadsTrue)
+{
+    BMessage message;
+    ASSERT_EQ(message.AddData("on", B_BOOL_TYPE, "\x07", 1), B_OK);
+    ASSERT_EQ(message.AddData("off", B_BOOL_TYPE, "\x00", 1), B_OK);
+    bool value = false;
+    ASSERT_EQ(message.FindBool("on", &value), B_OK);
+    EXPECT_TRUE(value);
+    ASSERT_EQ(message.FindBool("off", &value), B_OK);
+    EXPECT_FALSE(value);
+    ASSERT_EQ(message.ReplaceData("off", B_BOOL_TYPE, "\x80", 1), B_OK);
+    ASSERT_EQ(message.FindBool("off", &value), B_OK);
+    EXPECT_TRUE(value);
+}
+
+TEST(MessageFields, RawDataReplaced_CheckedAgainstTheFieldItReplacesIn)
+{
+    auto flat = [](const BMessage& message) {
+        std::string bytes(message.FlattenedSize(), '\0');
+        message.Flatten(&bytes[0], bytes.size());
+        return bytes;
+    };
+    // What a field holds at index 0: its bytes, or its nested message flattened.
+    auto stored = [&](const BMessage& message, const char* name) {
+        BMessage found;
+        if (message.FindMessage(name, &found) == B_OK)
+            return flat(found);
+        const void* data = nullptr;
+        ssize_t size = 0;
+        message.FindData(name, B_ANY_TYPE, 0, &data, &size);
+        return std::string(static_cast<const char*>(data), size);
+    };
+    BMessage nested('ack!');
+    nested.AddFloat("iFQ", 1.0f);
+    const std::string nestedBytes = flat(nested);
+    const std::string otherBytes = flat(BMessage('othr'));
+    struct Row
+    {
+        const char* name;
+        type_code type;
+        int32 index;
+        std::string bytes;
+        status_t expected;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"fixed", 'mine', 0, "wxyz", B_OK, "wxyz"},
+        {"fixed", B_ANY_TYPE, 0, "wxyz", B_OK, "wxyz"},
+        {"fixed", 'mine', 0, "xyz", B_BAD_VALUE, "abcd"},
+        {"fixed", 'nope', 0, "wxyz", B_BAD_TYPE, "abcd"},
+        {"fixed", 'mine', 1, "wxyz", B_BAD_INDEX, "abcd"},
+        {"variable", B_RAW_TYPE, 0, "longer!", B_OK, "longer!"},
+        {"variable", B_RAW_TYPE, 0, "", B_OK, ""},
+        {"string", B_STRING_TYPE, 0, std::string("xy\0", 3), B_OK, std::string("xy\0", 3)},
+        {"string", B_STRING_TYPE, 0, "no NUL", B_BAD_VALUE, std::string("abc\0", 4)},
+        {"message", B_MESSAGE_TYPE, 0, otherBytes, B_OK, otherBytes},
+        {"message", B_MESSAGE_TYPE, 0, otherBytes.substr(0, 10), B_BAD_DATA, nestedBytes},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " <- " + std::to_string(row.bytes.size()) + " bytes");
+        BMessage message;
+        message.AddData("fixed", 'mine', "abcd", 4);
+        message.AddData("variable", B_RAW_TYPE, "abc", 3, false);
+        message.AddString("string", "abc");
+        message.AddMessage("message", &nested);
+        EXPECT_EQ(
+            message.ReplaceData(row.name, row.type, row.index, row.bytes.data(), row.bytes.size()),
+            row.expected);
+        EXPECT_EQ(stored(message, row.name), row.after);
+    }
+    BMessage message;
+    message.AddData("fixed", 'mine', "abcd", 4);
+    EXPECT_EQ(message.ReplaceData("fixed", 'mine', "abcd", -1), B_BAD_VALUE);
+    EXPECT_EQ(message.ReplaceData("fixed", 'mine', nullptr, 4), B_BAD_VALUE);
 }

@@ -1,6 +1,6 @@
 #include "FieldCases.h"
-#include "platform/support/DataIO.h"
 #include "platform/app/Message.h"
+#include "platform/support/DataIO.h"
 
 #include <gtest/gtest.h>
 
@@ -578,6 +578,55 @@ TEST(MessageFlatten, StreamClaimingAHugeSize_RefusedWhenTheBytesRunOut)
         message.AddInt32("left over", 1);
         EXPECT_EQ(message.Unflatten(&io), B_BAD_DATA);
         EXPECT_TRUE(message.IsEmpty());
+    }
+}
+
+namespace {
+
+// A stream that hands out its bytes one at a time and answers B_IO_ERROR once failAt bytes
+// have gone.
+class TrickleIO : public BDataIO
+{
+public:
+    TrickleIO(std::string bytes, size_t failAt) : mBytes(std::move(bytes)), mFailAt(failAt) {}
+    ssize_t Read(void* buffer, size_t size) override
+    {
+        if (mDone == mFailAt)
+            return B_IO_ERROR;
+        if (mDone == mBytes.size() || size == 0)
+            return 0;
+        *static_cast<char*>(buffer) = mBytes[mDone++];
+        return 1;
+    }
+    ssize_t Write(const void*, size_t) override { return B_NOT_ALLOWED; }
+
+private:
+    std::string mBytes;
+    size_t mFailAt;
+    size_t mDone = 0;
+};
+
+} // namespace
+
+TEST(MessageFlatten, StreamGivingABytePerRead_ReadWholeOrItsErrorPassedOn)
+{
+    BMessage archive = gameObjectArchive();
+    std::string bytes = flatten(archive);
+    struct Row
+    {
+        size_t failAt;
+        status_t expected;
+    };
+    const Row rows[] = {{std::string::npos, B_OK},
+                        {0, B_IO_ERROR},
+                        {5, B_IO_ERROR},
+                        {bytes.size() - 1, B_IO_ERROR}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.failAt);
+        TrickleIO io(bytes, row.failAt);
+        BMessage message;
+        ASSERT_EQ(message.Unflatten(&io), row.expected);
+        EXPECT_EQ(flatten(message), row.expected == B_OK ? bytes : flatten(BMessage()));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 TEST(MallocIO, WrittenAcrossGrowthAndRead_GivesBackTheBytes)
@@ -46,6 +48,49 @@ TEST(MemoryIO, BoundedByItsBlock_ReadOnlyWhenConst)
     BMemoryIO readOnly(static_cast<const void*>(text), 3);
     EXPECT_LT(readOnly.Write("x", 1), 0);
     EXPECT_EQ(readOnly.Read(out, 8), 3);
+}
+
+// Both blocks read and seek alike; each row makes one holding "abcdef".
+TEST(BlockIO, ReadAndSeekAtTheEdges_SameForBothBlocks)
+{
+    static const char kText[] = "abcdef";
+    struct Row
+    {
+        const char* label;
+        std::function<std::unique_ptr<BPositionIO>()> make;
+    };
+    const Row rows[] = {
+        {"malloc",
+         [] {
+             auto io = std::make_unique<BMallocIO>();
+             io->Write(kText, 6);
+             io->Seek(0, SEEK_SET);
+             return std::unique_ptr<BPositionIO>(std::move(io));
+         }},
+        {"memory", [] { return std::unique_ptr<BPositionIO>(new BMemoryIO(kText, 6)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::unique_ptr<BPositionIO> io = row.make();
+        char out[8] = {};
+        EXPECT_EQ(io->Read(out, 0), 0);
+        EXPECT_EQ(io->Position(), 0);
+        EXPECT_EQ(io->Seek(2, SEEK_CUR), 2);
+        EXPECT_EQ(io->Seek(1, SEEK_CUR), 3);
+        EXPECT_EQ(io->Read(out, 2), 2);
+        EXPECT_EQ(std::string(out, 2), "de");
+        EXPECT_EQ(io->Position(), 5);
+        EXPECT_EQ(io->Seek(-6, SEEK_CUR), B_BAD_VALUE);
+        EXPECT_EQ(io->Seek(0, 42), B_BAD_VALUE);
+        EXPECT_EQ(io->Position(), 5);
+        // Past the end there is nothing to read, and the position stays where it was put.
+        EXPECT_EQ(io->Seek(4, SEEK_END), 10);
+        EXPECT_EQ(io->Read(out, sizeof(out)), 0);
+        EXPECT_EQ(io->Position(), 10);
+    }
+    BMallocIO empty;
+    char out[1];
+    EXPECT_EQ(empty.Read(out, sizeof(out)), 0);
 }
 
 TEST(EntryRef, Path_JoinsDirectoryAndLeaf)
