@@ -6,7 +6,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
 
-.PHONY: setup configure build run test sanitize bench format check
+.PHONY: setup configure build run test sanitize bench format check tidy
 
 setup:
 	@tools/setup.sh
@@ -52,3 +52,7 @@ check: configure
 	$(SOURCES) | xargs clang-format --dry-run --Werror
 	cmake --build $(BUILD) -j$(JOBS) --target include_check
 	./$(BUILD)/tools/checks/include_check tools/checks/include-rules.txt src
+
+# clang-tidy with the checks of .clang-tidy over src/, from the build's compile commands.
+tidy: configure
+	run-clang-tidy -p $(BUILD) -j$(JOBS) -quiet '$(CURDIR)/src/'
