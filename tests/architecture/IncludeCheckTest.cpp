@@ -273,4 +273,45 @@ TEST(IncludeCheck, FaultyTable_Read_FailsWithTheLineAtFault)
     }
 }
 
+std::vector<std::string> linesOf(const char* path)
+{
+    std::ifstream file(path);
+    EXPECT_TRUE(file.good()) << path;
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line))
+        lines.push_back(line);
+    return lines;
+}
+
+// The table from [folders] on, its comment lines left out, as docs/ARCHITECTURE.md shows it
+// in the text block that follows the line naming the table.
+TEST(IncludeCheck, Documentation_ShowsTheTable)
+{
+    std::vector<std::string> table;
+    bool shown = false;
+    for (const std::string& line : linesOf(QUELL_INCLUDE_RULES)) {
+        shown = shown || line == "[folders]";
+        if (shown && line.rfind("#", 0) != 0)
+            table.push_back(line);
+    }
+    ASSERT_FALSE(table.empty());
+
+    std::vector<std::string> documented;
+    bool inBlock = false;
+    bool named = false;
+    for (const std::string& line : linesOf(QUELL_ARCHITECTURE_DOC)) {
+        if (inBlock && line == "```")
+            break;
+        if (inBlock)
+            documented.push_back(line);
+        named =
+            named || line.find("the rules of tools/checks/include-rules.txt") != std::string::npos;
+        inBlock = inBlock || (named && line == "```text");
+    }
+    EXPECT_EQ(table, documented) << "docs/ARCHITECTURE.md shows the table of "
+                                 << QUELL_INCLUDE_RULES
+                                 << " from [folders] on, without its comment lines";
+}
+
 } // namespace
