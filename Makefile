@@ -6,7 +6,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
 
-.PHONY: setup configure build run test sanitize bench format
+.PHONY: setup configure build run test sanitize bench format check tidy
 
 setup:
 	@tools/setup.sh
@@ -40,5 +40,19 @@ bench: setup
 	cmake --build build-bench -j$(JOBS)
 	bench/run-all.sh build-bench
 
-format:
-	find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+# Our C++ sources, as the formatter sees them.
+SOURCES = find src tests bench tools -name '*.cpp' -o -name '*.h'
+
+format: setup
+	$(SOURCES) | xargs clang-format -i
+
+# What CI holds the tree to besides the tests: the formatting of .clang-format, and the
+# include rules of tools/checks/include-rules.txt.
+check: configure
+	$(SOURCES) | xargs clang-format --dry-run --Werror
+	cmake --build $(BUILD) -j$(JOBS) --target include_check
+	./$(BUILD)/tools/checks/include_check tools/checks/include-rules.txt src
+
+# clang-tidy with the checks of .clang-tidy over src/, from the build's compile commands.
+tidy: configure
+	run-clang-tidy -p $(BUILD) -j$(JOBS) -quiet '$(CURDIR)/src/'
