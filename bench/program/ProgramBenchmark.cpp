@@ -1,5 +1,6 @@
 // The running game on an Xvfb of its own: the frame rate that each game window shows in its
 // title, the CPU use of the whole process, and its memory over a long game.
+#include "Eventually.h"
 #include "GameProcess.h"
 #include "XScreen.h"
 
@@ -12,6 +13,8 @@
 #include <map>
 #include <sstream>
 #include <unistd.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -71,7 +74,7 @@ struct Session
         if (!screen.started())
             return false;
         game = std::make_unique<GameProcess>(screen.display(), home.path());
-        return waitUntil([&] { return screen.windowsTitled(kGameTitle).size() == 1; }, 20);
+        return eventually([&] { return screen.windowsTitled(kGameTitle).size() == 1; }, 20s);
     }
 
     // Opens windows with '+' typed in the first one until there are count, and spreads
@@ -82,8 +85,8 @@ struct Session
         for (size_t open = 1; open < count; open++) {
             screen.focus(first);
             screen.xdotool("type +");
-            if (!waitUntil([&] { return screen.windowsTitledFrom(kGameTitle).size() == open + 1; },
-                           10))
+            if (!eventually([&] { return screen.windowsTitledFrom(kGameTitle).size() == open + 1; },
+                            10s))
                 return false;
         }
         std::vector<ScreenWindow> windows = screen.windowsTitledFrom(kGameTitle);
@@ -98,7 +101,7 @@ struct Session
     {
         for (const ScreenWindow& window : screen.windowsTitledFrom(kGameTitle)) {
             screen.focus(window);
-            screen.holdUntilTitled("r", window, kRatePrefix, 5);
+            screen.holdUntilTitled("r", window, kRatePrefix, 5s);
         }
     }
 

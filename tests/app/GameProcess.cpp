@@ -1,5 +1,7 @@
 #include "GameProcess.h"
 
+#include "Eventually.h"
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -77,9 +79,9 @@ bool GameProcess::running()
     return true;
 }
 
-bool GameProcess::waitForExit(double seconds, int* status)
+bool GameProcess::waitForExit(std::chrono::milliseconds timeout, int* status)
 {
-    bool ended = waitUntil([this] { return !running(); }, seconds);
+    bool ended = eventually([this] { return !running(); }, timeout);
     if (ended && status != nullptr)
         *status = mStatus;
     return ended && mPid > 0;
@@ -136,19 +138,6 @@ long GameProcess::residentKilobytes() const
         if (line.compare(0, 6, "VmRSS:") == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
-}
-
-bool waitUntil(const std::function<bool()>& condition, double seconds)
-{
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::milliseconds(static_cast<long>(seconds * 1000));
-    while (true) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
 }
 
 void letRun(double seconds)

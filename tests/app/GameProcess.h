@@ -4,7 +4,6 @@
 // the test's scratch folder and its sound written to a file there.
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -22,9 +21,9 @@ public:
     bool started() const { return mPid > 0; }
     pid_t pid() const { return mPid; }
     bool running();
-    // Waits up to seconds for the program to end; true when it did, with its exit status
+    // Waits up to timeout for the program to end; true when it did, with its exit status
     // (or 128 + signal) in status.
-    bool waitForExit(double seconds, int* status);
+    bool waitForExit(std::chrono::milliseconds timeout, int* status);
     std::string log() const;
     // The stacks of the program's threads, for a program that does not end (needs gdb).
     std::string threadStacks() const;
@@ -45,7 +44,5 @@ private:
     std::string mAudioPath;
 };
 
-// Polls condition every 50 ms until it holds or seconds have passed.
-bool waitUntil(const std::function<bool()>& condition, double seconds);
 // Lets the game run for that long.
 void letRun(double seconds);

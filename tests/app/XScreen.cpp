@@ -1,9 +1,9 @@
 #include "XScreen.h"
 
+#include "Eventually.h"
+
 #include "x11/XConnection.h"
 #include "x11/Xdotool.h"
-
-#include <unistd.h>
 
 std::vector<ScreenWindow> XScreen::windows() const
 {
@@ -49,16 +49,12 @@ bool XScreen::click(int x, int y) const
 }
 
 bool XScreen::holdUntilTitled(const std::string& key, const ScreenWindow& window,
-                              const std::string& prefix, double seconds) const
+                              const std::string& prefix, std::chrono::milliseconds timeout) const
 {
     if (!xdotool("keydown " + key))
         return false;
-    bool titled = false;
-    for (double waited = 0; waited < seconds && !titled; waited += 0.02) {
-        titled = titleOf(window.id).compare(0, prefix.size(), prefix) == 0;
-        if (!titled)
-            usleep(20000);
-    }
+    bool titled = eventually(
+        [&] { return titleOf(window.id).compare(0, prefix.size(), prefix) == 0; }, timeout);
     return xdotool("keyup " + key) && titled;
 }
 

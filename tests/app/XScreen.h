@@ -7,6 +7,7 @@
 #include "x11/ScreenWindow.h"
 #include "x11/XvfbServer.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,10 @@ public:
     bool focus(const ScreenWindow& window) const;
     bool click(int x, int y) const;
     // Holds a key down in the focused window until that window's title starts with prefix
-    // (the key has been seen) or seconds have passed, then lets it go; true when the title
-    // came. Released at once, the key does not repeat.
+    // (the key has been seen) or the timeout has passed, then lets it go; true when the
+    // title came. Released at once, the key does not repeat.
     bool holdUntilTitled(const std::string& key, const ScreenWindow& window,
-                         const std::string& prefix, double seconds) const;
+                         const std::string& prefix, std::chrono::milliseconds timeout) const;
     // The title of the window with that id, empty when it is not mapped.
     std::string titleOf(unsigned long id) const;
     // The window manager's close box: WM_DELETE_WINDOW.

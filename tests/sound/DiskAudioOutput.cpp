@@ -1,19 +1,11 @@
 #include "DiskAudioOutput.h"
 
+#include "Eventually.h"
 #include "ScratchDirectory.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
-namespace {
-
-// Far longer than any effect; reached only when the audio device stopped writing.
-constexpr auto kPatience = std::chrono::seconds(20);
-
-} // namespace
 
 DiskAudioOutput& DiskAudioOutput::instance()
 {
@@ -45,9 +37,8 @@ double DiskAudioOutput::secondsOf(int64_t bytes)
 std::vector<int16_t> DiskAudioOutput::samplesAfter(int64_t from, double seconds) const
 {
     const int64_t wanted = static_cast<int64_t>(seconds * kRate) * kChannels * 2;
-    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
-    while (size() < from + wanted && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The wait outlasts any effect by far; it gives up only when the device stopped writing.
+    eventually([&] { return size() >= from + wanted; });
 
     std::ifstream file(mPath, std::ios::binary);
     file.seekg(from);

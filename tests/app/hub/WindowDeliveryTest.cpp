@@ -1,5 +1,7 @@
 // How the hub reaches a window that may have closed while its request was on the way: by
 // its address, which is looked up and never followed.
+#include "Eventually.h"
+
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
 #include "platform/kernel/OS.h"
@@ -26,13 +28,6 @@ private:
     std::atomic<int>* mReceived;
 };
 
-bool waitFor(const std::atomic<int>& value, int expected)
-{
-    for (int i = 0; i < 200 && value.load() != expected; i++)
-        snooze(10000);
-    return value.load() == expected;
-}
-
 TEST(WindowDelivery, LooperAlive_MessageArrivesEvenWhileItsLockIsHeld)
 {
     std::atomic<int> received{0};
@@ -42,7 +37,7 @@ TEST(WindowDelivery, LooperAlive_MessageArrivesEvenWhileItsLockIsHeld)
     BMessage copy('nwrm');
     EXPECT_EQ(B_OK, BLooper::PostMessageIfAlive(window, &copy));
     window->Unlock();
-    EXPECT_TRUE(waitFor(received, 1));
+    EXPECT_TRUE(eventually([&] { return received.load() == 1; }));
     window->Lock();
     window->Quit();
 }

@@ -3,6 +3,7 @@
 // Game windows on the real display server, with an application of the test's own that can
 // serve an arena copy to every window that asks, as the real application does.
 
+#include "Eventually.h"
 #include "TestApplication.h"
 
 #include "controls/keyMapper.h"
@@ -18,8 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 class GameWindowFixture : public ::testing::Test
@@ -68,14 +67,7 @@ protected:
     // Waits until a window that closed itself has been deleted on its own thread.
     static bool waitUntilDeleted(zuffWindow* window)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (LooperRegistry::lockOf(window) != nullptr) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+        return eventually([&] { return LooperRegistry::lockOf(window) == nullptr; });
     }
 
     zuffWindow* newWindow(const char* title, BRect frame = BRect(200, 50, 550, 400))

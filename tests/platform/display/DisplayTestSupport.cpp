@@ -1,19 +1,6 @@
 #include "DisplayTestSupport.h"
 
 #include <atomic>
-#include <thread>
-
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
-{
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 void MessageLog::record(const BMessage& message)
 {

@@ -3,6 +3,8 @@
 // Windows and views that record what reaches them, for tests that drive the display from
 // outside and wait for the result.
 
+#include "Eventually.h"
+
 #include "platform/app/Message.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
@@ -14,11 +16,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-// Polls condition until it holds or the time is up. The limits are generous: they only
-// matter when something is wrong, and sanitizer builds on a loaded machine are slow.
-bool eventually(const std::function<bool()>& condition,
-                std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 // Messages seen, in order; shared between a window's thread and the test.
 class MessageLog
