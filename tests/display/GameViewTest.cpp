@@ -1,8 +1,8 @@
 // The game view away from any window: its commands, keys, archive and frame pacing, drawn
 // into an off-screen context current on the test's thread.
-#include "ManualClock.h"
 #include "OffscreenGL.h"
 #include "TestApplication.h"
+#include "TestClock.h"
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
@@ -258,7 +258,7 @@ protected:
 
 TEST_F(GameViewFrameTest, TwoCopies10MillisecondsApart_SecondFrameWaitsForTheFramePeriod)
 {
-    ManualClock clock;
+    TestClock clock;
     BMessage message = snapshot();
 
     mView->newRingMaster(&message);
@@ -289,7 +289,7 @@ TEST_F(GameViewFrameTest, CopyArriving_IsDrawnAndHandedBackWithTheNextRequest)
 
 TEST_F(GameViewFrameTest, MessageWithoutCopy_DrawsNothingAndAsksForNothing)
 {
-    ManualClock clock;
+    TestClock clock;
     BMessage empty(kMsgNewSnapshot);
 
     mView->newRingMaster(&empty);

@@ -1,8 +1,8 @@
 #include "DriverTestKit.h"
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
-#include "platform/app/AppDefs.h"
 #include "sim/zuffMoveThread.h"
 #include "world/ringMaster.h"
 
@@ -59,8 +59,7 @@ protected:
 
     void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
 
-    InstantClock clock{kStart};
-    ClockInstallation installed{&clock};
+    TestClock clock{kStart};
     SnapshotCollector* app = nullptr;
     std::thread appThread;
     zuffMoveThread* driver = nullptr;

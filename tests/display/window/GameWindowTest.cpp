@@ -3,7 +3,7 @@
 // not shown; their handler is called with the window locked, as its loop would.
 #include "GameWindowFixture.h"
 
-#include "../ManualClock.h"
+#include "TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     }
 
     // Copies that arrive one frame period apart, without an arena to draw.
-    void receiveCopies(zuffWindow* window, ManualClock& clock, int count)
+    void receiveCopies(zuffWindow* window, TestClock& clock, int count)
     {
         for (int i = 0; i < count; i++) {
             clock.advance(zuffView::kFramePeriod);
@@ -110,7 +110,7 @@ TEST_F(GameWindowTest, ClosedWindows_LeaveTheKeyMap)
 
 TEST_F(GameWindowTest, FrameRateOn_ShowsTheRateEvery31Copies)
 {
-    ManualClock clock;
+    TestClock clock;
     zuffWindow* window = newWindow(zuffWindow::kTitle);
     deliver(window, kMsgToggleFrameRate);
     EXPECT_STREQ("Quellorbs! - ?", window->Title());
@@ -144,7 +144,7 @@ TEST_F(GameWindowTest, TwoToggles_OnlyOneTenthOfASecondApartOrMoreBothTakeEffect
                           {150000, false, "Quellorbs!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
-        ManualClock clock;
+        TestClock clock;
         zuffWindow* window = newWindow(zuffWindow::kTitle);
 
         deliver(window, kMsgToggleFrameRate);
@@ -158,7 +158,7 @@ TEST_F(GameWindowTest, TwoToggles_OnlyOneTenthOfASecondApartOrMoreBothTakeEffect
 
 TEST_F(GameWindowTest, SetFrameRateMessage_SwitchesTheDisplayButNotTheTitle)
 {
-    ManualClock clock;
+    TestClock clock;
     zuffWindow* window = newWindow(zuffWindow::kTitle);
     BMessage unclear(kMsgSetFrameRate);
     deliver(window, &unclear);
