@@ -1,7 +1,8 @@
 // The game view away from any window: its commands, keys, archive and frame pacing, drawn
 // into an off-screen context current on the test's thread.
+#include "MessageFields.h"
 #include "OffscreenGL.h"
-#include "TestApplication.h"
+#include "RecordingApplication.h"
 #include "TestClock.h"
 
 #include "controls/keyMapper.h"
@@ -158,7 +159,7 @@ TEST_F(GameViewKeysTest, PlusKey_PostsOneNewWindowRequestPerKeyDown)
     view->KeyDown("+", 1);
     view->KeyDown("", 0);
     mApp.sync();
-    EXPECT_EQ(2, mApp.app().count(kMsgNewGameWindow));
+    EXPECT_EQ(2, mApp.log().count(kMsgNewGameWindow));
     EXPECT_FALSE(view->iBGlobalView);
 }
 
@@ -175,7 +176,7 @@ TEST_F(GameViewKeysTest, EqualsKey_FlipsTheGlobalViewAndSendsNoWindowCommand)
     view->KeyDown("=", 1);
     EXPECT_FALSE(view->iBGlobalView);
     mApp.sync();
-    EXPECT_EQ(0, mApp.app().count(kMsgNewGameWindow));
+    EXPECT_EQ(0, mApp.log().count(kMsgNewGameWindow));
 }
 
 TEST_F(GameViewKeysTest, HeldWindowKey_AnotherKeyDown_TurnsTheViewOneStepMore)
@@ -282,7 +283,7 @@ TEST_F(GameViewFrameTest, CopyArriving_IsDrawnAndHandedBackWithTheNextRequest)
 
     EXPECT_GT(mGL.pixelsOtherThan(0, 0, 0), 2000);
     BMessage request;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgSnapshotRequest, &request));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, &request));
     EXPECT_EQ(&mCopy, pointerField(request, "ringMaster"));
     EXPECT_TRUE(request.HasPointer("zuffWindow"));
 }
@@ -295,7 +296,7 @@ TEST_F(GameViewFrameTest, MessageWithoutCopy_DrawsNothingAndAsksForNothing)
     mView->newRingMaster(&empty);
 
     mApp.sync();
-    EXPECT_EQ(0, mApp.app().count(kMsgSnapshotRequest));
+    EXPECT_EQ(0, mApp.log().count(kMsgSnapshotRequest));
     EXPECT_EQ(0, mView->iTtLastDraw);
     EXPECT_EQ(0, mGL.pixelsOtherThan(0, 0, 0));
 }
@@ -308,7 +309,7 @@ TEST_F(GameViewFrameTest, NullCopy_DrawsNothingButAsksAgainAtTheFrameRate)
     mView->newRingMaster(&nothing);
 
     BMessage request;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgSnapshotRequest, &request));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, &request));
     EXPECT_FALSE(request.HasPointer("ringMaster"));
     EXPECT_NE(0, mView->iTtLastDraw);
 }

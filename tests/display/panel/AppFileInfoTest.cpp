@@ -107,7 +107,7 @@ TEST_F(AppFileInfoTest, BadSignatureOrFile_Set_IsRefusedWithoutWriting)
 
 TEST(StoredWindowsTest, StartUp_MakesTheShownPanelAndTheHiddenKeyWindow)
 {
-    TestApplication application;
+    ApplicationThread application;
     zuffControlWindow* panel = nullptr;
     keyConfigWindow* keyWindow = nullptr;
     ASSERT_TRUE(makeStoredWindows(panel, keyWindow));

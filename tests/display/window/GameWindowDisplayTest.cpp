@@ -79,9 +79,9 @@ TEST_F(GameWindowDisplayTest, PlusTyped_AsksTheApplicationForAnotherWindow)
 
     ASSERT_TRUE(typeInto(title, "plus"));
 
-    EXPECT_TRUE(mApp.app().waitFor(kMsgNewGameWindow));
+    EXPECT_TRUE(mApp.log().waitFor(kMsgNewGameWindow));
     mApp.sync();
-    EXPECT_EQ(1, mApp.app().count(kMsgNewGameWindow));
+    EXPECT_EQ(1, mApp.log().count(kMsgNewGameWindow));
 }
 
 TEST_F(GameWindowDisplayTest, EqualsTyped_FlipsTheGlobalView)
@@ -139,7 +139,7 @@ TEST_F(GameWindowDisplayTest, CloseBox_TellsTheApplicationOnceAndCloses)
     ASSERT_TRUE(xserver::clickCloseBox(title));
 
     BMessage closing;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgGameWindowClosing, &closing));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgGameWindowClosing, &closing));
     int32 said = -1;
     closing.FindInt32("iIZwID", &said);
     EXPECT_EQ(id, said);
@@ -148,7 +148,7 @@ TEST_F(GameWindowDisplayTest, CloseBox_TellsTheApplicationOnceAndCloses)
     ASSERT_TRUE(waitUntilDeleted(window));
     EXPECT_FALSE(xserver::findWindowFrame(title, &onScreen));
     mApp.sync();
-    EXPECT_EQ(1, mApp.app().count(kMsgGameWindowClosing));
+    EXPECT_EQ(1, mApp.log().count(kMsgGameWindowClosing));
 }
 
 TEST_F(GameWindowDisplayTest, ClosingMessage_QuitsTheWindowAtOnceWithoutAsking)
@@ -166,7 +166,7 @@ TEST_F(GameWindowDisplayTest, ClosingMessage_QuitsTheWindowAtOnceWithoutAsking)
     ASSERT_TRUE(waitUntilDeleted(window));
     EXPECT_FALSE(xserver::findWindowFrame(title, &onScreen));
     mApp.sync();
-    EXPECT_EQ(0, mApp.app().count(kMsgGameWindowClosing));
+    EXPECT_EQ(0, mApp.log().count(kMsgGameWindowClosing));
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // serve an arena copy to every window that asks, as the real application does.
 
 #include "Eventually.h"
-#include "TestApplication.h"
+#include "MessageFields.h"
+#include "RecordingApplication.h"
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
@@ -79,7 +80,7 @@ protected:
     int framesDrawnBy(zuffWindow* window) const
     {
         int frames = 0;
-        for (const BMessage& request : mApp.app().messages(kMsgSnapshotRequest)) {
+        for (const BMessage& request : mApp.log().with(kMsgSnapshotRequest)) {
             if (pointerField(request, "zuffWindow") == window &&
                 pointerField(request, "ringMaster") == &mCopy) {
                 frames++;

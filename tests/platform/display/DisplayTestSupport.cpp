@@ -2,39 +2,6 @@
 
 #include <atomic>
 
-void MessageLog::record(const BMessage& message)
-{
-    std::lock_guard<std::mutex> guard(mLock);
-    mMessages.push_back(message);
-    mChanged.notify_all();
-}
-
-bool MessageLog::waitFor(uint32 what, BMessage* found, int count, std::chrono::milliseconds timeout)
-{
-    std::unique_lock<std::mutex> lock(mLock);
-    auto seen = [&] {
-        int matches = 0;
-        for (const BMessage& message : mMessages) {
-            if (message.what == what && ++matches == count) {
-                if (found != nullptr)
-                    *found = message;
-                return true;
-            }
-        }
-        return false;
-    };
-    return mChanged.wait_for(lock, timeout, seen);
-}
-
-int MessageLog::count(uint32 what) const
-{
-    std::lock_guard<std::mutex> guard(mLock);
-    int matches = 0;
-    for (const BMessage& message : mMessages)
-        matches += message.what == what ? 1 : 0;
-    return matches;
-}
-
 RecordingWindow::RecordingWindow(BRect frame, const char* title, std::shared_ptr<MessageLog> log,
                                  uint32 flags)
     : BWindow(frame, title, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, flags), mLog(std::move(log))
@@ -87,31 +54,4 @@ std::string uniqueTitle(const char* base)
 {
     static std::atomic<int> counter{0};
     return std::string(base) + " #" + std::to_string(++counter);
-}
-
-std::string stringField(const BMessage& message, const char* name, const char* fallback)
-{
-    const char* value = nullptr;
-    return message.FindString(name, &value) == B_OK && value != nullptr ? value : fallback;
-}
-
-float floatField(const BMessage& message, const char* name, float fallback)
-{
-    float value = fallback;
-    message.FindFloat(name, &value);
-    return value;
-}
-
-int32 int32Field(const BMessage& message, const char* name, int32 fallback)
-{
-    int32 value = fallback;
-    message.FindInt32(name, &value);
-    return value;
-}
-
-bool boolField(const BMessage& message, const char* name, bool fallback)
-{
-    bool value = fallback;
-    message.FindBool(name, &value);
-    return value;
 }

@@ -4,34 +4,15 @@
 // outside and wait for the result.
 
 #include "Eventually.h"
+#include "MessageFields.h"
+#include "MessageLog.h"
 
 #include "platform/app/Message.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 
-#include <chrono>
-#include <condition_variable>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
-
-// Messages seen, in order; shared between a window's thread and the test.
-class MessageLog
-{
-public:
-    void record(const BMessage& message);
-    // Waits for the count-th message (from 1) with that code; a copy of it, or false.
-    bool waitFor(uint32 what, BMessage* found = nullptr, int count = 1,
-                 std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
-    int count(uint32 what) const;
-
-private:
-    mutable std::mutex mLock;
-    std::condition_variable mChanged;
-    std::vector<BMessage> mMessages;
-};
 
 // Log codes of hooks, recorded by the windows and views below.
 const uint32 kLogActivated = 'LACT';   // "active": bool
@@ -69,9 +50,3 @@ void quitWindow(BWindow* window);
 
 // A title unique within the test program, so that the X server can find the window by it.
 std::string uniqueTitle(const char* base);
-
-// A field's value, or the fallback when the message lacks it.
-std::string stringField(const BMessage& message, const char* name, const char* fallback = "");
-float floatField(const BMessage& message, const char* name, float fallback = -1);
-int32 int32Field(const BMessage& message, const char* name, int32 fallback = -1);
-bool boolField(const BMessage& message, const char* name, bool fallback = false);
