@@ -6,12 +6,15 @@
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 
-SnapshotCollector::SnapshotCollector() : BApplication("application/x-vnd.quellorbs-driver-test") {}
+SnapshotCollector::SnapshotCollector()
+    : Drainable<BApplication>("application/x-vnd.quellorbs-driver-test")
+{
+}
 
 void SnapshotCollector::MessageReceived(BMessage* message)
 {
     if (message->what != kMsgNewSnapshot) {
-        BApplication::MessageReceived(message);
+        Drainable<BApplication>::MessageReceived(message);
         return;
     }
     void* pointer = nullptr;

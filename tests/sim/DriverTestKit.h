@@ -3,6 +3,7 @@
 // What the driver's tests share: an object whose motion costs a chosen amount of test clock
 // time, and an application that collects the snapshots.
 
+#include "Drain.h"
 #include "TestClock.h"
 
 #include "platform/app/Application.h"
@@ -76,8 +77,9 @@ struct SnapshotSeen
 };
 
 // An application, run on a thread of the test's, that takes every 'nwrm' snapshot, notes
-// what it holds and deletes it, as the real application does when no window needs it.
-class SnapshotCollector : public BApplication
+// what it holds and deletes it, as the real application does when no window needs it. It
+// takes part in drain().
+class SnapshotCollector : public Drainable<BApplication>
 {
 public:
     SnapshotCollector();
