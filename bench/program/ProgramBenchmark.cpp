@@ -2,7 +2,7 @@
 // title, the CPU use of the whole process, and its memory over a long game.
 #include "Eventually.h"
 #include "GameProcess.h"
-#include "XScreen.h"
+#include "x11/XScreen.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "Eventually.h"
 #include "GameProcess.h"
 #include "ScratchDirectory.h"
-#include "XScreen.h"
+#include "x11/XScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,13 @@
 #pragma once
 
-// What the panel tests share: the display tests' windows and logs, an application object of
-// the test's own, and lookups of the stored windows' unnamed views.
+// What the panel tests share: the waits, logs and window helpers of the display server's
+// tests, an application object of the test's own, and lookups of the stored windows'
+// unnamed views.
 
-#include "DisplayTestSupport.h"
+#include "Eventually.h"
+#include "MessageFields.h"
 #include "RecordingApplication.h"
+#include "RecordingWindow.h"
 
 #include <string>
 

@@ -1,7 +1,8 @@
 // Game windows shown on the real display server: what they draw, the keys typed into them
 // and their close box, watched from outside as the user would.
-#include "DisplayTestSupport.h"
+#include "Eventually.h"
 #include "GameWindowFixture.h"
+#include "RecordingWindow.h"
 #include "ScreenPixels.h"
 #include "XServer.h"
 

@@ -1,10 +1,8 @@
 #pragma once
 
-// Windows and views that record what reaches them, for tests that drive the display from
-// outside and wait for the result.
+// Windows and views that record what reaches them, for tests that drive the display server
+// from outside and wait for the result.
 
-#include "Eventually.h"
-#include "MessageFields.h"
 #include "MessageLog.h"
 
 #include "platform/app/Message.h"

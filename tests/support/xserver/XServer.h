@@ -1,8 +1,9 @@
 #pragma once
 
-// The X server the display tests run on: an Xvfb of the test program's own, started before
-// the first test and stopped after the last, and a few looks at it from outside, as the
-// user and the window manager would have: where a window is, its title, the close box.
+// The X server the display tests run on (an Xvfb of the test program's own, started before
+// the first test and stopped after the last; see XvfbEnvironment.cpp), and a few looks at
+// it from outside, as the user and the window manager would have: where a window is, its
+// title, the close box.
 
 #include "platform/support/Rect.h"
 

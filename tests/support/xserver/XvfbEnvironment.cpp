@@ -1,8 +1,7 @@
-#include "XServer.h"
-
+// Test programs that link this run on an Xvfb of their own: it is started before the first
+// test, with the back end's display server and sound device on it, and stopped after the
+// last.
 #include "platform/game/BackEnd.h"
-#include "x11/XConnection.h"
-#include "x11/Xdotool.h"
 #include "x11/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -57,28 +56,3 @@ private:
 ::testing::Environment* const sXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 
 } // namespace
-
-namespace xserver {
-
-bool findWindowFrame(const std::string& title, BRect* frame)
-{
-    ScreenWindow window = XConnection().findMapped(title);
-    if (window.id == 0)
-        return false;
-    frame->Set(window.frame.left, window.frame.top, window.frame.right, window.frame.bottom);
-    return true;
-}
-
-bool clickCloseBox(const std::string& title)
-{
-    XConnection connection;
-    ScreenWindow window = connection.findMapped(title);
-    return window.id != 0 && connection.requestClose(window.id);
-}
-
-bool xdotool(const std::string& arguments)
-{
-    return runXdotool(std::string(), arguments);
-}
-
-} // namespace xserver

@@ -1,4 +1,4 @@
-#include "XScreen.h"
+#include "x11/XScreen.h"
 
 #include "Eventually.h"
 

@@ -1,4 +1,4 @@
-#include "DisplayTestSupport.h"
+#include "RecordingWindow.h"
 
 #include <atomic>
 
