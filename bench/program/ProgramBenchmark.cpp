@@ -2,15 +2,15 @@
 // title, the CPU use of the whole process, and its memory over a long game.
 #include "Eventually.h"
 #include "GameProcess.h"
+#include "ScratchHome.h"
 #include "x11/XScreen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
 
@@ -21,25 +21,6 @@ namespace {
 const char* const kGameTitle = "Quellorbs!";
 const std::string kRatePrefix = "Quellorbs! - ";
 const double kMeasureSeconds = 6;
-
-// A home of the game's own, so that it never reads the user's settings.
-class ScratchHome
-{
-public:
-    ScratchHome()
-    {
-        char pattern[] = "/tmp/quellorbs-bench-XXXXXX";
-        mPath = mkdtemp(pattern);
-        std::filesystem::create_directories(mPath + "/.config");
-        setenv("HOME", mPath.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (mPath + "/.config").c_str(), 1);
-    }
-    ~ScratchHome() { std::filesystem::remove_all(mPath); }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 // User and system time of the process, in clock ticks.
 long cpuTicks(pid_t pid)
@@ -65,6 +46,7 @@ long cpuTicks(pid_t pid)
 
 struct Session
 {
+    // A home of the game's own, so that it never reads the user's settings.
     ScratchHome home;
     XScreen screen;
     std::unique_ptr<GameProcess> game;
