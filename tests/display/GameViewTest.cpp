@@ -1,5 +1,6 @@
 // The game view away from any window: its commands, keys, archive and frame pacing, drawn
 // into an off-screen context current on the test's thread.
+#include "ArenaBuilder.h"
 #include "MessageFields.h"
 #include "OffscreenGL.h"
 #include "RecordingApplication.h"
@@ -10,8 +11,6 @@
 #include "platform/interface/Keyboard.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
-#include "world/rock.h"
-#include "world/ship.h"
 
 #include <gtest/gtest.h>
 
@@ -223,18 +222,7 @@ TEST(GameViewTest, FrameResized_RecordsTheBoundsAndFitsTheViewport)
 class GameViewFrameTest : public ::testing::Test
 {
 protected:
-    GameViewFrameTest() : mLive(nullptr), mCopy(&mLive)
-    {
-        ship* craft = new ship(2.5f, &mLive);
-        craft->setLocation(0, 0, 0);
-        craft->setMom(0, 0, 0);
-        mCopy.addObject(craft, false);
-        mCopy.viewFrom(craft);
-        rock* stone = new rock(3.0f, &mLive);
-        stone->setLocation(0, 0, 10);
-        mCopy.addObject(stone, false);
-        mCopy.flushObjects();
-    }
+    GameViewFrameTest() : mLive(nullptr), mCopy(&mLive) { putShipFacingRock(mCopy, &mLive); }
 
     void SetUp() override
     {

@@ -1,3 +1,4 @@
+#include "ArenaBuilder.h"
 #include "DriverTestKit.h"
 
 #include "platform/app/AppDefs.h"
@@ -42,9 +43,8 @@ protected:
     ringMaster* arenaWith(bigtime_t workTime, CostlyObject** made = nullptr)
     {
         ringMaster* arena = new ringMaster(&driver->iRmLive);
-        CostlyObject* object = new CostlyObject(&driver->iRmLive, &clock, workTime);
-        arena->addObject(object, false);
-        arena->flushObjects();
+        CostlyObject* object =
+            putInPlay(*arena, new CostlyObject(&driver->iRmLive, &clock, workTime));
         if (made != nullptr)
             *made = object;
         return arena;

@@ -3,6 +3,7 @@
 // Game windows on the real display server, with an application of the test's own that can
 // serve an arena copy to every window that asks, as the real application does.
 
+#include "ArenaBuilder.h"
 #include "Eventually.h"
 #include "MessageFields.h"
 #include "RecordingApplication.h"
@@ -13,8 +14,6 @@
 #include "platform/app/LooperRegistry.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
-#include "world/rock.h"
-#include "world/ship.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +27,7 @@ protected:
     GameWindowFixture()
         : mApp([this](BMessage* message) { answer(message); }), mLive(nullptr), mCopy(&mLive)
     {
-        ship* craft = new ship(2.5f, &mLive);
-        craft->setLocation(0, 0, 0);
-        craft->setMom(0, 0, 0);
-        mCopy.addObject(craft, false);
-        mCopy.viewFrom(craft);
-        rock* stone = new rock(3.0f, &mLive);
-        stone->setLocation(0, 0, 10);
-        mCopy.addObject(stone, false);
-        mCopy.flushObjects();
+        putShipFacingRock(mCopy, &mLive);
         mKeys.setDefaults();
     }
 

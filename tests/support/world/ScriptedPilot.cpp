@@ -95,17 +95,3 @@ void GameRunner::run(int ticks)
     for (int i = 0; i < ticks; i++)
         tick();
 }
-
-ringMaster* newGame(ringMaster** handle)
-{
-    ringMaster* arena = new ringMaster(handle);
-    *handle = arena;
-    ship* player = new ship(2.5f, handle);
-    player->setLocation(0, 0, 0);
-    player->setMom(0, 0, 0);
-    arena->addObject(player, false);
-    arena->viewFrom(player);
-    arena->inputTo(player);
-    arena->flushObjects();
-    return arena;
-}

@@ -65,7 +65,3 @@ private:
     int mRocks = 0;
     int mTicks = 0;
 };
-
-// A new game as the application builds one: an arena with a ship of size 2.5 at rest at
-// the centre, as viewpoint and input object, flushed into play. The caller owns the arena.
-ringMaster* newGame(ringMaster** handle);
