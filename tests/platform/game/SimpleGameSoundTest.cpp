@@ -1,8 +1,8 @@
 #include "DiskAudioOutput.h"
-#include "TestSounds.h"
+#include "SoundFiles.h"
 
-#include "platform/support/EntryRef.h"
 #include "platform/game/SimpleGameSound.h"
+#include "platform/support/EntryRef.h"
 
 #include "ScratchDirectory.h"
 

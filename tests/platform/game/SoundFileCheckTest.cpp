@@ -1,4 +1,4 @@
-#include "TestSounds.h"
+#include "SoundFiles.h"
 
 #include "platform/game/SoundFileCheck.h"
 
