@@ -78,7 +78,7 @@ struct SnapshotSeen
 
 // An application, run on a thread of the test's, that takes every 'nwrm' snapshot, notes
 // what it holds and deletes it, as the real application does when no window needs it. It
-// takes part in drain().
+// records the markers of drain().
 class SnapshotCollector : public Drainable<BApplication>
 {
 public:

@@ -9,7 +9,8 @@
 
 class BLooper;
 
-// The marker's code. A looper that takes part records the markers it handles in a log.
+// The marker's code. A looper that drain() can wait for records the markers it handles in
+// a log.
 const uint32 kDrainMarker = 'mark';
 
 // Posts a marker to the looper and waits until it shows in log, where the looper records
