@@ -36,7 +36,8 @@ set(QUELL_SANITIZER_ENVIRONMENT
 #             [TIMEOUT seconds])
 # A GoogleTest program of every .cpp in FOLDER (default: the calling folder), whose cases
 # become CTest entries with the given labels. Nothing is made while the folder has no
-# sources. Every test process runs with HOME and XDG_CONFIG_HOME in a fresh folder.
+# sources. Every test process runs with HOME, XDG_CONFIG_HOME and XDG_DATA_HOME in a fresh
+# folder.
 function(quell_tests name)
     cmake_parse_arguments(ARG "" "FOLDER;TIMEOUT" "LINKS;LABELS;ENVIRONMENT" ${ARGN})
     set(folder ${CMAKE_CURRENT_SOURCE_DIR})
@@ -52,7 +53,7 @@ function(quell_tests name)
     endif()
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${folder})
-    target_link_libraries(${name} PRIVATE ${ARG_LINKS} quell_testsupport GTest::gtest
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS} quell_testmain GTest::gtest
                           GTest::gmock)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST

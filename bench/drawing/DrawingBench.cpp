@@ -1,6 +1,8 @@
 // One frame of a busy arena drawn on an off-screen 640x480 context: the box, a few dozen
 // rocks of assorted sizes, shield power-ups, shots, debris and the ship, from the ship's
 // camera and from the fixed camera outside the box.
+#include "OffscreenGL.h"
+
 #include "display/zuffView.h"
 #include "graphics/shapes.h"
 #include "world/fragment.h"
@@ -10,10 +12,8 @@
 #include "world/shieldThing.h"
 #include "world/ship.h"
 
-#include <GL/osmesa.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -21,29 +21,6 @@ namespace {
 
 const int kWidth = 640;
 const int kHeight = 480;
-
-class OffscreenContext
-{
-public:
-    OffscreenContext() : mPixels(static_cast<size_t>(kWidth) * kHeight * 4)
-    {
-        mContext = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-        mCurrent = mContext != nullptr &&
-                   OSMesaMakeCurrent(mContext, mPixels.data(), GL_UNSIGNED_BYTE, kWidth, kHeight);
-    }
-    ~OffscreenContext()
-    {
-        if (mContext != nullptr) {
-            OSMesaDestroyContext(mContext);
-        }
-    }
-    bool isCurrent() const { return mCurrent; }
-
-private:
-    std::vector<uint8_t> mPixels;
-    OSMesaContext mContext = nullptr;
-    bool mCurrent = false;
-};
 
 float spread(float low, float high)
 {
@@ -87,7 +64,7 @@ void fillBusyArena(ringMaster* arena, ringMaster** handle)
 
 void drawBusyArena(benchmark::State& state, bool global)
 {
-    OffscreenContext context;
+    OffscreenGL context(kWidth, kHeight);
     if (!context.isCurrent()) {
         state.SkipWithError("no OSMesa context");
         return;
@@ -127,7 +104,7 @@ void BM_BusyArenaFrame_GlobalView(benchmark::State& state)
 // or recomputed in immediate mode.
 void drawRockSpheres(benchmark::State& state, bool fromLists)
 {
-    OffscreenContext context;
+    OffscreenGL context(kWidth, kHeight);
     if (!context.isCurrent()) {
         state.SkipWithError("no OSMesa context");
         return;

@@ -1,42 +1,26 @@
 // The running game on an Xvfb of its own: the frame rate that each game window shows in its
 // title, the CPU use of the whole process, and its memory over a long game.
+#include "Eventually.h"
 #include "GameProcess.h"
-#include "XScreen.h"
+#include "ScratchHome.h"
+#include "x11/XScreen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <unistd.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
 const char* const kGameTitle = "Quellorbs!";
 const std::string kRatePrefix = "Quellorbs! - ";
 const double kMeasureSeconds = 6;
-
-// A home of the game's own, so that it never reads the user's settings.
-class ScratchHome
-{
-public:
-    ScratchHome()
-    {
-        char pattern[] = "/tmp/quellorbs-bench-XXXXXX";
-        mPath = mkdtemp(pattern);
-        std::filesystem::create_directories(mPath + "/.config");
-        setenv("HOME", mPath.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (mPath + "/.config").c_str(), 1);
-    }
-    ~ScratchHome() { std::filesystem::remove_all(mPath); }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
-};
 
 // User and system time of the process, in clock ticks.
 long cpuTicks(pid_t pid)
@@ -62,6 +46,7 @@ long cpuTicks(pid_t pid)
 
 struct Session
 {
+    // A home of the game's own, so that it never reads the user's settings.
     ScratchHome home;
     XScreen screen;
     std::unique_ptr<GameProcess> game;
@@ -71,7 +56,7 @@ struct Session
         if (!screen.started())
             return false;
         game = std::make_unique<GameProcess>(screen.display(), home.path());
-        return waitUntil([&] { return screen.windowsTitled(kGameTitle).size() == 1; }, 20);
+        return eventually([&] { return screen.windowsTitled(kGameTitle).size() == 1; }, 20s);
     }
 
     // Opens windows with '+' typed in the first one until there are count, and spreads
@@ -82,8 +67,8 @@ struct Session
         for (size_t open = 1; open < count; open++) {
             screen.focus(first);
             screen.xdotool("type +");
-            if (!waitUntil([&] { return screen.windowsTitledFrom(kGameTitle).size() == open + 1; },
-                           10))
+            if (!eventually([&] { return screen.windowsTitledFrom(kGameTitle).size() == open + 1; },
+                            10s))
                 return false;
         }
         std::vector<ScreenWindow> windows = screen.windowsTitledFrom(kGameTitle);
@@ -98,7 +83,7 @@ struct Session
     {
         for (const ScreenWindow& window : screen.windowsTitledFrom(kGameTitle)) {
             screen.focus(window);
-            screen.holdUntilTitled("r", window, kRatePrefix, 5);
+            screen.holdUntilTitled("r", window, kRatePrefix, 5s);
         }
     }
 

@@ -1,5 +1,6 @@
 // What a simulation tick and a snapshot cost as the arena fills, and how fast a whole game
 // runs when nothing paces it. The simulation's period is 33,333 µs.
+#include "ArenaBuilder.h"
 #include "ScriptedPilot.h"
 #include "TestClock.h"
 

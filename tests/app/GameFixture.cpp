@@ -26,10 +26,10 @@ void GameFixture::TearDown()
     mScratch.reset();
 }
 
-ScreenWindow GameFixture::waitForWindow(const std::string& title, double seconds)
+ScreenWindow GameFixture::waitForWindow(const std::string& title, std::chrono::milliseconds timeout)
 {
     ScreenWindow found;
-    bool appeared = waitUntil(
+    bool appeared = eventually(
         [&] {
             std::vector<ScreenWindow> matching = mScreen->windowsTitled(title);
             if (matching.size() != 1)
@@ -37,7 +37,7 @@ ScreenWindow GameFixture::waitForWindow(const std::string& title, double seconds
             found = matching.front();
             return true;
         },
-        seconds);
+        timeout);
     EXPECT_TRUE(appeared) << "no single window titled \"" << title << "\"";
     return found;
 }
@@ -80,13 +80,13 @@ Picture GameFixture::captureInside(const ScreenWindow& window) const
     return mScreen->capture({frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4});
 }
 
-bool GameFixture::pictureMoves(const ScreenWindow& window, double seconds)
+bool GameFixture::pictureMoves(const ScreenWindow& window, std::chrono::milliseconds timeout)
 {
     if (!mScreen->focus(window) || !mScreen->xdotool("type ="))
         return false;
     letRun(0.2);
     Picture first = captureInside(window);
-    return waitUntil([&] { return captureInside(window).differingPixels(first) > 0; }, seconds);
+    return eventually([&] { return captureInside(window).differingPixels(first) > 0; }, timeout);
 }
 
 void GameFixture::holdKeys(const ScreenWindow& window, const std::string& keys, double seconds)

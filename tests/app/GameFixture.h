@@ -2,9 +2,10 @@
 
 // Each test starts the real program on an X screen of its own and waits for its windows.
 
+#include "Eventually.h"
 #include "GameProcess.h"
 #include "ScratchDirectory.h"
-#include "XScreen.h"
+#include "x11/XScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ protected:
 
     // The single window of that exact title, waited for; fails the test when it does not
     // come.
-    ScreenWindow waitForWindow(const std::string& title, double seconds = 20);
+    ScreenWindow waitForWindow(const std::string& title,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(20));
     std::vector<ScreenWindow> gameWindows() const;
     ScreenWindow controlPanel() const;
 
@@ -42,10 +44,11 @@ protected:
     Picture capturePanel(const ScreenRect& region) const;
     // The inside of a window, away from its edges.
     Picture captureInside(const ScreenWindow& window) const;
-    // Whether the window's picture changes within seconds. The window is switched to the
+    // Whether the window's picture changes within the timeout. The window is switched to the
     // camera outside the box first, which has every drifting rock in view (the ship's own
     // view may have none ahead of it).
-    bool pictureMoves(const ScreenWindow& window, double seconds = 10);
+    bool pictureMoves(const ScreenWindow& window,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
     // Holds an X key name down in the focused window for seconds.
     void holdKeys(const ScreenWindow& window, const std::string& keys, double seconds);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // Shots leave the ship's nose, so they fly through the middle of a window that rides with
@@ -48,7 +50,7 @@ TEST_F(GameFixture, FireKeyHeld_PlaysShotSoundAndPutsShotsOnScreen)
     ASSERT_TRUE(mScreen->xdotool("keyup Down"));
 
     EXPECT_GT(litFiring, litBefore + 100) << "no shot crossed the middle of the view";
-    EXPECT_TRUE(waitUntil([&] { return mGame->soundAfter(audioBefore); }, 5))
+    EXPECT_TRUE(eventually([&] { return mGame->soundAfter(audioBefore); }, 5s))
         << "the sound output stayed silent";
 }
 
@@ -64,8 +66,8 @@ TEST_F(GameFixture, FlightFiringWhileTurning_DestroysRockAndScoreChanges)
     bool scored = false;
     for (const char* turn : sweeps) {
         ASSERT_TRUE(mScreen->xdotool(std::string("keydown ") + turn));
-        scored = waitUntil(
-            [&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 20);
+        scored = eventually(
+            [&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 20s);
         mScreen->xdotool(std::string("keyup ") + turn);
         if (scored)
             break;
@@ -78,11 +80,11 @@ TEST_F(GameFixture, FrameRateKey_ShowsQuestionMarkThenRateInTitle)
 {
     ScreenWindow game = waitForWindow(kGameTitle);
     ASSERT_TRUE(mScreen->focus(game));
-    ASSERT_TRUE(mScreen->holdUntilTitled("r", game, "Quellorbs! - ?", 10))
+    ASSERT_TRUE(mScreen->holdUntilTitled("r", game, "Quellorbs! - ?", 10s))
         << "the title never showed \"Quellorbs! - ?\"";
 
     std::string rate;
-    bool measured = waitUntil(
+    bool measured = eventually(
         [&] {
             std::vector<ScreenWindow> windows = mScreen->windowsTitledFrom("Quellorbs! - ");
             if (windows.size() != 1 || windows[0].title == "Quellorbs! - ?")
@@ -90,7 +92,7 @@ TEST_F(GameFixture, FrameRateKey_ShowsQuestionMarkThenRateInTitle)
             rate = windows[0].title.substr(std::string("Quellorbs! - ").size());
             return true;
         },
-        10);
+        10s);
     ASSERT_TRUE(measured) << "the title never showed a rate";
     ASSERT_FALSE(rate.empty());
     EXPECT_TRUE(std::all_of(rate.begin(), rate.end(), ::isdigit)) << rate;
@@ -103,13 +105,13 @@ TEST_F(GameFixture, ShieldsLost_NewGameRestoresShieldBar)
     ASSERT_TRUE(mScreen->focus(game));
     // Flying about the box at full thrust runs into rocks sooner or later.
     ASSERT_TRUE(mScreen->xdotool("keydown w keydown KP_Up"));
-    bool hit = waitUntil(
-        [&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) > 0; }, 120);
+    bool hit = eventually(
+        [&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) > 0; }, 120s);
     mScreen->xdotool("keyup w keyup KP_Up");
     ASSERT_TRUE(hit) << "the ship never lost shields";
 
     clickOnPanel(panel::kNewGame);
-    EXPECT_TRUE(waitUntil(
-        [&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) == 0; }, 10))
+    EXPECT_TRUE(eventually(
+        [&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) == 0; }, 10s))
         << "the shield bar did not come back full";
 }

@@ -1,6 +1,8 @@
 // Ending the program from the control panel.
 #include "GameFixture.h"
 
+using namespace std::chrono_literals;
+
 namespace {
 
 enum class Ending
@@ -33,7 +35,7 @@ TEST_P(ShutdownTest, PanelAsksToQuit_ProgramEndsWithStatusZero)
     const ShutdownCase& which = GetParam();
     for (int i = 0; i < which.extraWindows; i++) {
         clickOnPanel(panel::kNewWindow);
-        ASSERT_TRUE(waitUntil([&] { return gameWindows().size() == size_t(i + 2); }, 10));
+        ASSERT_TRUE(eventually([&] { return gameWindows().size() == size_t(i + 2); }, 10s));
     }
     // Let the game run a little, so that shutdown meets the loops at work.
     letRun(1);
@@ -43,8 +45,8 @@ TEST_P(ShutdownTest, PanelAsksToQuit_ProgramEndsWithStatusZero)
         ASSERT_TRUE(mScreen->requestClose(mPanel));
 
     int status = -1;
-    ASSERT_TRUE(mGame->waitForExit(20, &status)) << "the program is still running:\n"
-                                                 << mGame->threadStacks();
+    ASSERT_TRUE(mGame->waitForExit(20s, &status)) << "the program is still running:\n"
+                                                  << mGame->threadStacks();
     EXPECT_EQ(0, status);
 }
 

@@ -1,6 +1,8 @@
 // What the player sees when the game starts.
 #include "GameFixture.h"
 
+using namespace std::chrono_literals;
+
 TEST_F(GameFixture, ProgramStarted_ShowsControlPanelAndOneGameWindowWhereTheyBelong)
 {
     EXPECT_EQ((ScreenRect{14, 149, 150, 439}), mPanel.frame);
@@ -15,7 +17,7 @@ TEST_F(GameFixture, ProgramStarted_ShowsControlPanelAndOneGameWindowWhereTheyBel
 TEST_F(GameFixture, GameRunning_GameWindowPictureMovesFromFrameToFrame)
 {
     ScreenWindow game = waitForWindow(kGameTitle);
-    ASSERT_TRUE(waitUntil([&] { return captureInside(game).litPixels() > 0; }, 10))
+    ASSERT_TRUE(eventually([&] { return captureInside(game).litPixels() > 0; }, 10s))
         << "the game window never drew anything";
     EXPECT_TRUE(pictureMoves(game));
 }

@@ -1,16 +1,19 @@
 // Further game windows, each drawing the same game.
 #include "GameFixture.h"
 
+using namespace std::chrono_literals;
+
 TEST_F(GameFixture, NewWindowClickedAndPlusTyped_EachOpensAnotherDrawingWindow)
 {
     ScreenWindow first = waitForWindow(kGameTitle);
     clickOnPanel(panel::kNewWindow);
-    ASSERT_TRUE(waitUntil([&] { return gameWindows().size() == 2; }, 10))
+    ASSERT_TRUE(eventually([&] { return gameWindows().size() == 2; }, 10s))
         << "New Window opened no window";
 
     ASSERT_TRUE(mScreen->focus(first));
     ASSERT_TRUE(mScreen->xdotool("type +"));
-    ASSERT_TRUE(waitUntil([&] { return gameWindows().size() == 3; }, 10)) << "'+' opened no window";
+    ASSERT_TRUE(eventually([&] { return gameWindows().size() == 3; }, 10s))
+        << "'+' opened no window";
 
     // New windows open on top of each other at the default frame; each must draw. Moving
     // them apart lets each be seen.
@@ -18,15 +21,15 @@ TEST_F(GameFixture, NewWindowClickedAndPlusTyped_EachOpensAnotherDrawingWindow)
     for (size_t i = 0; i < games.size(); i++)
         ASSERT_TRUE(mScreen->xdotool("windowmove --sync " + std::to_string(games[i].id) + " " +
                                      std::to_string(200 + 360 * i) + " 500"));
-    ASSERT_TRUE(waitUntil(
+    ASSERT_TRUE(eventually(
         [&] {
             games = gameWindows();
             return games.size() == 3 && games[0].frame.top == 500 && games[1].frame.top == 500 &&
                    games[2].frame.top == 500;
         },
-        10));
+        10s));
     for (const ScreenWindow& game : games) {
-        EXPECT_TRUE(waitUntil([&] { return captureInside(game).litPixels() > 0; }, 10))
+        EXPECT_TRUE(eventually([&] { return captureInside(game).litPixels() > 0; }, 10s))
             << "window at " << game.frame.left << " drew nothing";
         EXPECT_TRUE(pictureMoves(game)) << "window at " << game.frame.left << " stood still";
     }
@@ -36,5 +39,5 @@ TEST_F(GameFixture, KeyConfigClicked_ShowsKeyConfigurationWindowForNewDocument)
 {
     EXPECT_TRUE(mScreen->windowsTitledFrom("Quellorbs! Key Config").empty());
     clickOnPanel(panel::kKeyConfig);
-    EXPECT_NE(0u, waitForWindow("Quellorbs! Key Config - New", 10).id);
+    EXPECT_NE(0u, waitForWindow("Quellorbs! Key Config - New", 10s).id);
 }

@@ -1,3 +1,4 @@
+#include "ArenaBuilder.h"
 #include "DrawingFixture.h"
 #include "Matrices.h"
 
@@ -15,22 +16,9 @@ class ArenaDrawingTest : public DrawingFixture
 {
 protected:
     // Puts the object into play in the test's arena, which owns it from now on.
-    template <class Object> Object* add(Object* object)
-    {
-        mArena->addObject(object, false);
-        mArena->flushObjects();
-        return object;
-    }
+    template <class Object> Object* add(Object* object) { return putInPlay(*mArena, object); }
 
-    ship* addShipAtCentre()
-    {
-        ship* craft = add(new ship(2.5f, handle()));
-        craft->setLocation(0, 0, 0);
-        craft->setMom(0, 0, 0);
-        mArena->viewFrom(craft);
-        mArena->inputTo(craft);
-        return craft;
-    }
+    ship* addShipAtCentre() { return putShipAtCentre(*mArena, handle()); }
 };
 
 void expectMatrixNear(const Matrix4& actual, const Matrix4& expected)

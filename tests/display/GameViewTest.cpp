@@ -1,16 +1,16 @@
 // The game view away from any window: its commands, keys, archive and frame pacing, drawn
 // into an off-screen context current on the test's thread.
-#include "ManualClock.h"
+#include "ArenaBuilder.h"
+#include "MessageFields.h"
 #include "OffscreenGL.h"
-#include "TestApplication.h"
+#include "RecordingApplication.h"
+#include "TestClock.h"
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
 #include "platform/interface/Keyboard.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
-#include "world/rock.h"
-#include "world/ship.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST_F(GameViewKeysTest, PlusKey_PostsOneNewWindowRequestPerKeyDown)
     view->KeyDown("+", 1);
     view->KeyDown("", 0);
     mApp.sync();
-    EXPECT_EQ(2, mApp.app().count(kMsgNewGameWindow));
+    EXPECT_EQ(2, mApp.log().count(kMsgNewGameWindow));
     EXPECT_FALSE(view->iBGlobalView);
 }
 
@@ -175,7 +175,7 @@ TEST_F(GameViewKeysTest, EqualsKey_FlipsTheGlobalViewAndSendsNoWindowCommand)
     view->KeyDown("=", 1);
     EXPECT_FALSE(view->iBGlobalView);
     mApp.sync();
-    EXPECT_EQ(0, mApp.app().count(kMsgNewGameWindow));
+    EXPECT_EQ(0, mApp.log().count(kMsgNewGameWindow));
 }
 
 TEST_F(GameViewKeysTest, HeldWindowKey_AnotherKeyDown_TurnsTheViewOneStepMore)
@@ -222,18 +222,7 @@ TEST(GameViewTest, FrameResized_RecordsTheBoundsAndFitsTheViewport)
 class GameViewFrameTest : public ::testing::Test
 {
 protected:
-    GameViewFrameTest() : mLive(nullptr), mCopy(&mLive)
-    {
-        ship* craft = new ship(2.5f, &mLive);
-        craft->setLocation(0, 0, 0);
-        craft->setMom(0, 0, 0);
-        mCopy.addObject(craft, false);
-        mCopy.viewFrom(craft);
-        rock* stone = new rock(3.0f, &mLive);
-        stone->setLocation(0, 0, 10);
-        mCopy.addObject(stone, false);
-        mCopy.flushObjects();
-    }
+    GameViewFrameTest() : mLive(nullptr), mCopy(&mLive) { putShipFacingRock(mCopy, &mLive); }
 
     void SetUp() override
     {
@@ -258,7 +247,7 @@ protected:
 
 TEST_F(GameViewFrameTest, TwoCopies10MillisecondsApart_SecondFrameWaitsForTheFramePeriod)
 {
-    ManualClock clock;
+    TestClock clock;
     BMessage message = snapshot();
 
     mView->newRingMaster(&message);
@@ -282,20 +271,20 @@ TEST_F(GameViewFrameTest, CopyArriving_IsDrawnAndHandedBackWithTheNextRequest)
 
     EXPECT_GT(mGL.pixelsOtherThan(0, 0, 0), 2000);
     BMessage request;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgSnapshotRequest, &request));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, &request));
     EXPECT_EQ(&mCopy, pointerField(request, "ringMaster"));
     EXPECT_TRUE(request.HasPointer("zuffWindow"));
 }
 
 TEST_F(GameViewFrameTest, MessageWithoutCopy_DrawsNothingAndAsksForNothing)
 {
-    ManualClock clock;
+    TestClock clock;
     BMessage empty(kMsgNewSnapshot);
 
     mView->newRingMaster(&empty);
 
     mApp.sync();
-    EXPECT_EQ(0, mApp.app().count(kMsgSnapshotRequest));
+    EXPECT_EQ(0, mApp.log().count(kMsgSnapshotRequest));
     EXPECT_EQ(0, mView->iTtLastDraw);
     EXPECT_EQ(0, mGL.pixelsOtherThan(0, 0, 0));
 }
@@ -308,7 +297,7 @@ TEST_F(GameViewFrameTest, NullCopy_DrawsNothingButAsksAgainAtTheFrameRate)
     mView->newRingMaster(&nothing);
 
     BMessage request;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgSnapshotRequest, &request));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, &request));
     EXPECT_FALSE(request.HasPointer("ringMaster"));
     EXPECT_NE(0, mView->iTtLastDraw);
 }

@@ -1,18 +1,20 @@
 #include "DriverTestKit.h"
 
+#include "Eventually.h"
+
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 
-#include <chrono>
-#include <thread>
-
-SnapshotCollector::SnapshotCollector() : BApplication("application/x-vnd.quellorbs-driver-test") {}
+SnapshotCollector::SnapshotCollector()
+    : Drainable<BApplication>("application/x-vnd.quellorbs-driver-test")
+{
+}
 
 void SnapshotCollector::MessageReceived(BMessage* message)
 {
     if (message->what != kMsgNewSnapshot) {
-        BApplication::MessageReceived(message);
+        Drainable<BApplication>::MessageReceived(message);
         return;
     }
     void* pointer = nullptr;
@@ -34,16 +36,7 @@ void SnapshotCollector::MessageReceived(BMessage* message)
 
 bool SnapshotCollector::waitFor(size_t count)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            if (mSeen.size() >= count)
-                return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return eventually([&] { return seen().size() >= count; });
 }
 
 std::vector<SnapshotSeen> SnapshotCollector::seen()

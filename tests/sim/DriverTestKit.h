@@ -1,7 +1,10 @@
 #pragma once
 
-// What the driver's tests share: a clock they control, an object whose motion costs a
-// chosen amount of (test) time, and an application that collects the snapshots.
+// What the driver's tests share: an object whose motion costs a chosen amount of test clock
+// time, and an application that collects the snapshots.
+
+#include "Drain.h"
+#include "TestClock.h"
 
 #include "platform/app/Application.h"
 #include "platform/kernel/OS.h"
@@ -12,56 +15,13 @@
 #include <mutex>
 #include <vector>
 
-// A clock that stands still until someone sleeps or advances it; sleeping moves it on at
-// once, so a paced loop runs at full speed while every interval it asks for is recorded.
-class InstantClock : public SystemClock
-{
-public:
-    explicit InstantClock(bigtime_t start) : mNow(start) {}
-
-    bigtime_t now() override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mNow;
-    }
-    void sleep(bigtime_t microseconds) override
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mSleeps.push_back(microseconds);
-        mNow += microseconds;
-    }
-    void advance(bigtime_t microseconds)
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mNow += microseconds;
-    }
-    std::vector<bigtime_t> sleeps()
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        return mSleeps;
-    }
-
-private:
-    std::mutex mMutex;
-    bigtime_t mNow;
-    std::vector<bigtime_t> mSleeps;
-};
-
-// Installs a clock for the lifetime of the object.
-class ClockInstallation
-{
-public:
-    explicit ClockInstallation(SystemClock* clock) { set_system_clock(clock); }
-    ~ClockInstallation() { set_system_clock(nullptr); }
-};
-
 // A rock-typed object (so no new wave is thrown) whose every move costs workTime of the
 // installed test clock and runs onMove, on the driver's thread. It raises *deleted when it
 // goes.
 class CostlyObject : public gameObject
 {
 public:
-    CostlyObject(ringMaster** handle, InstantClock* clock, bigtime_t workTime)
+    CostlyObject(ringMaster** handle, TestClock* clock, bigtime_t workTime)
         : gameObject(1.0f, handle), mClock(clock), mWorkTime(workTime)
     {
         setLocation(0, 0, 0);
@@ -102,7 +62,7 @@ public:
 private:
     CostlyObject(const CostlyObject& other) = default;
 
-    InstantClock* mClock;
+    TestClock* mClock;
     bigtime_t mWorkTime;
 };
 
@@ -117,8 +77,9 @@ struct SnapshotSeen
 };
 
 // An application, run on a thread of the test's, that takes every 'nwrm' snapshot, notes
-// what it holds and deletes it, as the real application does when no window needs it.
-class SnapshotCollector : public BApplication
+// what it holds and deletes it, as the real application does when no window needs it. It
+// records the markers of drain().
+class SnapshotCollector : public Drainable<BApplication>
 {
 public:
     SnapshotCollector();

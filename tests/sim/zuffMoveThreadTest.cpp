@@ -1,8 +1,9 @@
+#include "ArenaBuilder.h"
 #include "DriverTestKit.h"
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
-#include "platform/app/AppDefs.h"
 #include "sim/zuffMoveThread.h"
 #include "world/ringMaster.h"
 
@@ -21,7 +22,7 @@ protected:
     {
         app = new SnapshotCollector();
         appThread = std::thread([this] { app->Run(); });
-        driver = new zuffMoveThread(nullptr, zuffMoveThread::kStandaloneMode);
+        driver = new Drainable<zuffMoveThread>(nullptr, zuffMoveThread::kStandaloneMode);
         driver->Run();
     }
 
@@ -42,9 +43,8 @@ protected:
     ringMaster* arenaWith(bigtime_t workTime, CostlyObject** made = nullptr)
     {
         ringMaster* arena = new ringMaster(&driver->iRmLive);
-        CostlyObject* object = new CostlyObject(&driver->iRmLive, &clock, workTime);
-        arena->addObject(object, false);
-        arena->flushObjects();
+        CostlyObject* object =
+            putInPlay(*arena, new CostlyObject(&driver->iRmLive, &clock, workTime));
         if (made != nullptr)
             *made = object;
         return arena;
@@ -57,13 +57,21 @@ protected:
         driver->PostMessage(&message);
     }
 
-    void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
+    // Returns once the driver has handled everything posted to it so far and, while it
+    // ticks, one tick more, and the application every snapshot published by then. While
+    // the driver ticks, the next tick waits in its queue whenever it handles another
+    // message, so the second marker lines up behind a tick.
+    void settle()
+    {
+        EXPECT_TRUE(drain(*driver, driver->markers));
+        EXPECT_TRUE(drain(*driver, driver->markers));
+        EXPECT_TRUE(drain(*app, app->markers));
+    }
 
-    InstantClock clock{kStart};
-    ClockInstallation installed{&clock};
+    TestClock clock{kStart};
     SnapshotCollector* app = nullptr;
     std::thread appThread;
-    zuffMoveThread* driver = nullptr;
+    Drainable<zuffMoveThread>* driver = nullptr;
     // What objects and hooks running on the driver's thread report; members, since the
     // driver ticks on until TearDown, after a test body's locals are gone.
     std::atomic<int> ticksWithAnotherTickQueued{0};

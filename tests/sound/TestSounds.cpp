@@ -1,11 +1,9 @@
 #include "TestSounds.h"
 
-#include "AiffReader.h"
 #include "DiskAudioOutput.h"
 
 #include "platform/app/Application.h"
 
-#include <filesystem>
 #include <memory>
 
 const std::vector<EffectFile>& effectFiles()
@@ -25,18 +23,6 @@ const std::vector<EffectFile>& effectFiles()
 std::ostream& operator<<(std::ostream& out, const EffectFile& effect)
 {
     return out << effect.fileName << " (" << static_cast<int>(effect.which) << ")";
-}
-
-double effectSeconds(const std::string& fileName)
-{
-    AiffSound sound;
-    std::string why;
-    return readAiff(soundsBesideExecutable() + "/" + fileName, sound, why) ? sound.seconds() : 0;
-}
-
-std::string soundsBesideExecutable()
-{
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "ZuffSounds").string();
 }
 
 BApplication& testApplication()

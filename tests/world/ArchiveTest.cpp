@@ -1,4 +1,3 @@
-#include "ScriptedPilot.h"
 #include "TestClock.h"
 
 #include "platform/app/Message.h"

@@ -1,4 +1,4 @@
-#include "TestClock.h"
+#include "ArenaFixture.h"
 
 #include "world/createFunctions.h"
 #include "world/fragment.h"
@@ -13,24 +13,13 @@
 
 namespace {
 
-class FragmentTest : public ::testing::Test
+class FragmentTest : public ArenaFixture
 {
 protected:
-    FragmentTest() : arena(new ringMaster(&live)) { live = arena; }
-    ~FragmentTest() override { delete arena; }
-
     fragment* inPlay(int lifetime)
     {
-        auto* debris = new fragment(1.5f, 1, 0.71f, 0.2f, lifetime, &live);
-        debris->setLocation(0, 0, 0).setMom(0.1f, 0, 0);
-        arena->addObject(debris, false);
-        arena->flushObjects();
-        return debris;
+        return ArenaFixture::inPlay(new fragment(1.5f, 1, 0.71f, 0.2f, lifetime, &live), 0, 0.1f);
     }
-
-    TestClock clock;
-    ringMaster* live = nullptr;
-    ringMaster* arena;
 };
 
 struct LifetimeCase

@@ -1,3 +1,4 @@
+#include "ArenaBuilder.h"
 #include "MessageRecorders.h"
 #include "ScriptedPilot.h"
 #include "TestClock.h"

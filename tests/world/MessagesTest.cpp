@@ -1,6 +1,5 @@
+#include "ArenaFixture.h"
 #include "MessageRecorders.h"
-#include "ScriptedPilot.h"
-#include "TestClock.h"
 
 #include "protocol/MessageCodes.h"
 #include "world/projectile.h"
@@ -15,10 +14,16 @@
 
 namespace {
 
-class MessagesTest : public ::testing::Test
+class MessagesTest : public ArenaFixture
 {
 protected:
-    ~MessagesTest() override { delete arena; }
+    MessagesTest() : ArenaFixture(Start::Later) {}
+    // The arena goes before the recording application and sound player do.
+    ~MessagesTest() override
+    {
+        delete arena;
+        arena = nullptr;
+    }
 
     // A new game, with the messages of its making already received and forgotten.
     void startGame()
@@ -28,14 +33,6 @@ protected:
         recorded.settle();
         recorded.application().clear();
         recorded.sounds().clear();
-    }
-
-    template <class T> T* inPlay(T* object, float x, float vx)
-    {
-        object->setLocation(x, 0, 0).setMom(vx, 0, 0);
-        arena->addObject(object, false);
-        arena->flushObjects();
-        return object;
     }
 
     std::vector<float> shieldsReported()
@@ -49,11 +46,7 @@ protected:
         return values;
     }
 
-    TestClock clock;
     RecordedMessages recorded;
-    ringMaster* live = nullptr;
-    ringMaster* arena = nullptr;
-    ship* player = nullptr;
 };
 
 TEST_F(MessagesTest, NewShip_ReportsFullShieldsAndPlaysNewGame)

@@ -1,4 +1,4 @@
-#include "TestClock.h"
+#include "ArenaFixture.h"
 
 #include "platform/app/Message.h"
 #include "world/projectile.h"
@@ -15,27 +15,7 @@
 
 namespace {
 
-class ProjectileTest : public ::testing::Test
-{
-protected:
-    ProjectileTest() : arena(new ringMaster(&live)) { live = arena; }
-    ~ProjectileTest() override { delete arena; }
-
-    template <class T> T* inPlay(T* object, GLvector location, GLvector velocity)
-    {
-        object->setLocation(location.iGlfX, location.iGlfY, location.iGlfZ);
-        object->setMom(velocity.iGlfX, velocity.iGlfY, velocity.iGlfZ);
-        arena->addObject(object, false);
-        arena->flushObjects();
-        return object;
-    }
-
-    bool listed(gameObject* object) const { return arena->iBlObjects.HasItem(object); }
-
-    TestClock clock;
-    ringMaster* live = nullptr;
-    ringMaster* arena;
-};
+using ProjectileTest = ArenaFixture;
 
 TEST_F(ProjectileTest, New_StartsBlueAndGreenWithThreeWallContactsLeft)
 {

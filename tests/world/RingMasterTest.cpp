@@ -1,5 +1,4 @@
-#include "ScriptedPilot.h"
-#include "TestClock.h"
+#include "ArenaFixture.h"
 #include "TestObject.h"
 
 #include "controls/keyMapper.h"
@@ -20,33 +19,14 @@
 namespace {
 
 // An arena reached through its handle, as the simulation driver keeps it.
-class ArenaTest : public ::testing::Test
+class ArenaTest : public ArenaFixture
 {
 protected:
-    ArenaTest() : arena(new ringMaster(&live)) { live = arena; }
-    ~ArenaTest() override { delete arena; }
-
     // A test object put straight into play.
     TestObject* listed(float size, float x, float y = 0, float z = 0)
     {
-        TestObject* object = new TestObject(size, &live);
-        object->setLocation(x, y, z).setMom(0, 0, 0);
-        arena->addObject(object, false);
-        arena->flushObjects();
-        return object;
+        return inPlay(new TestObject(size, &live), GLvector(x, y, z));
     }
-
-    std::vector<gameObject*> inPlay() const
-    {
-        std::vector<gameObject*> objects;
-        for (int32 i = 0; i < arena->iBlObjects.CountItems(); i++)
-            objects.push_back(static_cast<gameObject*>(arena->iBlObjects.ItemAt(i)));
-        return objects;
-    }
-
-    TestClock clock;
-    ringMaster* live = nullptr;
-    ringMaster* arena;
 };
 
 TEST_F(ArenaTest, Flush_ReceivedObjectReplacesNamesake_ObjectsBeforeItMoveBehind)

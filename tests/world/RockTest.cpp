@@ -1,5 +1,4 @@
-#include "ScriptedPilot.h"
-#include "TestClock.h"
+#include "ArenaFixture.h"
 
 #include "platform/app/Message.h"
 #include "world/createFunctions.h"
@@ -17,34 +16,7 @@
 
 namespace {
 
-class RockTest : public ::testing::Test
-{
-protected:
-    RockTest() : arena(new ringMaster(&live)) { live = arena; }
-    ~RockTest() override { delete arena; }
-
-    template <class T> T* inPlay(T* object, float x, float vx)
-    {
-        object->setLocation(x, 0, 0).setMom(vx, 0, 0);
-        arena->addObject(object, false);
-        arena->flushObjects();
-        return object;
-    }
-
-    int countNew(int type) const
-    {
-        int count = 0;
-        for (int32 i = 0; i < arena->iBlNewObjects.CountItems(); i++) {
-            if (static_cast<gameObject*>(arena->iBlNewObjects.ItemAt(i))->type() == type)
-                count++;
-        }
-        return count;
-    }
-
-    TestClock clock;
-    ringMaster* live = nullptr;
-    ringMaster* arena;
-};
+using RockTest = ArenaFixture;
 
 struct BreakCase
 {

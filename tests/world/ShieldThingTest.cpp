@@ -1,5 +1,4 @@
-#include "ScriptedPilot.h"
-#include "TestClock.h"
+#include "ArenaFixture.h"
 
 #include "platform/app/Message.h"
 #include "world/projectile.h"
@@ -13,27 +12,15 @@
 
 namespace {
 
-class ShieldThingTest : public ::testing::Test
+class ShieldThingTest : public ArenaFixture
 {
 protected:
-    ShieldThingTest() : arena(newGame(&live)), player(static_cast<ship*>(arena->iGoInput)) {}
-    ~ShieldThingTest() override { delete arena; }
+    ShieldThingTest() : ArenaFixture(Start::NewGame) {}
 
     shieldThing* powerUpInPlay(float size, float x)
     {
-        auto* powerUp = new shieldThing(size, &live);
-        powerUp->setLocation(x, 0, 0).setMom(0.25f, 0, 0);
-        arena->addObject(powerUp, false);
-        arena->flushObjects();
-        return powerUp;
+        return inPlay(new shieldThing(size, &live), x, 0.25f);
     }
-
-    bool listed(gameObject* object) const { return arena->iBlObjects.HasItem(object); }
-
-    TestClock clock;
-    ringMaster* live = nullptr;
-    ringMaster* arena;
-    ship* player;
 };
 
 TEST_F(ShieldThingTest, JustAboveHalf_VanishesOnFirstMoveWithoutMoving)

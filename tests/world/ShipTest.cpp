@@ -1,5 +1,5 @@
+#include "ArenaFixture.h"
 #include "ScriptedPilot.h"
-#include "TestClock.h"
 
 #include "platform/app/Message.h"
 #include "world/fragment.h"
@@ -17,21 +17,10 @@
 
 namespace {
 
-class ShipTest : public ::testing::Test
+class ShipTest : public ArenaFixture
 {
 protected:
-    ShipTest() : arena(newGame(&live)), player(static_cast<ship*>(arena->iGoInput)) {}
-    ~ShipTest() override { delete arena; }
-
-    int countNew(int type) const
-    {
-        int count = 0;
-        for (int32 i = 0; i < arena->iBlNewObjects.CountItems(); i++) {
-            if (static_cast<gameObject*>(arena->iBlNewObjects.ItemAt(i))->type() == type)
-                count++;
-        }
-        return count;
-    }
+    ShipTest() : ArenaFixture(Start::NewGame) {}
 
     projectile* lastShot() const
     {
@@ -48,11 +37,6 @@ protected:
         player->setMom(0, 0, 0);
         other.collisionCheck(*player);
     }
-
-    TestClock clock;
-    ringMaster* live = nullptr;
-    ringMaster* arena;
-    ship* player;
 };
 
 TEST_F(ShipTest, New_FullShieldsAxesAlignedAndLightHull)

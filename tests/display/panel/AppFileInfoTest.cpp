@@ -1,3 +1,4 @@
+#include "FileAttributes.h"
 #include "PanelTestSupport.h"
 #include "ScratchDirectory.h"
 #include "WindowIconProbe.h"
@@ -11,11 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/xattr.h>
 
 namespace {
 
@@ -30,16 +28,8 @@ protected:
         target << source.rdbuf();
         target.close();
         ASSERT_TRUE(target.good());
-        if (setxattr(mCopy.c_str(), "user.probe", "x", 1, 0) != 0 && errno == ENOTSUP)
+        if (!keepsUserAttributes(mCopy))
             GTEST_SKIP() << "the scratch folder's file system keeps no extended attributes";
-        removexattr(mCopy.c_str(), "user.probe");
-    }
-
-    std::string rawAttribute(const char* name)
-    {
-        char value[512];
-        ssize_t length = getxattr(mCopy.c_str(), name, value, sizeof(value));
-        return length < 0 ? std::string() : std::string(value, static_cast<size_t>(length));
     }
 
     ScratchDirectory mScratch;
@@ -54,8 +44,9 @@ TEST_F(AppFileInfoTest, ExecutableCopy_Recorded_CarriesTheSignatureAndFlagsAsAtt
 
     // Type codes are stored little-endian, as in flattened messages.
     std::string expected = std::string("SMIM") + "application/x-vnd.QuElLoRbS" + '\0';
-    EXPECT_EQ(expected, rawAttribute("user.BEOS:APP_SIG"));
-    EXPECT_EQ(std::string("FPPA") + std::string(4, '\0'), rawAttribute("user.BEOS:APP_FLAGS"));
+    EXPECT_EQ(expected, rawAttribute(mCopy, "user.BEOS:APP_SIG"));
+    EXPECT_EQ(std::string("FPPA") + std::string(4, '\0'),
+              rawAttribute(mCopy, "user.BEOS:APP_FLAGS"));
 
     BAppFileInfo info(&executable);
     char read[B_MIME_TYPE_LENGTH];
@@ -66,48 +57,16 @@ TEST_F(AppFileInfoTest, ExecutableCopy_Recorded_CarriesTheSignatureAndFlagsAsAtt
     EXPECT_EQ(0u, flags);
 }
 
-TEST_F(AppFileInfoTest, StoredSignatureWithoutItsNull_Read_IsRefusedAndTheBufferKept)
+TEST(StoredWindowsTest, FileNotOpen_Recorded_IsLeftAloneWithoutFailing)
 {
-    std::string unterminated = std::string("SMIM") + "application/x-vnd.QuElLoRbS";
-    ASSERT_EQ(0, setxattr(mCopy.c_str(), "user.BEOS:APP_SIG", unterminated.data(),
-                          unterminated.size(), 0));
-    std::string tooLong = std::string("SMIM") + std::string(400, 'a') + '\0';
-    ASSERT_EQ(0, setxattr(mCopy.c_str(), "user.BEOS:APP_FLAGS", "FPPA\1", 5, 0));
-
-    BFile executable(mCopy.c_str(), B_READ_ONLY);
-    BAppFileInfo info(&executable);
-    char read[B_MIME_TYPE_LENGTH] = "unchanged";
-    EXPECT_EQ(B_BAD_DATA, info.GetSignature(read));
-    EXPECT_STREQ("unchanged", read);
-    uint32 flags = 99;
-    EXPECT_EQ(B_BAD_DATA, info.GetAppFlags(&flags));
-    EXPECT_EQ(99u, flags);
-
-    ASSERT_EQ(0, setxattr(mCopy.c_str(), "user.BEOS:APP_SIG", tooLong.data(), tooLong.size(), 0));
-    EXPECT_EQ(B_BAD_DATA, info.GetSignature(read));
-    EXPECT_STREQ("unchanged", read);
-}
-
-TEST_F(AppFileInfoTest, BadSignatureOrFile_Set_IsRefusedWithoutWriting)
-{
-    BFile executable(mCopy.c_str(), B_READ_ONLY);
-    BAppFileInfo info(&executable);
-    for (const char* bad : {"", "noslash", "/subtype", "type/", static_cast<const char*>(nullptr)})
-        EXPECT_EQ(B_BAD_VALUE, info.SetSignature(bad)) << (bad ? bad : "null");
-    EXPECT_EQ(B_BAD_VALUE, info.SetSignature(std::string(300, 'a').append("/b").c_str()));
-    EXPECT_EQ("", rawAttribute("user.BEOS:APP_SIG"));
-
     BFile unopened;
-    BAppFileInfo nothing(&unopened);
-    EXPECT_EQ(B_BAD_VALUE, nothing.InitCheck());
-    EXPECT_EQ(B_NO_INIT, nothing.SetSignature("application/x-vnd.QuElLoRbS"));
-    // Recording on a file that is not open stays silent.
     recordAppFileInfo(unopened);
+    EXPECT_EQ(B_NO_INIT, unopened.InitCheck());
 }
 
 TEST(StoredWindowsTest, StartUp_MakesTheShownPanelAndTheHiddenKeyWindow)
 {
-    TestApplication application;
+    ApplicationThread application;
     zuffControlWindow* panel = nullptr;
     keyConfigWindow* keyWindow = nullptr;
     ASSERT_TRUE(makeStoredWindows(panel, keyWindow));

@@ -3,12 +3,12 @@
 
 #include "display/Rehydrate.h"
 #include "display/zuffControlWindow.h"
-#include "platform/interface/Button.h"
-#include "platform/storage/File.h"
-#include "protocol/MessageCodes.h"
 #include "platform/app/AppDefs.h"
+#include "platform/interface/Button.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/TextView.h"
+#include "platform/storage/File.h"
+#include "protocol/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ protected:
         ASSERT_NE(nullptr, button) << label;
     }
 
-    TestApplication mApplication;
+    ApplicationThread mApplication;
     zuffControlWindow* mPanel = nullptr;
     int mSyncs = 0;
 };

@@ -2,34 +2,7 @@
 
 #include "platform/interface/Box.h"
 #include "platform/interface/Control.h"
-#include "platform/app/AppDefs.h"
 #include "platform/interface/View.h"
-
-RecordingApplication::RecordingApplication(std::shared_ptr<MessageLog> log)
-    : BApplication("application/x-vnd.quellorbs-panel-test"), mLog(std::move(log))
-{
-}
-
-void RecordingApplication::DispatchMessage(BMessage* message, BHandler* handler)
-{
-    mLog->record(*message);
-    if (message->what == B_QUIT_REQUESTED)
-        return;
-    BApplication::DispatchMessage(message, handler);
-}
-
-TestApplication::TestApplication()
-    : mLog(std::make_shared<MessageLog>()), mApplication(new RecordingApplication(mLog))
-{
-    mThread = std::thread([this] { mApplication->Run(); });
-}
-
-TestApplication::~TestApplication()
-{
-    mApplication->Quit();
-    mThread.join();
-    delete mApplication;
-}
 
 BControl* findControlByLabel(BView* root, const std::string& label)
 {

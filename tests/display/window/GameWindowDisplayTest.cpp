@@ -1,7 +1,8 @@
 // Game windows shown on the real display server: what they draw, the keys typed into them
 // and their close box, watched from outside as the user would.
-#include "DisplayTestSupport.h"
+#include "Eventually.h"
 #include "GameWindowFixture.h"
+#include "RecordingWindow.h"
 #include "ScreenPixels.h"
 #include "XServer.h"
 
@@ -79,9 +80,9 @@ TEST_F(GameWindowDisplayTest, PlusTyped_AsksTheApplicationForAnotherWindow)
 
     ASSERT_TRUE(typeInto(title, "plus"));
 
-    EXPECT_TRUE(mApp.app().waitFor(kMsgNewGameWindow));
+    EXPECT_TRUE(mApp.log().waitFor(kMsgNewGameWindow));
     mApp.sync();
-    EXPECT_EQ(1, mApp.app().count(kMsgNewGameWindow));
+    EXPECT_EQ(1, mApp.log().count(kMsgNewGameWindow));
 }
 
 TEST_F(GameWindowDisplayTest, EqualsTyped_FlipsTheGlobalView)
@@ -139,7 +140,7 @@ TEST_F(GameWindowDisplayTest, CloseBox_TellsTheApplicationOnceAndCloses)
     ASSERT_TRUE(xserver::clickCloseBox(title));
 
     BMessage closing;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgGameWindowClosing, &closing));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgGameWindowClosing, &closing));
     int32 said = -1;
     closing.FindInt32("iIZwID", &said);
     EXPECT_EQ(id, said);
@@ -148,7 +149,7 @@ TEST_F(GameWindowDisplayTest, CloseBox_TellsTheApplicationOnceAndCloses)
     ASSERT_TRUE(waitUntilDeleted(window));
     EXPECT_FALSE(xserver::findWindowFrame(title, &onScreen));
     mApp.sync();
-    EXPECT_EQ(1, mApp.app().count(kMsgGameWindowClosing));
+    EXPECT_EQ(1, mApp.log().count(kMsgGameWindowClosing));
 }
 
 TEST_F(GameWindowDisplayTest, ClosingMessage_QuitsTheWindowAtOnceWithoutAsking)
@@ -166,7 +167,7 @@ TEST_F(GameWindowDisplayTest, ClosingMessage_QuitsTheWindowAtOnceWithoutAsking)
     ASSERT_TRUE(waitUntilDeleted(window));
     EXPECT_FALSE(xserver::findWindowFrame(title, &onScreen));
     mApp.sync();
-    EXPECT_EQ(0, mApp.app().count(kMsgGameWindowClosing));
+    EXPECT_EQ(0, mApp.log().count(kMsgGameWindowClosing));
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // Game windows on the real display server, with an application of the test's own that can
 // serve an arena copy to every window that asks, as the real application does.
 
-#include "TestApplication.h"
+#include "ArenaBuilder.h"
+#include "Eventually.h"
+#include "MessageFields.h"
+#include "RecordingApplication.h"
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
@@ -11,15 +14,11 @@
 #include "platform/app/LooperRegistry.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
-#include "world/rock.h"
-#include "world/ship.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 class GameWindowFixture : public ::testing::Test
@@ -28,15 +27,7 @@ protected:
     GameWindowFixture()
         : mApp([this](BMessage* message) { answer(message); }), mLive(nullptr), mCopy(&mLive)
     {
-        ship* craft = new ship(2.5f, &mLive);
-        craft->setLocation(0, 0, 0);
-        craft->setMom(0, 0, 0);
-        mCopy.addObject(craft, false);
-        mCopy.viewFrom(craft);
-        rock* stone = new rock(3.0f, &mLive);
-        stone->setLocation(0, 0, 10);
-        mCopy.addObject(stone, false);
-        mCopy.flushObjects();
+        putShipFacingRock(mCopy, &mLive);
         mKeys.setDefaults();
     }
 
@@ -68,14 +59,7 @@ protected:
     // Waits until a window that closed itself has been deleted on its own thread.
     static bool waitUntilDeleted(zuffWindow* window)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (LooperRegistry::lockOf(window) != nullptr) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
+        return eventually([&] { return LooperRegistry::lockOf(window) == nullptr; });
     }
 
     zuffWindow* newWindow(const char* title, BRect frame = BRect(200, 50, 550, 400))
@@ -87,7 +71,7 @@ protected:
     int framesDrawnBy(zuffWindow* window) const
     {
         int frames = 0;
-        for (const BMessage& request : mApp.app().messages(kMsgSnapshotRequest)) {
+        for (const BMessage& request : mApp.log().with(kMsgSnapshotRequest)) {
             if (pointerField(request, "zuffWindow") == window &&
                 pointerField(request, "ringMaster") == &mCopy) {
                 frames++;

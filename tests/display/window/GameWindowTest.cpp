@@ -3,7 +3,7 @@
 // not shown; their handler is called with the window locked, as its loop would.
 #include "GameWindowFixture.h"
 
-#include "../ManualClock.h"
+#include "TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ protected:
     }
 
     // Copies that arrive one frame period apart, without an arena to draw.
-    void receiveCopies(zuffWindow* window, ManualClock& clock, int count)
+    void receiveCopies(zuffWindow* window, TestClock& clock, int count)
     {
         for (int i = 0; i < count; i++) {
             clock.advance(zuffView::kFramePeriod);
@@ -69,8 +69,8 @@ TEST_F(GameWindowTest, BuiltEitherWay_AsksTheApplicationForItsFirstCopy)
     zuffWindow* rebuilt = track(new zuffWindow(&archive));
 
     BMessage second;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgSnapshotRequest, &second, 2));
-    std::vector<BMessage> requests = mApp.app().messages(kMsgSnapshotRequest);
+    ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, &second, 2));
+    std::vector<BMessage> requests = mApp.log().with(kMsgSnapshotRequest);
     ASSERT_EQ(2u, requests.size());
     EXPECT_EQ(made, pointerField(requests[0], "zuffWindow"));
     EXPECT_EQ(rebuilt, pointerField(requests[1], "zuffWindow"));
@@ -110,7 +110,7 @@ TEST_F(GameWindowTest, ClosedWindows_LeaveTheKeyMap)
 
 TEST_F(GameWindowTest, FrameRateOn_ShowsTheRateEvery31Copies)
 {
-    ManualClock clock;
+    TestClock clock;
     zuffWindow* window = newWindow(zuffWindow::kTitle);
     deliver(window, kMsgToggleFrameRate);
     EXPECT_STREQ("Quellorbs! - ?", window->Title());
@@ -144,7 +144,7 @@ TEST_F(GameWindowTest, TwoToggles_OnlyOneTenthOfASecondApartOrMoreBothTakeEffect
                           {150000, false, "Quellorbs!"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gap);
-        ManualClock clock;
+        TestClock clock;
         zuffWindow* window = newWindow(zuffWindow::kTitle);
 
         deliver(window, kMsgToggleFrameRate);
@@ -158,7 +158,7 @@ TEST_F(GameWindowTest, TwoToggles_OnlyOneTenthOfASecondApartOrMoreBothTakeEffect
 
 TEST_F(GameWindowTest, SetFrameRateMessage_SwitchesTheDisplayButNotTheTitle)
 {
-    ManualClock clock;
+    TestClock clock;
     zuffWindow* window = newWindow(zuffWindow::kTitle);
     BMessage unclear(kMsgSetFrameRate);
     deliver(window, &unclear);
@@ -182,7 +182,7 @@ TEST_F(GameWindowTest, ArchiveRequest_SendsTheWindowsArchiveToTheApplication)
     deliver(window, kMsgArchiveRequest);
 
     BMessage reply;
-    ASSERT_TRUE(mApp.app().waitFor(kMsgWindowArchive, &reply));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgWindowArchive, &reply));
     EXPECT_EQ(window, pointerField(reply, "zuffWindow"));
     const char* text = nullptr;
     ASSERT_EQ(B_OK, reply.FindString("class", &text));
@@ -237,14 +237,14 @@ TEST_F(GameWindowTest, ArchiveLackingAPart_WindowAsksToBeDroppedAndHasNoView)
         zuffWindow* source = newWindow("source");
         BMessage archive = completeArchive(source);
         archive.RemoveName(missing);
-        int before = mApp.app().count(kMsgGameWindowClosing);
+        int before = mApp.log().count(kMsgGameWindowClosing);
 
         zuffWindow* rebuilt = track(new zuffWindow(&archive));
 
         EXPECT_EQ(nullptr, rebuilt->iZv);
         EXPECT_EQ(0, rebuilt->CountChildren());
         BMessage closing;
-        ASSERT_TRUE(mApp.app().waitFor(kMsgGameWindowClosing, &closing, before + 1));
+        ASSERT_TRUE(mApp.log().waitFor(kMsgGameWindowClosing, &closing, before + 1));
         int32 id = -1;
         closing.FindInt32("iIZwID", &id);
         EXPECT_EQ(rebuilt->GetID(), id);
@@ -271,9 +271,9 @@ TEST_F(GameWindowTest, WindowWithoutView_GivesBackEveryCopyItWasSent_TheLastWhen
     viewless->Quit();
 
     // Each copy once, the one replaced as soon as the next came.
-    ASSERT_TRUE(mApp.app().waitFor(kMsgReleaseSnapshot, nullptr, 2));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgReleaseSnapshot, nullptr, 2));
     mApp.sync();
-    std::vector<BMessage> releases = mApp.app().messages(kMsgReleaseSnapshot);
+    std::vector<BMessage> releases = mApp.log().with(kMsgReleaseSnapshot);
     ASSERT_EQ(2u, releases.size());
     EXPECT_EQ(&older, pointerField(releases[0], "ringMaster"));
     EXPECT_EQ(&mCopy, pointerField(releases[1], "ringMaster"));
@@ -288,13 +288,13 @@ TEST_F(GameWindowTest, WindowThatGaveItsCopyBack_Closing_ReleasesNothingMore)
     BMessage copy(kMsgNewSnapshot);
     copy.AddPointer("ringMaster", &mCopy);
     deliver(window, &copy);
-    ASSERT_TRUE(mApp.app().waitFor(kMsgSnapshotRequest, nullptr, 2));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, nullptr, 2));
 
     ASSERT_TRUE(window->Lock());
     window->Quit();
 
     mApp.sync();
-    EXPECT_EQ(0, mApp.app().count(kMsgReleaseSnapshot));
+    EXPECT_EQ(0, mApp.log().count(kMsgReleaseSnapshot));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Eventually.h"
 #include "RecordingLooper.h"
 
 #include "platform/app/AppDefs.h"
@@ -265,7 +266,7 @@ TEST(Looper, QuitRequestRefused_KeepsRunning_AcceptedEndsThreadDeletesLooperAndD
         looper->PostMessage(&late);
     looper->Unlock();
 
-    EXPECT_TRUE(waitForFlag(destroyed));
+    EXPECT_TRUE(eventually([&] { return destroyed.load(); }));
 }
 
 TEST(Looper, QuitFromAnotherThreadUnderLock_WhileLoopWaitsForTheLock_EndsWithoutDispatching)
@@ -314,7 +315,7 @@ TEST(Looper, QuitOnItsOwnThread_FinishesTheHandlerThenDeletesItself)
     };
     looper->Run();
     looper->PostMessage('stop');
-    EXPECT_TRUE(waitForFlag(destroyed));
+    EXPECT_TRUE(eventually([&] { return destroyed.load(); }));
     EXPECT_TRUE(finishedHandler);
 }
 

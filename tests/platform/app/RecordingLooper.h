@@ -82,11 +82,3 @@ private:
     std::mutex mMutex;
     std::vector<HandledMessage> mHandled;
 };
-
-// Waits until the flag is set (a looper deleting itself on its own thread).
-inline bool waitForFlag(const std::atomic<bool>& flag)
-{
-    for (int i = 0; i < 10000 && !flag; i++)
-        snooze(1000);
-    return flag;
-}

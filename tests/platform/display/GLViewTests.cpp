@@ -1,4 +1,6 @@
-#include "DisplayTestSupport.h"
+#include "Eventually.h"
+#include "MessageFields.h"
+#include "RecordingWindow.h"
 #include "XServer.h"
 
 #include "platform/interface/GLView.h"

@@ -1,16 +1,18 @@
-#include "DisplayTestSupport.h"
+#include "Eventually.h"
+#include "MessageFields.h"
+#include "RecordingWindow.h"
 #include "XServer.h"
 
+#include "platform/app/AppDefs.h"
 #include "platform/interface/Box.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
-#include "protocol/MessageCodes.h"
-#include "platform/app/AppDefs.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/TextView.h"
+#include "protocol/MessageCodes.h"
 
 #include <gtest/gtest.h>
 

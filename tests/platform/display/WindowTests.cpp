@@ -1,8 +1,10 @@
-#include "DisplayTestSupport.h"
+#include "Eventually.h"
+#include "MessageFields.h"
+#include "RecordingWindow.h"
 #include "XServer.h"
 
-#include "platform/interface/Button.h"
 #include "platform/app/AppDefs.h"
+#include "platform/interface/Button.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
 

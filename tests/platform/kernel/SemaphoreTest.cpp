@@ -1,3 +1,5 @@
+#include "Eventually.h"
+
 #include "platform/kernel/OS.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +11,11 @@
 
 namespace {
 
-// Waits (without a deadline the test could miss) until count threads are blocked on sem.
-void waitForWaiters(sem_id sem, int32 count)
+// How many threads are blocked on sem; a count below zero says how many wait.
+int32 waitersOn(sem_id sem)
 {
     int32 value = 0;
-    while (get_sem_count(sem, &value) == B_OK && value != -count)
-        std::this_thread::yield();
+    return get_sem_count(sem, &value) == B_OK && value < 0 ? -value : 0;
 }
 
 } // namespace
@@ -40,7 +41,7 @@ TEST(Semaphore, WaiterBlocked_ReleasedFromAnotherThread_WakesWithTheCount)
     sem_id sem = create_sem(0, "handover");
     std::atomic<status_t> result{B_ERROR};
     std::thread waiter([&] { result = acquire_sem(sem); });
-    waitForWaiters(sem, 1);
+    ASSERT_TRUE(eventually([&] { return waitersOn(sem) == 1; }));
     EXPECT_EQ(release_sem(sem), B_OK);
     waiter.join();
     EXPECT_EQ(result.load(), B_OK);
@@ -61,7 +62,7 @@ TEST(Semaphore, ThreeWaiters_SemaphoreDeleted_AllWakeWithBadSemId)
                 i == 0 ? acquire_sem(sem) : acquire_sem_timeout(sem, B_INFINITE_TIMEOUT - i);
         });
     }
-    waitForWaiters(sem, 3);
+    ASSERT_TRUE(eventually([&] { return waitersOn(sem) == 3; }));
     EXPECT_EQ(delete_sem(sem), B_OK);
     for (std::thread& waiter : waiters)
         waiter.join();

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "controls/commandObject.h"
+#include "platform/kernel/OS.h"
+
+class ringMaster;
+class ship;
+class TestClock;
+class gameObject;
+
+// Stands in for the player at the keys: every tick it sends its commands to the arena's
+// input object, as the key mapper does for held keys.
+class ScriptedPilot
+{
+public:
+    virtual ~ScriptedPilot() = default;
+    virtual void poll(const ringMaster& arena, ship& pilot, commandObject& receiver) = 0;
+
+protected:
+    // The rock closest to the ship, or null.
+    static const gameObject* nearestRock(const ringMaster& arena, const ship& pilot);
+    // Turns the nose toward target, one step a tick on each axis; answers whether the
+    // target is already within a few degrees of the nose.
+    static bool turnToward(const gameObject& target, const ship& pilot, commandObject& receiver);
+};
+
+// Turns toward the nearest rock and fires all the time.
+class HunterPilot : public ScriptedPilot
+{
+public:
+    void poll(const ringMaster& arena, ship& pilot, commandObject& receiver) override;
+};
+
+// Turns toward the nearest rock and thrusts at it once it is ahead; never fires.
+class RammingPilot : public ScriptedPilot
+{
+public:
+    void poll(const ringMaster& arena, ship& pilot, commandObject& receiver) override;
+};
+
+// Steps an arena the way the simulation driver does, on a test clock: the pilot's
+// commands, collisions, then moves with their flush. Keeps the count of what the flushes
+// scored and removed.
+class GameRunner
+{
+public:
+    GameRunner(ringMaster** handle, TestClock& clock, ScriptedPilot& pilot);
+
+    void tick();
+    void run(int ticks);
+
+    // Sum of the points of the rocks marked for deletion so far, added as the flush adds
+    // them.
+    float rockPointsDestroyed() const { return mRockPoints; }
+    int rocksDestroyed() const { return mRocks; }
+    int ticks() const { return mTicks; }
+
+    static const bigtime_t kTickPeriod = 33333;
+
+private:
+    ringMaster** mHandle;
+    TestClock& mClock;
+    ScriptedPilot& mPilot;
+    float mRockPoints = 0;
+    int mRocks = 0;
+    int mTicks = 0;
+};

@@ -1,0 +1,72 @@
+#include "x11/XScreen.h"
+
+#include "Eventually.h"
+
+#include "x11/XConnection.h"
+#include "x11/Xdotool.h"
+
+std::vector<ScreenWindow> XScreen::windows() const
+{
+    return XConnection(display()).topLevelWindows();
+}
+
+std::vector<ScreenWindow> XScreen::windowsTitled(const std::string& title) const
+{
+    std::vector<ScreenWindow> matching;
+    for (const ScreenWindow& window : windows())
+        if (window.title == title)
+            matching.push_back(window);
+    return matching;
+}
+
+std::vector<ScreenWindow> XScreen::windowsTitledFrom(const std::string& prefix) const
+{
+    std::vector<ScreenWindow> matching;
+    for (const ScreenWindow& window : windows())
+        if (window.title.compare(0, prefix.size(), prefix) == 0)
+            matching.push_back(window);
+    return matching;
+}
+
+Picture XScreen::capture(const ScreenRect& region) const
+{
+    return XConnection(display()).capture(region);
+}
+
+bool XScreen::xdotool(const std::string& arguments) const
+{
+    return started() && runXdotool(display(), arguments);
+}
+
+bool XScreen::focus(const ScreenWindow& window) const
+{
+    return xdotool("windowfocus --sync " + std::to_string(window.id));
+}
+
+bool XScreen::click(int x, int y) const
+{
+    return xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+bool XScreen::holdUntilTitled(const std::string& key, const ScreenWindow& window,
+                              const std::string& prefix, std::chrono::milliseconds timeout) const
+{
+    if (!xdotool("keydown " + key))
+        return false;
+    bool titled = eventually(
+        [&] { return titleOf(window.id).compare(0, prefix.size(), prefix) == 0; }, timeout);
+    return xdotool("keyup " + key) && titled;
+}
+
+std::string XScreen::titleOf(unsigned long id) const
+{
+    for (const ScreenWindow& window : windows())
+        if (window.id == id)
+            return window.title;
+    return std::string();
+}
+
+bool XScreen::requestClose(const ScreenWindow& window) const
+{
+    return XConnection(display()).requestClose(window.id);
+}

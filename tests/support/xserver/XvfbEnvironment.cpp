@@ -1,0 +1,58 @@
+// Test programs that link this run on an Xvfb of their own: it is started before the first
+// test, with the back end's display server and sound device on it, and stopped after the
+// last.
+#include "platform/game/BackEnd.h"
+#include "x11/XvfbServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <link.h>
+#include <memory>
+
+namespace {
+
+class XvfbEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        mServer = std::make_unique<XvfbServer>();
+        ASSERT_TRUE(mServer->started()) << "Xvfb did not start; is the xvfb package installed?";
+        setenv("DISPLAY", mServer->display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        start_display_server();
+        start_sound_device();
+    }
+
+    void TearDown() override
+    {
+        keepLibrariesLoaded();
+        // SDL must let go of the server before it goes away.
+        stop_display_server();
+        mServer.reset();
+    }
+
+private:
+    // SDL unloads the GL driver when it closes; what the driver never freed would then be
+    // reported without the name of the library it belongs to, and could not be told from
+    // our own leaks.
+    static void keepLibrariesLoaded()
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void*) {
+                if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
+
+    std::unique_ptr<XvfbServer> mServer;
+};
+
+::testing::Environment* const sXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+} // namespace
