@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/app/Application.h"
-#include "platform/support/List.h"
 #include "platform/app/Message.h"
 #include "platform/storage/Path.h"
+#include "platform/support/List.h"
 
 class BFilePanel;
 class OpponentListener;
@@ -129,7 +129,12 @@ private:
     // How ending one of the application's loops went: ended (or there was none), busy
     // (it could not be locked in time, and may be waiting for room in this application's
     // queue), or refused.
-    enum class LoopEnding { kEnded, kBusy, kRefused };
+    enum class LoopEnding
+    {
+        kEnded,
+        kBusy,
+        kRefused
+    };
     // The steps of shutdown after the game windows, in their order.
     LoopEnding endSoundPlayer();
     LoopEnding endDriver();

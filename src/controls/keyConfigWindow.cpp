@@ -2,14 +2,14 @@
 
 #include "controls/commandTable.h"
 #include "controls/keyMapper.h"
+#include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
+#include "platform/app/Message.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
-#include "platform/app/Message.h"
-#include "protocol/MessageCodes.h"
-#include "platform/app/AppDefs.h"
 #include "platform/interface/TextControl.h"
+#include "protocol/MessageCodes.h"
 
 #include <string>
 

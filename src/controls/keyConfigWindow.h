@@ -6,8 +6,8 @@
 // hidden, and never closes while the program runs: closing it hides it.
 
 #include "platform/app/MessageFilter.h"
-#include "platform/kernel/OS.h"
 #include "platform/interface/Window.h"
+#include "platform/kernel/OS.h"
 
 #include <string>
 

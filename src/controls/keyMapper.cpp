@@ -1,8 +1,8 @@
 #include "controls/keyMapper.h"
 
 #include "controls/commandObject.h"
-#include "platform/storage/File.h"
 #include "platform/app/Message.h"
+#include "platform/storage/File.h"
 #include "platform/storage/NodeInfo.h"
 #include "platform/storage/Path.h"
 

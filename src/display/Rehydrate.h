@@ -2,8 +2,8 @@
 
 // Builds a window from a window archive stored among the program's resources.
 
-#include "platform/storage/File.h"
 #include "platform/app/Message.h"
+#include "platform/storage/File.h"
 #include "platform/storage/Resources.h"
 
 #include <sys/types.h>

@@ -3,8 +3,8 @@
 #include "controls/keyConfigWindow.h"
 #include "display/Rehydrate.h"
 #include "display/zuffControlWindow.h"
-#include "platform/storage/AppFileInfo.h"
 #include "platform/app/Application.h"
+#include "platform/storage/AppFileInfo.h"
 #include "platform/storage/File.h"
 #include "resources/programIcon.h"
 

@@ -13,7 +13,7 @@ void recordAppFileInfo(BFile& executable);
 
 // Opens the running program's executable, records its identity, gives the program's windows
 // its icon, then builds the control panel (shown) and the key configuration window (hidden,
-// its thread not yet started) from its resources. Answers false when either window could not be made, which leaves that
-// window null; the key configuration window is not tried when the panel failed. The caller
-// then asks itself to quit. Runs on the application's thread.
+// its thread not yet started) from its resources. Answers false when either window could not be
+// made, which leaves that window null; the key configuration window is not tried when the panel
+// failed. The caller then asks itself to quit. Runs on the application's thread.
 bool makeStoredWindows(zuffControlWindow*& panel, keyConfigWindow*& keyWindow);

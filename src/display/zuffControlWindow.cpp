@@ -1,12 +1,12 @@
 #include "display/zuffControlWindow.h"
 
-#include "platform/interface/Alert.h"
-#include "platform/app/Message.h"
-#include "protocol/ApplicationPost.h"
-#include "protocol/MessageCodes.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/Message.h"
+#include "platform/interface/Alert.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/TextView.h"
+#include "protocol/ApplicationPost.h"
+#include "protocol/MessageCodes.h"
 
 #include <cstdio>
 #include <string>

@@ -3,9 +3,9 @@
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
 #include "platform/app/Message.h"
+#include "platform/kernel/OS.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
-#include "platform/kernel/OS.h"
 
 #include <cstdio>
 

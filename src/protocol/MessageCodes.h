@@ -9,7 +9,7 @@
 constexpr uint32 kMsgSimulationTick = 'simv';
 constexpr uint32 kMsgClientTick = 'clmv'; // a networked client's tick, handled like 'simv'
 constexpr uint32 kMsgServerTick = 'srmv'; // a networked server's tick, handled like 'simv'
-constexpr uint32 kMsgInitArena = 'init';          // "ringMaster": the new live arena
+constexpr uint32 kMsgInitArena = 'init';  // "ringMaster": the new live arena
 constexpr uint32 kMsgStopTicking = 'quit';
 constexpr uint32 kMsgAddGameObject = 'gobj';   // "gameObject": pointer, handed over
 constexpr uint32 kMsgNewSnapshot = 'nwrm';     // "ringMaster": pointer to the snapshot

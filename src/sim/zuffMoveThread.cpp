@@ -1,8 +1,8 @@
 #include "sim/zuffMoveThread.h"
 
-#include "platform/interface/Alert.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Alert.h"
 #include "protocol/MessageCodes.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"

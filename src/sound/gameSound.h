@@ -1,7 +1,8 @@
 #pragma once
 
 // The game's seven sound effects; the values travel in 'play' messages.
-enum gameSound {
+enum gameSound
+{
     gsFireProjectile = 0,
     gsRockExplosion = 1,
     gsShipImpact = 2,

@@ -1,11 +1,11 @@
 #include "sound/soundThread.h"
 
 #include "platform/app/Application.h"
-#include "platform/storage/Entry.h"
 #include "platform/app/Message.h"
-#include "protocol/MessageCodes.h"
-#include "platform/storage/Path.h"
 #include "platform/game/SimpleGameSound.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/Path.h"
+#include "protocol/MessageCodes.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "controls/keyMapper.h"
 #include "platform/app/Message.h"
+#include "platform/kernel/OS.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
-#include "platform/kernel/OS.h"
 #include "world/gameObject.h"
 
 #include <cstdlib>

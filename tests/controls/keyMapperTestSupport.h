@@ -2,8 +2,8 @@
 
 #include "controls/commandObject.h"
 #include "controls/keyMapper.h"
-#include "platform/interface/Keyboard.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "sound/soundThread.h"
 
 #include "platform/app/Message.h"
-#include "protocol/MessageCodes.h"
 #include "platform/storage/Path.h"
+#include "protocol/MessageCodes.h"
 
 #include "ScratchDirectory.h"
 

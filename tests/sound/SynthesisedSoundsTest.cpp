@@ -2,8 +2,8 @@
 #include "DiskAudioOutput.h"
 #include "TestSounds.h"
 
-#include "platform/support/EntryRef.h"
 #include "platform/game/SimpleGameSound.h"
+#include "platform/support/EntryRef.h"
 
 #include <gtest/gtest.h>
 

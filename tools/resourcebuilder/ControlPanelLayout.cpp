@@ -1,13 +1,13 @@
 #include "ControlPanelLayout.h"
 
+#include "platform/app/AppDefs.h"
+#include "platform/app/Message.h"
 #include "platform/interface/Box.h"
 #include "platform/interface/Button.h"
-#include "platform/app/Message.h"
-#include "protocol/MessageCodes.h"
-#include "platform/app/AppDefs.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/TextView.h"
 #include "platform/interface/Window.h"
+#include "protocol/MessageCodes.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/LooperRegistry.h"
 #include "platform/app/Message.h"
-#include "platform/app/AppDefs.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/support/EntryRef.h"
 #include "platform/app/Looper.h"
+#include "platform/support/EntryRef.h"
 
 class BApplication;
 

@@ -1,10 +1,10 @@
 #include "platform/app/Looper.h"
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/LooperLock.h"
 #include "platform/app/LooperQueue.h"
 #include "platform/app/LooperRegistry.h"
 #include "platform/app/Message.h"
-#include "platform/app/AppDefs.h"
 #include "platform/kernel/ThreadIdentity.h"
 
 #include <algorithm>

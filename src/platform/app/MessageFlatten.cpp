@@ -2,9 +2,9 @@
 
 #include "platform/app/Message.h"
 
-#include "platform/support/DataIO.h"
 #include "platform/app/MessageField.h"
 #include "platform/app/MessageFormat.h"
+#include "platform/support/DataIO.h"
 
 #include <cstring>
 #include <vector>

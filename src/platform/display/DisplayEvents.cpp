@@ -1,12 +1,12 @@
 // The display server's translation of SDL events into messages to the window loopers.
 
-#include "platform/interface/Keyboard.h"
 #include "platform/app/AppDefs.h"
-#include "platform/kernel/OS.h"
 #include "platform/display/DisplayBridge.h"
-#include "platform/interface/DisplayCodes.h"
 #include "platform/display/DisplayState.h"
 #include "platform/display/KeyCodeTable.h"
+#include "platform/interface/DisplayCodes.h"
+#include "platform/interface/Keyboard.h"
+#include "platform/kernel/OS.h"
 
 namespace {
 

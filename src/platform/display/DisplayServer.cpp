@@ -1,10 +1,10 @@
 #include "platform/display/DisplayServer.h"
 
-#include "platform/interface/Keyboard.h"
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
-#include "platform/interface/WidgetLock.h"
 #include "platform/display/WindowIcon.h"
+#include "platform/interface/Keyboard.h"
+#include "platform/interface/WidgetLock.h"
 
 #include <chrono>
 #include <cstdio>

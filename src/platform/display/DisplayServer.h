@@ -39,7 +39,8 @@ public:
     void activateWindow(uint32 id) override;
     void moveWindow(uint32 id, int x, int y) override;
     void resizeWindow(uint32 id, int width, int height) override;
-    void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight, int maxHeight) override;
+    void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight,
+                       int maxHeight) override;
     void setTitle(uint32 id, const char* title) override;
     // The icon of every window, open or opened later: width x height RGBA pixels, copied.
     void setWindowIcon(const uint8* rgba, int width, int height) override;

@@ -53,7 +53,7 @@ void ImGuiPainter::stroke(const BRect& rect, rgb_color color, float thickness)
 }
 
 void ImGuiPainter::text(BPoint leftTop, const char* text, rgb_color color, float points,
-                         const BRect& clip, float wrapWidth)
+                        const BRect& clip, float wrapWidth)
 {
     if (text == nullptr || *text == '\0')
         return;
@@ -77,7 +77,7 @@ float ImGuiPainter::lineHeight(float points) const
 }
 
 bool ImGuiPainter::button(const void* id, const BRect& rect, const char* label, float points,
-                           bool enabled)
+                          bool enabled)
 {
     float pixels = points * kPixelsPerPoint;
     ImFont* font = fontFor(pixels);

@@ -16,7 +16,8 @@ public:
               float wrapWidth) override;
     float textWidth(const char* text, float points) const override;
     float lineHeight(float points) const override;
-    bool button(const void* id, const BRect& rect, const char* label, float points, bool enabled) override;
+    bool button(const void* id, const BRect& rect, const char* label, float points,
+                bool enabled) override;
     bool clickArea(const void* id, const BRect& rect) override;
     bool beginMenuBar(const void* id, const BRect& rect) override;
     void endMenuBar() override;

@@ -60,8 +60,7 @@ public:
         const int channel = Mix_GroupAvailable(-1);
         if (channel < 0)
             return B_ERROR;
-        return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sample), 0) >= 0 ? B_OK
-                                                                                 : B_ERROR;
+        return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sample), 0) >= 0 ? B_OK : B_ERROR;
     }
 
     void stop(void* sample) override

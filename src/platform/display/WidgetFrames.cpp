@@ -1,12 +1,12 @@
 // The display server's drawing of widget windows: one ImGui context per window, all drawn
 // with one GL context of the display thread.
 
-#include "platform/interface/View.h"
 #include "platform/display/DisplayBridge.h"
-#include "platform/interface/DisplayCodes.h"
 #include "platform/display/DisplayState.h"
-#include "platform/interface/WidgetLock.h"
 #include "platform/display/ImGuiPainter.h"
+#include "platform/interface/DisplayCodes.h"
+#include "platform/interface/View.h"
+#include "platform/interface/WidgetLock.h"
 
 #include <backends/imgui_impl_opengl2.h>
 #include <imgui.h>

@@ -1,8 +1,8 @@
 #include "platform/game/SimpleGameSound.h"
 
-#include "platform/support/EntryRef.h"
 #include "platform/game/GameSoundDevice.h"
 #include "platform/game/SoundFileCheck.h"
+#include "platform/support/EntryRef.h"
 
 #include <fstream>
 #include <string>

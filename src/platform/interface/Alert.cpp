@@ -1,10 +1,10 @@
 #include "platform/interface/Alert.h"
 
-#include "platform/interface/Button.h"
-#include "platform/app/Message.h"
 #include "platform/app/AppDefs.h"
-#include "platform/interface/TextView.h"
+#include "platform/app/Message.h"
+#include "platform/interface/Button.h"
 #include "platform/interface/DisplayLink.h"
+#include "platform/interface/TextView.h"
 #include "platform/interface/WidgetLock.h"
 
 #include <algorithm>

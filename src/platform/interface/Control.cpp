@@ -2,9 +2,9 @@
 
 #include "platform/app/Looper.h"
 #include "platform/app/Message.h"
-#include "platform/kernel/OS.h"
-#include "platform/interface/Window.h"
 #include "platform/interface/WidgetLock.h"
+#include "platform/interface/Window.h"
+#include "platform/kernel/OS.h"
 
 static ArchivableRegistration sControlRegistration("BControl", BControl::Instantiate);
 

@@ -30,8 +30,8 @@ public:
     // Window requests, from any thread, carried out in the order asked. createWindow
     // answers 0 when there is no screen; createWindow and destroyWindow wait for the back
     // end, the others do not.
-    virtual uint32 createWindow(BWindow* owner, BRect frame, const char* title,
-                                window_look look, window_feel feel, uint32 flags) = 0;
+    virtual uint32 createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
+                                window_feel feel, uint32 flags) = 0;
     virtual void destroyWindow(uint32 id) = 0;
     virtual void showWindow(uint32 id, bool shown) = 0;
     virtual void activateWindow(uint32 id) = 0;

@@ -1,9 +1,9 @@
 #include "platform/interface/GLView.h"
 
 #include "platform/app/Message.h"
-#include "platform/interface/Window.h"
 #include "platform/interface/DisplayLink.h"
 #include "platform/interface/WidgetLock.h"
+#include "platform/interface/Window.h"
 
 #include <mutex>
 

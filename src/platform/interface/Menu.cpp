@@ -1,8 +1,8 @@
 #include "platform/interface/Menu.h"
 
+#include "platform/app/Message.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/MenuItem.h"
-#include "platform/app/Message.h"
 #include "platform/interface/WidgetLock.h"
 #include "platform/interface/WidgetPainter.h"
 

@@ -1,11 +1,11 @@
 #include "platform/interface/MenuItem.h"
 
 #include "platform/app/Looper.h"
-#include "platform/interface/Menu.h"
 #include "platform/app/Message.h"
-#include "platform/kernel/OS.h"
-#include "platform/interface/Window.h"
+#include "platform/interface/Menu.h"
 #include "platform/interface/WidgetLock.h"
+#include "platform/interface/Window.h"
+#include "platform/kernel/OS.h"
 
 static ArchivableRegistration sMenuItemRegistration("BMenuItem", BMenuItem::Instantiate);
 static ArchivableRegistration sSeparatorRegistration("BSeparatorItem", BSeparatorItem::Instantiate);

@@ -2,9 +2,9 @@
 
 #include "platform/app/Message.h"
 #include "platform/app/MessageFilter.h"
-#include "platform/interface/Window.h"
 #include "platform/interface/WidgetLock.h"
 #include "platform/interface/WidgetPainter.h"
+#include "platform/interface/Window.h"
 
 #include <algorithm>
 #include <cstring>

@@ -24,13 +24,14 @@ public:
     virtual void fill(const BRect& rect, rgb_color color) = 0;
     virtual void stroke(const BRect& rect, rgb_color color, float thickness = 1) = 0;
     // Text from its top-left corner, clipped to clip; wrapped at wrapWidth when positive.
-    virtual void text(BPoint leftTop, const char* text, rgb_color color, float points, const BRect& clip,
-              float wrapWidth = 0) = 0;
+    virtual void text(BPoint leftTop, const char* text, rgb_color color, float points,
+                      const BRect& clip, float wrapWidth = 0) = 0;
     virtual float textWidth(const char* text, float points) const = 0;
     virtual float lineHeight(float points) const = 0;
 
     // A push button; true when it was clicked in this frame.
-    virtual bool button(const void* id, const BRect& rect, const char* label, float points, bool enabled) = 0;
+    virtual bool button(const void* id, const BRect& rect, const char* label, float points,
+                        bool enabled) = 0;
     // An invisible area; true when it was clicked in this frame.
     virtual bool clickArea(const void* id, const BRect& rect) = 0;
 

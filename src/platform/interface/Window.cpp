@@ -1,15 +1,15 @@
 #include "platform/interface/Window.h"
 
+#include "platform/app/AppDefs.h"
+#include "platform/app/Message.h"
+#include "platform/app/MessageFilter.h"
 #include "platform/interface/Control.h"
+#include "platform/interface/DisplayCodes.h"
+#include "platform/interface/DisplayLink.h"
 #include "platform/interface/GLView.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
-#include "platform/app/Message.h"
-#include "platform/app/AppDefs.h"
-#include "platform/app/MessageFilter.h"
 #include "platform/interface/View.h"
-#include "platform/interface/DisplayCodes.h"
-#include "platform/interface/DisplayLink.h"
 #include "platform/interface/WidgetLock.h"
 
 #include <algorithm>
@@ -255,7 +255,7 @@ void BWindow::MoveTo(BPoint where)
         mFrame.OffsetTo(where.x, where.y);
     }
     display_link().moveWindow(mNativeId, static_cast<int>(std::lround(where.x)),
-                                         static_cast<int>(std::lround(where.y)));
+                              static_cast<int>(std::lround(where.y)));
 }
 
 void BWindow::MoveBy(float dx, float dy)
@@ -292,8 +292,8 @@ void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, flo
     mMaxWidth = maxWidth;
     mMinHeight = minHeight;
     mMaxHeight = maxHeight;
-    display_link().setSizeLimits(mNativeId, pixels(minWidth), pixels(maxWidth),
-                                            pixels(minHeight), pixels(maxHeight));
+    display_link().setSizeLimits(mNativeId, pixels(minWidth), pixels(maxWidth), pixels(minHeight),
+                                 pixels(maxHeight));
 }
 
 void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,

@@ -7,8 +7,8 @@
 // at the first Show().
 
 #include "platform/app/Archivable.h"
-#include "platform/interface/InterfaceDefs.h"
 #include "platform/app/Looper.h"
+#include "platform/interface/InterfaceDefs.h"
 #include "platform/support/Rect.h"
 
 #include <atomic>

@@ -3,9 +3,9 @@
 // A regular file opened for reading, writing or both (open modes in StorageDefs.h). It is
 // a positioned stream, so messages unflatten from it and flatten into it.
 
-#include "platform/support/DataIO.h"
 #include "platform/storage/Node.h"
 #include "platform/storage/StorageDefs.h"
+#include "platform/support/DataIO.h"
 
 class BDirectory;
 

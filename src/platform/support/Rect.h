@@ -60,8 +60,8 @@ public:
     }
     bool Intersects(const BRect& r) const
     {
-        return IsValid() && r.IsValid() && left <= r.right && r.left <= right &&
-               top <= r.bottom && r.top <= bottom;
+        return IsValid() && r.IsValid() && left <= r.right && r.left <= right && top <= r.bottom &&
+               r.top <= bottom;
     }
     bool operator==(const BRect& r) const
     {

@@ -20,7 +20,8 @@ typedef int64 bigtime_t; // microseconds
 typedef uint32 type_code;
 
 // Status codes: 0 is success, every error is negative.
-enum : status_t {
+enum : status_t
+{
     B_OK = 0,
     B_NO_ERROR = 0,
     B_ERROR = -1,
@@ -49,7 +50,8 @@ enum : status_t {
 };
 
 // Type codes of message fields and typed attributes.
-enum : type_code {
+enum : type_code
+{
     B_ANY_TYPE = 'ANYT',
     B_BOOL_TYPE = 'BOOL',
     B_INT8_TYPE = 'BYTE',

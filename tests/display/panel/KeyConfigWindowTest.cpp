@@ -4,9 +4,9 @@
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
 #include "display/Rehydrate.h"
+#include "platform/interface/TextControl.h"
 #include "platform/storage/File.h"
 #include "protocol/MessageCodes.h"
-#include "platform/interface/TextControl.h"
 
 #include <gtest/gtest.h>
 

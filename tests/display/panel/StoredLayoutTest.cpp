@@ -3,17 +3,17 @@
 #include "controls/keyConfigWindow.h"
 #include "display/Rehydrate.h"
 #include "display/zuffControlWindow.h"
+#include "platform/app/AppDefs.h"
 #include "platform/interface/Box.h"
 #include "platform/interface/Button.h"
-#include "platform/storage/File.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
-#include "protocol/MessageCodes.h"
-#include "platform/app/AppDefs.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/TextView.h"
+#include "platform/storage/File.h"
+#include "protocol/MessageCodes.h"
 
 #include <gtest/gtest.h>
 

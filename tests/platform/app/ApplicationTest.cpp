@@ -1,7 +1,7 @@
 #include "RecordingLooper.h"
 
-#include "platform/app/Application.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "platform/storage/File.h"
 
+#include "platform/app/Message.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
-#include "platform/app/Message.h"
 
 #include "ScratchDirectory.h"
 
