@@ -127,11 +127,8 @@ ssize_t BFile::Read(void* buffer, size_t size)
 {
     if (InitCheck() != B_OK)
         return B_NO_INIT;
-    ssize_t count;
-    do {
-        count = read(descriptor(), buffer, size);
-    } while (count < 0 && errno == EINTR);
-    return count < 0 ? storage::statusFromErrno(errno) : count;
+    return storage::countOrStatus(
+        storage::retryInterrupted([&] { return read(descriptor(), buffer, size); }));
 }
 
 ssize_t BFile::Write(const void* buffer, size_t size)
@@ -141,12 +138,10 @@ ssize_t BFile::Write(const void* buffer, size_t size)
     const char* bytes = static_cast<const char*>(buffer);
     size_t written = 0;
     while (written < size) {
-        ssize_t count = write(descriptor(), bytes + written, size - written);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
+        ssize_t count = storage::retryInterrupted(
+            [&] { return write(descriptor(), bytes + written, size - written); });
+        if (count < 0)
             return written > 0 ? static_cast<ssize_t>(written) : storage::statusFromErrno(errno);
-        }
         written += static_cast<size_t>(count);
     }
     return static_cast<ssize_t>(written);
@@ -158,11 +153,8 @@ ssize_t BFile::ReadAt(off_t position, void* buffer, size_t size)
         return B_NO_INIT;
     if (position < 0)
         return B_BAD_VALUE;
-    ssize_t count;
-    do {
-        count = pread(descriptor(), buffer, size, position);
-    } while (count < 0 && errno == EINTR);
-    return count < 0 ? storage::statusFromErrno(errno) : count;
+    return storage::countOrStatus(
+        storage::retryInterrupted([&] { return pread(descriptor(), buffer, size, position); }));
 }
 
 ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
@@ -171,11 +163,8 @@ ssize_t BFile::WriteAt(off_t position, const void* buffer, size_t size)
         return B_NO_INIT;
     if (position < 0)
         return B_BAD_VALUE;
-    ssize_t count;
-    do {
-        count = pwrite(descriptor(), buffer, size, position);
-    } while (count < 0 && errno == EINTR);
-    return count < 0 ? storage::statusFromErrno(errno) : count;
+    return storage::countOrStatus(
+        storage::retryInterrupted([&] { return pwrite(descriptor(), buffer, size, position); }));
 }
 
 off_t BFile::Seek(off_t position, int whence)

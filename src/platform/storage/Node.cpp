@@ -100,10 +100,7 @@ status_t BNode::openNode(const std::string& path, int flags, int mode)
         mStatus = B_ERROR;
         return mStatus;
     }
-    int fd;
-    do {
-        fd = open(path.c_str(), flags | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
+    int fd = storage::retryInterrupted([&] { return open(path.c_str(), flags | O_CLOEXEC, mode); });
     if (fd < 0) {
         mStatus = storage::statusFromErrno(errno);
         return mStatus;

@@ -5,12 +5,30 @@
 
 #include "platform/support/SupportDefs.h"
 
+#include <cerrno>
 #include <string>
+#include <sys/types.h>
 
 namespace storage {
 
 // The platform status for a POSIX errno value.
 status_t statusFromErrno(int error);
+
+// The system call's answer, the call made again while a signal interrupts it.
+template <typename Call> auto retryInterrupted(Call call) -> decltype(call())
+{
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+// A read's or a write's byte count, or the status of its failure.
+inline ssize_t countOrStatus(ssize_t count)
+{
+    return count < 0 ? statusFromErrno(errno) : count;
+}
 
 // An absolute path with repeated and trailing slashes and "." components dropped; ".."
 // is kept as written. A relative path is taken relative to the working directory. An
