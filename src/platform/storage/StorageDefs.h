@@ -18,6 +18,15 @@ enum : uint32
     B_OPEN_AT_END = 0x1000,    // every write appends
 };
 
+// The kinds of entries a file panel offers for choosing.
+enum : uint32
+{
+    B_FILE_NODE = 0x01,
+    B_SYMLINK_NODE = 0x02,
+    B_DIRECTORY_NODE = 0x04,
+    B_ANY_NODE = 0x07,
+};
+
 const size_t B_FILE_NAME_LENGTH = 256;
 const size_t B_PATH_NAME_LENGTH = 1024;
 const size_t B_ATTR_NAME_LENGTH = 256;

@@ -1,0 +1,15 @@
+#pragma once
+
+// Replacing a file's whole content so that no reader ever finds it half-written: the bytes
+// go to a temporary file in the same folder, which is then renamed over the old one, so a
+// crash or a full disk leaves the previous file whole.
+
+#include "platform/support/SupportDefs.h"
+
+#include <cstddef>
+
+// Replaces the file at path with size bytes, creating it when missing. A symbolic link at
+// path keeps pointing where it did (the file it names is replaced), and an existing file
+// keeps its mode. B_NOT_ALLOWED when the player may not write the file (it is left alone),
+// another error when writing failed (the old file is untouched).
+status_t replace_file(const char* path, const void* bytes, size_t size);
