@@ -206,6 +206,11 @@ status_t BLooper::PostMessage(BMessage* message, BHandler* handler)
 
 status_t BLooper::PostMessageIfAlive(BLooper* looper, BMessage* message)
 {
+    return PostMessageIfAlive(looper, message, nullptr);
+}
+
+status_t BLooper::PostMessageIfAlive(BLooper* looper, BMessage* message, BHandler* handler)
+{
     if (!message)
         return B_BAD_VALUE;
     std::shared_ptr<LooperQueue> queue = LooperRegistry::queueOf(looper);
@@ -215,10 +220,16 @@ status_t BLooper::PostMessageIfAlive(BLooper* looper, BMessage* message)
     if (!copy)
         return B_NO_MEMORY;
     // A looper that has begun to quit has closed its queue, before any of it is destroyed.
-    status_t result = queue->push(QueuedMessage{copy, nullptr}, true);
+    status_t result = queue->push(QueuedMessage{copy, handler}, true);
     if (result != B_OK)
         delete copy;
     return result;
+}
+
+bool BLooper::IsAlive(const BLooper* looper)
+{
+    std::shared_ptr<LooperQueue> queue = LooperRegistry::queueOf(looper);
+    return queue && !queue->isClosed();
 }
 
 void BLooper::DispatchMessage(BMessage* message, BHandler* handler)

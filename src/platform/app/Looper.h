@@ -50,6 +50,12 @@ public:
     // into the queue of the looper that lives there without waiting for room. B_BAD_VALUE
     // when no looper lives there, B_ERROR once it is quitting.
     static status_t PostMessageIfAlive(BLooper* looper, BMessage* message);
+    // The same for a handler of that looper (null: the looper itself); dropped when it is
+    // handled if the handler has left the looper meanwhile.
+    static status_t PostMessageIfAlive(BLooper* looper, BMessage* message, BHandler* handler);
+    // Whether a looper lives at that address and has not begun to quit; the address is
+    // looked up, never followed, and no lock is taken.
+    static bool IsAlive(const BLooper* looper);
 
     // Dispatches one message to its handler; subclasses may intercept codes here.
     virtual void DispatchMessage(BMessage* message, BHandler* handler);

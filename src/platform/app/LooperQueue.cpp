@@ -63,3 +63,9 @@ int32 LooperQueue::count() const
     std::lock_guard<std::mutex> guard(mMutex);
     return int32(mEntries.size());
 }
+
+bool LooperQueue::isClosed() const
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    return mClosed;
+}

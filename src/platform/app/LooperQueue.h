@@ -36,6 +36,7 @@ public:
     // Deletes every message still queued.
     void discardAll();
     int32 count() const;
+    bool isClosed() const;
 
 private:
     mutable std::mutex mMutex;

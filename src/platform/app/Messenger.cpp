@@ -5,30 +5,43 @@
 
 BMessenger::BMessenger(const BHandler* handler, const BLooper* looper, status_t* result)
 {
-    mHandler = const_cast<BHandler*>(handler);
-    mLooper = const_cast<BLooper*>(looper);
-    if (mLooper == nullptr && mHandler != nullptr)
-        mLooper = mHandler->Looper();
-    if (mLooper == nullptr && mHandler != nullptr)
-        mLooper = dynamic_cast<BLooper*>(mHandler);
-    if (mHandler == static_cast<BHandler*>(mLooper))
-        mHandler = nullptr;
+    status_t status = B_OK;
+    BLooper* target = const_cast<BLooper*>(looper);
+    BHandler* targetHandler = const_cast<BHandler*>(handler);
+    if (targetHandler != nullptr) {
+        BLooper* owner = targetHandler->Looper();
+        if (owner == nullptr)
+            owner = dynamic_cast<BLooper*>(targetHandler);
+        if (owner == nullptr)
+            status = B_BAD_VALUE;
+        else if (target != nullptr && target != owner)
+            status = B_MISMATCHED_VALUES;
+        target = owner;
+    }
+    if (status == B_OK && !BLooper::IsAlive(target))
+        status = B_BAD_VALUE;
+    if (status == B_OK) {
+        mLooper = target;
+        // A looper is its own handler: messages to it go to its preferred handler.
+        mHandler = targetHandler == static_cast<BHandler*>(target) ? nullptr : targetHandler;
+    }
     if (result != nullptr)
-        *result = mLooper != nullptr ? B_OK : B_BAD_VALUE;
+        *result = status;
 }
 
 bool BMessenger::IsValid() const
 {
-    return mLooper != nullptr && BLooper::LockLooper(mLooper, 0) != B_BAD_VALUE &&
-           (mLooper->Unlock(), true);
+    return BLooper::IsAlive(mLooper);
 }
 
 status_t BMessenger::SendMessage(BMessage* message) const
 {
-    if (mLooper == nullptr || message == nullptr)
+    if (message == nullptr)
+        return B_BAD_VALUE;
+    if (mLooper == nullptr)
         return B_BAD_PORT_ID;
-    status_t status = BLooper::PostMessageIfAlive(mLooper, message);
-    return status == B_OK ? B_OK : B_BAD_PORT_ID;
+    status_t status = BLooper::PostMessageIfAlive(mLooper, message, mHandler);
+    return status == B_OK || status == B_NO_MEMORY ? status : B_BAD_PORT_ID;
 }
 
 status_t BMessenger::SendMessage(uint32 what) const

@@ -14,13 +14,15 @@ class BMessenger
 public:
     BMessenger() = default;
     // A messenger to handler (in its looper), or to looper itself when handler is null.
-    // result, when given, is B_OK, or B_BAD_VALUE when neither names a live target.
+    // result, when given, is B_OK; B_BAD_VALUE when neither names a live target (the
+    // messenger is then empty); B_MISMATCHED_VALUES when handler belongs to another looper.
     explicit BMessenger(const BHandler* handler, const BLooper* looper = nullptr,
                         status_t* result = nullptr);
 
-    // Whether the target was alive when last looked at.
+    // Whether the target looper lives and has not begun to quit. Never waits on its lock.
     bool IsValid() const;
-    // Posts a copy of message to the target. Safe from any thread.
+    // Posts a copy of message to the target, without waiting for room in its queue. Safe
+    // from any thread. B_BAD_VALUE for a null message, B_BAD_PORT_ID when the target is gone.
     status_t SendMessage(BMessage* message) const;
     status_t SendMessage(uint32 what) const;
 
