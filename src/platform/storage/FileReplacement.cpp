@@ -1,24 +1,49 @@
 #include "platform/storage/FileReplacement.h"
 
+#include "platform/storage/StorageDefs.h"
 #include "platform/storage/StorageSupport.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
 #include <fcntl.h>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The file a path names, through any symbolic links; the path itself when it is missing.
-std::string fileNamedBy(const char* path)
+// Links followed before giving up, as the kernel does.
+const int kMaxLinks = 40;
+
+std::string folderOf(const std::string& path)
 {
-    char resolved[PATH_MAX];
-    if (realpath(path, resolved) != nullptr)
-        return resolved;
-    return path;
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names, through any symbolic links, even one whose file is missing (the
+// file is then made where the link points). B_LINK_LIMIT for a loop of links.
+status_t fileNamedBy(const char* path, std::string* file)
+{
+    std::string current = path;
+    for (int i = 0; i < kMaxLinks; i++) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            *file = current;
+            return B_OK;
+        }
+        char target[PATH_MAX];
+        ssize_t length = readlink(current.c_str(), target, sizeof(target) - 1);
+        if (length < 0)
+            return storage::statusFromErrno(errno);
+        target[length] = '\0';
+        current = target[0] == '/' ? std::string(target) : folderOf(current) + "/" + target;
+    }
+    return B_LINK_LIMIT;
 }
 
 status_t writeWhole(int descriptor, const void* bytes, size_t size)
@@ -34,29 +59,70 @@ status_t writeWhole(int descriptor, const void* bytes, size_t size)
     return B_OK;
 }
 
+// Makes a fresh file beside target, hidden from folder listings, readable and writable as
+// the umask allows (mkstemp would make it private to the owner). The descriptor, or -1
+// with errno set.
+int makeTemporary(const std::string& target, std::string* temporary)
+{
+    size_t slash = target.rfind('/');
+    std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string hidden = folderOf(target) + "/." + leaf;
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; attempt++) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof(suffix), ".%06x", static_cast<unsigned>(random() & 0xffffff));
+        *temporary = hidden + suffix;
+        int descriptor = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST)
+            return descriptor;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The folder's entry of the new file reaches the disk too, not only its bytes.
+void syncFolder(const std::string& file)
+{
+    int folder = open(folderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    fsync(folder);
+    close(folder);
+}
+
 } // namespace
 
 status_t replace_file(const char* path, const void* bytes, size_t size)
 {
     if (path == nullptr || path[0] == '\0' || (bytes == nullptr && size > 0))
         return B_BAD_VALUE;
-    const std::string target = fileNamedBy(path);
-    mode_t mode = 0644;
+    std::string target;
+    status_t status = fileNamedBy(path, &target);
+    if (status != B_OK)
+        return status;
+    bool existed = false;
     struct stat existing;
     if (stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode))
+            return B_IS_A_DIRECTORY;
         if (!S_ISREG(existing.st_mode))
             return B_NOT_ALLOWED;
-        // A file the player may not write is never replaced behind their back.
-        if (access(target.c_str(), W_OK) != 0)
+        // A file the player may not write, or made read-only (which the superuser could
+        // still write), is never replaced behind their back.
+        if (access(target.c_str(), W_OK) != 0 ||
+            (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             return B_NOT_ALLOWED;
-        mode = existing.st_mode & 07777;
+        existed = true;
+    } else if (errno != ENOENT) {
+        return storage::statusFromErrno(errno);
     }
-    std::string temporary = target + ".XXXXXX";
-    int descriptor = mkstemp(temporary.data());
+    std::string temporary;
+    int descriptor = makeTemporary(target, &temporary);
     if (descriptor < 0)
         return storage::statusFromErrno(errno);
-    status_t status = writeWhole(descriptor, bytes, size);
-    if (status == B_OK && fchmod(descriptor, mode) != 0)
+    status = writeWhole(descriptor, bytes, size);
+    if (status == B_OK && existed && fchmod(descriptor, existing.st_mode & 07777) != 0)
         status = storage::statusFromErrno(errno);
     if (status == B_OK && fsync(descriptor) != 0)
         status = storage::statusFromErrno(errno);
@@ -64,7 +130,10 @@ status_t replace_file(const char* path, const void* bytes, size_t size)
         status = storage::statusFromErrno(errno);
     if (status == B_OK && rename(temporary.c_str(), target.c_str()) != 0)
         status = storage::statusFromErrno(errno);
-    if (status != B_OK)
+    if (status != B_OK) {
         unlink(temporary.c_str());
-    return status;
+        return status;
+    }
+    syncFolder(target);
+    return B_OK;
 }

@@ -9,7 +9,9 @@
 #include <cstddef>
 
 // Replaces the file at path with size bytes, creating it when missing. A symbolic link at
-// path keeps pointing where it did (the file it names is replaced), and an existing file
-// keeps its mode. B_NOT_ALLOWED when the player may not write the file (it is left alone),
-// another error when writing failed (the old file is untouched).
+// path keeps pointing where it did (the file it names is replaced, or made when missing),
+// and an existing file keeps its mode; a new one gets the umask's. B_NOT_ALLOWED when the
+// player may not write the file or it is read-only (it is left alone), B_IS_A_DIRECTORY for
+// a folder, another error when writing failed (the old file is untouched, and no temporary
+// file is left).
 status_t replace_file(const char* path, const void* bytes, size_t size);

@@ -16,11 +16,11 @@ std::string baseDirectory(const char* variable, const char* fallbackBelowHome)
 {
     const char* value = std::getenv(variable);
     if (value != nullptr && value[0] == '/')
-        return value;
+        return storage::cleanPath(value);
     const char* home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/')
         return "";
-    return storage::joinPath(home, fallbackBelowHome);
+    return storage::joinPath(storage::cleanPath(home), fallbackBelowHome);
 }
 
 } // namespace
@@ -39,6 +39,8 @@ status_t find_directory(directory_which which, BPath* path, bool create)
         if (!folder.empty())
             folder = storage::joinPath(folder, "quellorbs");
         break;
+    default:
+        return B_BAD_VALUE;
     }
     if (folder.empty())
         return B_ENTRY_NOT_FOUND;
@@ -47,6 +49,9 @@ status_t find_directory(directory_which which, BPath* path, bool create)
         std::filesystem::create_directories(folder, error);
         if (error)
             return storage::statusFromErrno(error.value());
+        // Something other than a folder in the way is no answer.
+        if (!std::filesystem::is_directory(folder, error))
+            return B_NOT_A_DIRECTORY;
     }
     return path->SetTo(folder.c_str());
 }
