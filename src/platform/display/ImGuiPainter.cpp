@@ -107,6 +107,40 @@ bool ImGuiPainter::clickArea(const void* id, const BRect& rect)
     return clicked;
 }
 
+WidgetPainter::ListClick ImGuiPainter::list(const void* id, const BRect& rect,
+                                            const std::vector<std::string>& rows, int32 selected,
+                                            bool scrollToSelected, float points)
+{
+    ListClick click;
+    float pixels = points * kPixelsPerPoint;
+    ImFont* font = fontFor(pixels);
+    ImGui::PushID(id);
+    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(255, 255, 255, 255));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(3, 2));
+    ImGui::BeginChild("list", ImVec2(rect.Width() + 1, rect.Height() + 1), true);
+    ImGui::PushFont(font);
+    ImGui::SetWindowFontScale(pixels / font->FontSize);
+    for (int32 i = 0; i < static_cast<int32>(rows.size()); i++) {
+        ImGui::PushID(i);
+        bool isSelected = i == selected;
+        if (ImGui::Selectable(rows[i].c_str(), isSelected, ImGuiSelectableFlags_AllowDoubleClick)) {
+            click.row = i;
+            click.twice = ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left);
+        }
+        if (isSelected && scrollToSelected && !ImGui::IsItemVisible())
+            ImGui::SetScrollHereY(0.5f);
+        ImGui::PopID();
+    }
+    ImGui::SetWindowFontScale(1);
+    ImGui::PopFont();
+    ImGui::EndChild();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+    ImGui::PopID();
+    return click;
+}
+
 bool ImGuiPainter::beginMenuBar(const void* id, const BRect& rect)
 {
     ImGui::PushID(id);

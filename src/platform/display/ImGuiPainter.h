@@ -19,6 +19,8 @@ public:
     bool button(const void* id, const BRect& rect, const char* label, float points,
                 bool enabled) override;
     bool clickArea(const void* id, const BRect& rect) override;
+    ListClick list(const void* id, const BRect& rect, const std::vector<std::string>& rows,
+                   int32 selected, bool scrollToSelected, float points) override;
     bool beginMenuBar(const void* id, const BRect& rect) override;
     void endMenuBar() override;
     bool beginMenu(const char* label, bool enabled) override;

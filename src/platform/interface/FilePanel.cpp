@@ -1,89 +1,129 @@
 #include "platform/interface/FilePanel.h"
 
+#include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
-#include "platform/interface/Window.h"
+#include "platform/interface/FilePanelWindow.h"
 
-#include <string>
+#include <climits>
+#include <unistd.h>
 
-// Until the panel window is built: the panel keeps its settings and shows nothing.
 struct BFilePanel::State
 {
-    file_panel_mode mode = B_OPEN_PANEL;
-    BMessenger target;
-    BMessage message;
-    entry_ref directory;
-    std::string saveText;
-    bool showing = false;
+    FilePanelWindow* window = nullptr;
 };
 
-BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* startDirectory,
-                       uint32, bool, BMessage* message, BRefFilter*, bool, bool)
-    : mState(new State)
+namespace {
+
+std::string workingDirectory()
 {
-    mState->mode = mode;
-    if (target != nullptr)
-        mState->target = *target;
-    if (startDirectory != nullptr)
-        mState->directory = *startDirectory;
-    if (message != nullptr)
-        mState->message = *message;
+    char path[PATH_MAX];
+    return getcwd(path, sizeof(path)) != nullptr ? path : "/";
 }
 
-BFilePanel::~BFilePanel() = default;
+// Runs change on the panel's window with its lock held.
+template <typename Change> void withWindow(FilePanelWindow* window, Change change)
+{
+    if (window->Lock()) {
+        change();
+        window->Unlock();
+    }
+}
+
+} // namespace
+
+BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref* startDirectory,
+                       uint32 nodeFlavors, bool, BMessage* message, BRefFilter*, bool,
+                       bool hideWhenDone)
+    : mState(new State)
+{
+    // One entry at a time is chosen; a request for several is taken as one.
+    FilePanelWindow* window = new FilePanelWindow(mode, nodeFlavors, hideWhenDone);
+    mState->window = window;
+    withWindow(window, [&] {
+        if (target != nullptr)
+            window->setTarget(*target);
+        if (message != nullptr)
+            window->setMessage(*message);
+        if (startDirectory == nullptr || window->setFolder(startDirectory->path()) != B_OK)
+            window->setFolder(workingDirectory());
+    });
+}
+
+BFilePanel::~BFilePanel()
+{
+    if (mState->window->Lock())
+        mState->window->Quit();
+}
 
 void BFilePanel::Show()
 {
-    mState->showing = true;
+    FilePanelWindow* window = mState->window;
+    if (window->IsHidden())
+        window->Show();
+    window->Activate(true);
 }
 
 void BFilePanel::Hide()
 {
-    mState->showing = false;
+    if (!mState->window->IsHidden())
+        mState->window->Hide();
 }
 
 bool BFilePanel::IsShowing() const
 {
-    return mState->showing;
+    return !mState->window->IsHidden();
 }
 
 BWindow* BFilePanel::Window() const
 {
-    return nullptr;
+    return mState->window;
 }
 
 void BFilePanel::SetTarget(BMessenger target)
 {
-    mState->target = target;
+    FilePanelWindow* window = mState->window;
+    withWindow(window, [&] { window->setTarget(target); });
 }
 
 void BFilePanel::SetMessage(BMessage* message)
 {
-    mState->message = message != nullptr ? *message : BMessage();
+    FilePanelWindow* window = mState->window;
+    BMessage copy(window->mode() == B_SAVE_PANEL ? B_SAVE_REQUESTED : B_REFS_RECEIVED);
+    if (message != nullptr)
+        copy = *message;
+    withWindow(window, [&] { window->setMessage(copy); });
 }
 
 void BFilePanel::SetPanelDirectory(const char* directory)
 {
-    mState->directory = entry_ref(directory, ".");
+    if (directory == nullptr)
+        return;
+    FilePanelWindow* window = mState->window;
+    withWindow(window, [&] { window->setFolder(directory); });
 }
 
 void BFilePanel::SetPanelDirectory(const entry_ref* directory)
 {
-    if (directory != nullptr)
-        mState->directory = *directory;
+    if (directory == nullptr)
+        return;
+    SetPanelDirectory(directory->path().c_str());
 }
 
 void BFilePanel::GetPanelDirectory(entry_ref* directory) const
 {
-    if (directory != nullptr)
-        *directory = mState->directory;
+    if (directory == nullptr)
+        return;
+    FilePanelWindow* window = mState->window;
+    withWindow(window, [&] { *directory = window->folderRef(); });
 }
 
 void BFilePanel::SetSaveText(const char* text)
 {
-    mState->saveText = text != nullptr ? text : "";
+    FilePanelWindow* window = mState->window;
+    withWindow(window, [&] { window->setSaveText(text != nullptr ? text : ""); });
 }
 
 file_panel_mode BFilePanel::PanelMode() const
 {
-    return mState->mode;
+    return mState->window->mode();
 }

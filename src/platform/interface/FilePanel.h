@@ -6,7 +6,11 @@
 // "refs", in save mode B_SAVE_REQUESTED with "directory" (a ref to the folder) and "name"
 // (the leaf name), each with the fields of the message it was given. Cancel, Escape and the
 // close box hide it, as confirming does when it hides when done. It keeps the folder the
-// player last used.
+// player last used. The codes sent are always those two; the message given lends its
+// fields ("openFor", "saveFor"...). One entry is chosen at a time.
+//
+// The panel's window runs on a thread of its own; the methods below may be called from any
+// thread, and lock it briefly.
 
 #include "platform/app/Messenger.h"
 #include "platform/storage/StorageDefs.h"
@@ -29,9 +33,9 @@ class BFilePanel
 {
 public:
     // target: where the message goes (the application when null). startDirectory: the
-    // folder first shown (the working directory when null). nodeFlavors: what may be chosen
-    // (B_FILE_NODE by default). message: copied; its fields travel with every message sent
-    // (B_REFS_RECEIVED or B_SAVE_REQUESTED by default). The filter, when given, is not owned.
+    // folder first shown (the working directory when null or not a folder). nodeFlavors: what may
+    // be chosen (B_FILE_NODE by default). message: copied; its fields travel with every message
+    // sent (B_REFS_RECEIVED or B_SAVE_REQUESTED by default). The filter, when given, is not owned.
     explicit BFilePanel(file_panel_mode mode = B_OPEN_PANEL, BMessenger* target = nullptr,
                         const entry_ref* startDirectory = nullptr, uint32 nodeFlavors = 0,
                         bool allowMultipleSelection = true, BMessage* message = nullptr,

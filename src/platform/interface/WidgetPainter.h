@@ -8,6 +8,7 @@
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/support/Rect.h"
 
+#include <string>
 #include <vector>
 
 class BMenuItem;
@@ -34,6 +35,18 @@ public:
                         bool enabled) = 0;
     // An invisible area; true when it was clicked in this frame.
     virtual bool clickArea(const void* id, const BRect& rect) = 0;
+
+    // What a click on a list did in this frame: the row clicked (-1 for none), and
+    // whether it was the second click of a double click.
+    struct ListClick
+    {
+        int32 row = -1;
+        bool twice = false;
+    };
+    // A framed, scrolling list of rows of text with one row (or none, -1) selected;
+    // scrollToSelected brings that row into sight.
+    virtual ListClick list(const void* id, const BRect& rect, const std::vector<std::string>& rows,
+                           int32 selected, bool scrollToSelected, float points) = 0;
 
     // A row of menus; each beginMenu that answers true is followed by its items and
     // endMenu. menuItem answers true when the item was chosen.
