@@ -3,6 +3,7 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/FilePanelWindow.h"
+#include "platform/kernel/OS.h"
 
 #include <climits>
 #include <unistd.h>
@@ -51,7 +52,8 @@ BFilePanel::BFilePanel(file_panel_mode mode, BMessenger* target, const entry_ref
 
 BFilePanel::~BFilePanel()
 {
-    if (mState->window->Lock())
+    // The window may be gone already: an application that quits ends every looper.
+    if (BLooper::LockLooper(mState->window, B_INFINITE_TIMEOUT) == B_OK)
         mState->window->Quit();
 }
 

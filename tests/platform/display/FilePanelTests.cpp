@@ -10,6 +10,7 @@
 #include "platform/interface/FilePanel.h"
 #include "platform/interface/View.h"
 #include "platform/interface/Window.h"
+#include "platform/kernel/OS.h"
 #include "platform/storage/Entry.h"
 
 #include "ScratchDirectory.h"
@@ -59,7 +60,8 @@ protected:
     void TearDown() override
     {
         panel.reset();
-        if (target->Lock())
+        // An application that quit has ended the target with every other looper.
+        if (BLooper::LockLooper(target, B_INFINITE_TIMEOUT) == B_OK)
             target->Quit();
     }
 
@@ -252,7 +254,6 @@ TEST_F(FilePanelTest, NoTarget_MessageGoesToTheApplication)
     ASSERT_EQ(B_OK, received.FindRef("refs", &ref));
     EXPECT_EQ(entry_ref(folder.c_str(), "top.kc"), ref);
     EXPECT_EQ(0u, log->size());
-    panel.reset();
 }
 
 } // namespace
