@@ -241,6 +241,26 @@ TEST_F(FilePanelTest, SavePanel_ExistingFileName_AsksFirstAndSavesOnlyOnReplace)
     EXPECT_EQ("document", content) << "the panel only asks; the target writes";
 }
 
+TEST_F(FilePanelTest, SavePanel_UnusableName_IsRefusedAndTheNameStaysToMend)
+{
+    makePanel(B_SAVE_PANEL, "saveFor");
+    showAndWait();
+    ASSERT_TRUE(xserver::xdotool("type a/b"));
+    ASSERT_TRUE(xserver::xdotool("key Return"));
+    BRect alert;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame("Save", &alert); }));
+    ASSERT_TRUE(xserver::xdotool("key Return"));
+    ASSERT_TRUE(eventually([&] { return !xserver::findWindowFrame("Save", &alert); }));
+    ASSERT_TRUE(eventually([&] { return panel->Window()->IsActive(); }));
+
+    // The name typed is still there: two Backspaces and a letter mend it.
+    ASSERT_TRUE(xserver::xdotool("key BackSpace BackSpace c Return"));
+    BMessage received;
+    ASSERT_TRUE(log->waitFor(B_SAVE_REQUESTED, &received));
+    EXPECT_EQ("ac", stringField(received, "name"));
+    EXPECT_EQ(1u, log->size());
+}
+
 TEST_F(FilePanelTest, NoTarget_MessageGoesToTheApplication)
 {
     ApplicationThread application;
