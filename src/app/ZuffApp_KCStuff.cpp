@@ -1,17 +1,63 @@
-// The live key map and the key configuration window.
+// The live key map, the key configuration window and key configuration documents.
 
 #include "app/zuffApp.h"
 
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
+#include "platform/app/AppDefs.h"
+#include "platform/app/Messenger.h"
+#include "platform/interface/FilePanel.h"
+#include "platform/interface/Window.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/FileReplacement.h"
+#include "platform/storage/FindDirectory.h"
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
+
+#include <vector>
 
 namespace {
 
 const bigtime_t kKeyWindowLockPatience = 250000;
+const char* const kKeyConfigFolder = "Key Configs";
+
+// Whether a failed replacement means the document cannot be written there at all (the
+// player then picks another place), rather than that writing it went wrong.
+bool cannotWriteThere(status_t status)
+{
+    return status == B_NOT_ALLOWED || status == B_ENTRY_NOT_FOUND || status == B_NOT_A_DIRECTORY ||
+           status == B_IS_A_DIRECTORY || status == B_READ_ONLY_DEVICE ||
+           status == B_NAME_TOO_LONG || status == B_BAD_VALUE;
+}
+
+// Brings a panel up: shown when hidden, else brought to the front.
+void offerPanel(BFilePanel* panel)
+{
+    BWindow* window = panel->Window();
+    bool hidden = window != nullptr ? window->IsHidden() : !panel->IsShowing();
+    if (hidden)
+        panel->Show();
+    else if (window != nullptr)
+        window->Activate(true);
+}
 
 } // namespace
+
+const char* zuffApp::keyConfigFileName() const
+{
+    const char* leaf = iPathKeyConfig.InitCheck() == B_OK ? iPathKeyConfig.Leaf() : nullptr;
+    return leaf != nullptr ? leaf : "New";
+}
+
+void zuffApp::postKeyMapToKeyConfigWindow()
+{
+    if (iKeyConfigWindow == nullptr)
+        return;
+    BMessage keys(kMsgKeyMap);
+    keys.AddPointer("keyMapper", iKeyMapper);
+    keys.AddString("keyConfigFile", keyConfigFileName());
+    postIfAlive(iKeyConfigWindow, &keys);
+}
 
 void zuffApp::showKeyConfigWindow()
 {
@@ -21,11 +67,7 @@ void zuffApp::showKeyConfigWindow()
         BLooper::LockLooper(iKeyConfigWindow, kKeyWindowLockPatience) != B_OK)
         return;
     if (!iKeyConfigWindow->IsActive()) {
-        BMessage keys(kMsgKeyMap);
-        keys.AddPointer("keyMapper", iKeyMapper);
-        const char* leaf = iPathKeyConfig.InitCheck() == B_OK ? iPathKeyConfig.Leaf() : nullptr;
-        keys.AddString("keyConfigFile", leaf != nullptr ? leaf : "New");
-        iKeyConfigWindow->PostMessage(&keys);
+        postKeyMapToKeyConfigWindow();
         iKeyConfigWindow->Activate(true);
         if (iKeyConfigWindow->IsHidden())
             iKeyConfigWindow->Show();
@@ -47,4 +89,92 @@ void zuffApp::newKeyMapper(BMessage* message)
     if (iMoveThread != nullptr)
         iMoveThread->PostMessage(message);
     forwardToZuffWindows(message);
+}
+
+void zuffApp::saveKeyConfig()
+{
+    if (iPathKeyConfig.InitCheck() != B_OK || iKeyMapper == nullptr) {
+        saveKeyConfigAs();
+        return;
+    }
+    BMessage document(kMsgKeyConfigDocument);
+    if (iKeyMapper->Archive(&document, true) == B_OK) {
+        ssize_t size = document.FlattenedSize();
+        std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+        if (size > 0 && document.Flatten(bytes.data(), size) == B_OK) {
+            // The document is replaced whole, or not at all: a failed write leaves the
+            // old one as it was. A place the player may not write goes to the save panel.
+            if (cannotWriteThere(replace_file(iPathKeyConfig.Path(), bytes.data(), bytes.size()))) {
+                saveKeyConfigAs();
+                return;
+            }
+        }
+    }
+    postKeyMapToKeyConfigWindow();
+}
+
+void zuffApp::saveKeyConfigAs()
+{
+    if (iFpSaveKeyConfig == nullptr) {
+        BMessenger application(this);
+        BMessage request(B_SAVE_REQUESTED);
+        request.AddString("saveFor", "keyMapper");
+        iFpSaveKeyConfig = new BFilePanel(B_SAVE_PANEL, &application, nullptr, B_FILE_NODE, false,
+                                          &request, nullptr, false, true);
+        BPath directory;
+        if (getKeyConfigDir(directory))
+            iFpSaveKeyConfig->SetPanelDirectory(directory.Path());
+    }
+    offerPanel(iFpSaveKeyConfig);
+}
+
+void zuffApp::initOpenKeyConfig()
+{
+    if (iFpOpenKeyConfig == nullptr) {
+        BMessenger application(this);
+        BMessage request(B_REFS_RECEIVED);
+        request.AddString("openFor", "KeyConfig");
+        iFpOpenKeyConfig = new BFilePanel(B_OPEN_PANEL, &application, nullptr, B_FILE_NODE, false,
+                                          &request, nullptr, false, true);
+        BPath directory;
+        if (getKeyConfigDir(directory))
+            iFpOpenKeyConfig->SetPanelDirectory(directory.Path());
+    }
+    offerPanel(iFpOpenKeyConfig);
+}
+
+bool zuffApp::getKeyConfigDir(BPath& out)
+{
+    if (iPathKeyConfig.InitCheck() == B_OK && iPathKeyConfig.GetParent(&out) == B_OK &&
+        out.InitCheck() == B_OK)
+        return true;
+    // The player's own documents folder, not the one beside the program, which is not
+    // writable once installed. Nothing on disk is examined or made here.
+    if (find_directory(B_USER_DATA_DIRECTORY, &out, false) != B_OK)
+        return false;
+    return out.Append(kKeyConfigFolder) == B_OK && out.InitCheck() == B_OK;
+}
+
+void zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)
+{
+    BPath path;
+    entry.GetPath(&path);
+    BMessage archive(document);
+    keyMapper* loaded = new keyMapper(&archive);
+    if (loaded->InitCheck() && path.InitCheck() == B_OK) {
+        iKeyMapper = loaded;
+        iLKeyMappers.AddItem(loaded);
+        iPathKeyConfig = path;
+        // writePrefs() belongs here, so that the settings name the new current document.
+    } else {
+        // Refused: the live map and the current document stay as they were.
+        delete loaded;
+    }
+    postKeyMapToKeyConfigWindow();
+    BMessage keys(kMsgKeyMap);
+    keys.AddPointer("keyMapper", iKeyMapper);
+    keys.AddString("keyConfigFile", keyConfigFileName());
+    if (iMoveThread != nullptr)
+        iMoveThread->PostMessage(&keys);
+    forwardToZuffWindows(&keys);
 }

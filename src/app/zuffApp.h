@@ -5,6 +5,7 @@
 #include "platform/storage/Path.h"
 #include "platform/support/List.h"
 
+class BEntry;
 class BFilePanel;
 class OpponentListener;
 class keyConfigWindow;
@@ -89,10 +90,28 @@ public:
     // application to quit when either cannot be made.
     void doAppFileStuff();
 
-    // 'kcon': brings up the key configuration window with the live map.
+    // 'kcon': brings up the key configuration window with the live map, unless it is the
+    // active window already.
     void showKeyConfigWindow();
     // Puts the map in "keyMapper" into service and tells the driver and every window.
     void newKeyMapper(BMessage* message);
+    // Writes the live map to the current key configuration document, replacing the file
+    // whole (a failed write leaves the old one), then tells the key configuration window.
+    // No current document, or one the player may not write there: the save panel instead.
+    void saveKeyConfig();
+    // Offers the save panel for key configuration documents (made on first use).
+    void saveKeyConfigAs();
+    // 'opkc': offers the open panel for key configuration documents (made on first use).
+    void initOpenKeyConfig();
+    // The folder the key configuration panels start in: that of the current document, else
+    // "Key Configs" in the player's documents folder. Examines nothing on disk; false when
+    // no path results.
+    bool getKeyConfigDir(BPath& out);
+    // An opened key configuration document (one unflattened message) at entry: its map, if
+    // whole, becomes the live map and the document the current one; a refused map changes
+    // neither. Either way the key configuration window, the driver and every game window
+    // are told of the live map.
+    void loadKeyConfig(const BMessage& document, const BEntry& entry);
 
     zuffMoveThread* iMoveThread;
     soundThread* iSoundThread;
@@ -142,6 +161,10 @@ private:
     static LoopEnding askToQuit(BLooper* loop, bigtime_t patience);
     // Releases every hold of a window that has closed.
     void releaseAllHolds(zuffWindow* window);
+    // The leaf name of the current key configuration document, or "New".
+    const char* keyConfigFileName() const;
+    // 'kymp' with the live map and the document's name, to the key configuration window.
+    void postKeyMapToKeyConfigWindow();
 
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
     bool iBQuitDeferred = false;

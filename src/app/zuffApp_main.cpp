@@ -5,6 +5,7 @@
 #include "display/zuffControlWindow.h"
 #include "display/zuffWindow.h"
 #include "platform/app/AppDefs.h"
+#include "platform/interface/FilePanel.h"
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "sound/soundThread.h"
@@ -55,6 +56,8 @@ zuffApp::~zuffApp()
         delete static_cast<windowRecord*>(iLZuffWindows.RemoveItem(static_cast<int32>(0)));
     for (int32 i = 0; i < iLKeyMappers.CountItems(); i++)
         delete static_cast<keyMapper*>(iLKeyMappers.ItemAt(i));
+    delete iFpOpenKeyConfig;
+    delete iFpSaveKeyConfig;
 }
 
 thread_id zuffApp::Run()
@@ -152,16 +155,21 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgShowKeyConfig:
         showKeyConfigWindow();
         break;
+    case kMsgOpenKeyConfig:
+        initOpenKeyConfig();
+        break;
     case kMsgKeyMap:
     case kMsgSaveKeyConfig:
-    case kMsgSaveKeyConfigAs:
-        // The edited map goes into service; writing it as a document comes with the
-        // document support.
         newKeyMapper(message);
+        saveKeyConfig();
+        break;
+    case kMsgSaveKeyConfigAs:
+        newKeyMapper(message);
+        saveKeyConfigAs();
         break;
     default:
-        // The document requests ('opkc', 'svwc', 'arzw', 'ldwc', save requests) are not
-        // handled yet.
+        // The window document requests ('svwc', 'arzw', 'ldwc') and the save requests are
+        // not handled yet.
         break;
     }
     Unlock();

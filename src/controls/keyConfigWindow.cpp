@@ -5,17 +5,44 @@
 #include "platform/app/AppDefs.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Alert.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "platform/interface/Keyboard.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
 #include "platform/interface/TextControl.h"
 #include "protocol/MessageCodes.h"
 
+#include <cctype>
 #include <string>
 
 namespace {
 
 const char* const kTitle = "Quellorbs! Key Config";
+const bigtime_t kPollPeriod = 33333;
+// The Ctrl keys of the key code chart, which give the File menu's shortcuts.
+const unsigned char kLeftControlKey = 0x5c;
+const unsigned char kRightControlKey = 0x60;
+const unsigned char kNumLockKey = 0x22;
+const int kKeyCodeCount = 128;
+
+bool isHeld(const key_info& state, unsigned char key)
+{
+    return (state.key_states[key / 8] & (1u << (7 - key % 8))) != 0;
+}
+
+// The lowest held key code other than Num Lock and the Ctrl keys, or 0.
+unsigned char lowestOtherKey(const key_info& state)
+{
+    for (int key = 1; key < kKeyCodeCount; ++key) {
+        unsigned char code = static_cast<unsigned char>(key);
+        if (code != kNumLockKey && code != kLeftControlKey && code != kRightControlKey &&
+            isHeld(state, code))
+            return code;
+    }
+    return 0;
+}
 
 struct menuEntry
 {
@@ -142,15 +169,204 @@ void keyConfigWindow::MessageReceived(BMessage* message)
         if (be_app != nullptr)
             be_app->PostMessage(message);
         break;
+    case kMsgSaveKeyConfig:
+    case kMsgSaveKeyConfigAs:
+        if (Lock()) {
+            handOver(message);
+            Unlock();
+        }
+        break;
+    case kMsgKeyCapturePoll:
+        pollStep();
+        break;
     default:
         BWindow::MessageReceived(message);
         break;
     }
 }
 
-bool keyConfigWindow::QuitRequested()
+BMenuItem* keyConfigWindow::shortcutItem(char letter) const
+{
+    BMenuBar* bar = KeyMenuBar();
+    if (bar == nullptr || letter == 0)
+        return nullptr;
+    int wanted = std::toupper(static_cast<unsigned char>(letter));
+    for (int32 i = 0; i < bar->CountItems(); i++) {
+        BMenu* menu = bar->ItemAt(i)->Submenu();
+        for (int32 j = 0; menu != nullptr && j < menu->CountItems(); j++) {
+            BMenuItem* item = menu->ItemAt(j);
+            if (item->IsEnabled() && item->Shortcut() != 0 &&
+                std::toupper(static_cast<unsigned char>(item->Shortcut())) == wanted)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+void keyConfigWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message->what == B_KEY_DOWN) {
+        int32 modifiers = 0;
+        message->FindInt32("modifiers", &modifiers);
+        if ((modifiers & B_CONTROL_KEY) != 0 && (modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
+            // The letter as the key types it unshifted; with Ctrl the typed byte is its
+            // control code.
+            int32 raw = 0;
+            message->FindInt32("raw_char", &raw);
+            char letter = static_cast<char>(raw);
+            const char* bytes = nullptr;
+            if (letter == 0 && message->FindString("bytes", &bytes) == B_OK && bytes != nullptr &&
+                bytes[0] >= 1 && bytes[0] <= 26)
+                letter = static_cast<char>('a' + bytes[0] - 1);
+            if (BMenuItem* item = shortcutItem(letter)) {
+                item->Invoke();
+                return;
+            }
+        }
+        if ((modifiers & B_COMMAND_KEY) != 0) {
+            // The Alt keys are keys to assign, not the menu's modifier.
+            modifiers &=
+                ~static_cast<int32>(B_COMMAND_KEY | B_LEFT_COMMAND_KEY | B_RIGHT_COMMAND_KEY);
+            message->ReplaceInt32("modifiers", modifiers);
+        }
+    }
+    BWindow::DispatchMessage(message, handler);
+}
+
+void keyConfigWindow::WindowActivated(bool active)
+{
+    BWindow::WindowActivated(active);
+    if (!active)
+        return;
+    // Keys held before the window became active are no chord of its own.
+    iCControlAlone = 0;
+    iBInChord = false;
+    // One capture loop at a time, however often the window is activated.
+    if (!iBPolling && PostMessage(kMsgKeyCapturePoll) == B_OK)
+        iBPolling = true;
+}
+
+void keyConfigWindow::pollStep()
+{
+    if (!IsActive()) {
+        iBPolling = false;
+        return;
+    }
+    bigtime_t now = system_time();
+    bigtime_t elapsed = now - iTtLastPoll;
+    if (elapsed >= kPollPeriod) {
+        iTtLastPoll = now;
+    } else {
+        snooze(kPollPeriod - elapsed);
+        iTtLastPoll = system_time();
+    }
+    char key = keyToCapture();
+    if (key != 0)
+        capture(key);
+    iBPolling = PostMessage(kMsgKeyCapturePoll) == B_OK;
+}
+
+char keyConfigWindow::keyToCapture()
+{
+    key_info state;
+    if (get_key_info(&state) != B_OK)
+        return 0;
+    bool control = isHeld(state, kLeftControlKey) || isHeld(state, kRightControlKey);
+    unsigned char other = lowestOtherKey(state);
+    if (iBInChord) {
+        if (!control && other == 0)
+            iBInChord = false;
+        return 0;
+    }
+    if (control) {
+        if (other != 0) {
+            iBInChord = true;
+            iCControlAlone = 0;
+        } else if (iCControlAlone == 0) {
+            iCControlAlone = static_cast<char>(isHeld(state, kLeftControlKey) ? kLeftControlKey
+                                                                              : kRightControlKey);
+        }
+        return 0;
+    }
+    if (iCControlAlone != 0) {
+        char released = iCControlAlone;
+        iCControlAlone = 0;
+        return released;
+    }
+    return iKmWorkingCopy->getFirstKey();
+}
+
+void keyConfigWindow::capture(char key)
+{
+    BView* focus = CurrentFocus();
+    BView* control = focus != nullptr ? focus->Parent() : nullptr;
+    if (control == nullptr)
+        return;
+    const tcItem* item = nullptr;
+    for (int i = 0; i < iITcCount && item == nullptr; i++) {
+        if (iTcItems[i].iCName == control->Name())
+            item = &iTcItems[i];
+    }
+    if (item == nullptr)
+        return;
+    char old = iKmWorkingCopy->keyCommand(static_cast<unsigned char>(key));
+    if (old != 0) {
+        for (int i = 0; i < iITcCount; i++) {
+            if (iTcItems[i].iCCommand != old)
+                continue;
+            if (BTextControl* had =
+                    dynamic_cast<BTextControl*>(FindView(iTcItems[i].iCName.c_str())))
+                had->SetText("");
+            break;
+        }
+    }
+    iKmWorkingCopy->mapKey(key, item->iCCommand);
+    if (BTextControl* field = dynamic_cast<BTextControl*>(control))
+        field->SetText(iKmWorkingCopy->keyDescription(static_cast<unsigned char>(key)));
+    iBModified = true;
+}
+
+bool keyConfigWindow::handOver(BMessage* message)
+{
+    if (be_app == nullptr)
+        return false;
+    message->RemoveName("keyMapper");
+    message->AddPointer("keyMapper", iKmWorkingCopy);
+    if (be_app->PostMessage(message) != B_OK)
+        return false;
+    // The map is live from now on and read by other loops: further edits go to a copy.
+    iKmWorkingCopy = new keyMapper(*iKmWorkingCopy);
+    return true;
+}
+
+void keyConfigWindow::hideWindow()
 {
     if (!IsHidden())
         Hide();
+}
+
+bool keyConfigWindow::QuitRequested()
+{
+    if (!iBModified) {
+        hideWindow();
+        return false;
+    }
+    BAlert* alert = new BAlert(Title(), "Save changes?", "Cancel", "Don't save", "Save",
+                               B_WIDTH_AS_USUAL, B_OFFSET_SPACING, B_WARNING_ALERT);
+    alert->SetShortcut(0, B_ESCAPE);
+    switch (alert->Go()) {
+    case 1:
+        hideWindow();
+        break;
+    case 2: {
+        BMessage save(kMsgSaveKeyConfig);
+        handOver(&save);
+        hideWindow();
+        break;
+    }
+    default:
+        // Cancel, or an alert that could not be shown: the window stays up, modified.
+        break;
+    }
     return false;
 }

@@ -1,6 +1,7 @@
 #include "controls/keyMapper.h"
 
 #include "controls/commandObject.h"
+#include "controls/commandTable.h"
 #include "platform/app/Message.h"
 #include "platform/storage/File.h"
 #include "platform/storage/NodeInfo.h"
@@ -90,7 +91,66 @@ keyMapper::keyMapper(BMessage* archive) : BArchivable(archive)
     bool keysLoaded = loadTable(archive, "iCKeysUsed", iCKeysUsed);
     bool commandsLoaded = loadTable(archive, "iCCommands", iCCommands);
     iBInitOk = keysLoaded && commandsLoaded;
+    // The tables come from outside (a document, the settings): tables that break the map's
+    // invariants would make the editing operations misbehave (a list with no end never
+    // lets removeKey finish), so such a map is refused and left empty. A missing table
+    // alone leaves the other as it was loaded.
+    bool whole = (!keysLoaded || keyListIsWhole()) && (!commandsLoaded || commandTableIsWhole()) &&
+                 (!keysLoaded || !commandsLoaded || tablesAgree());
+    if (!whole) {
+        reset();
+        iBInitOk = false;
+    }
     get_key_map(&iKeyMap, &iKeyChars);
+}
+
+bool keyMapper::keyListIsWhole() const
+{
+    bool listed[kKeyCodeCount] = {};
+    // The list ends at position 128 at the latest, and holds each key code once.
+    for (int p = 0; p <= kListLength; ++p) {
+        unsigned char code = static_cast<unsigned char>(iCKeysUsed[p]);
+        if (code == 0)
+            return true;
+        if (p == kListLength || code >= kKeyCodeCount || listed[code])
+            return false;
+        listed[code] = true;
+    }
+    return false;
+}
+
+bool keyMapper::commandTableIsWhole() const
+{
+    bool taken[kCommandCount] = {};
+    for (int code = 0; code < kTableSize; ++code) {
+        char command = iCCommands[code];
+        if (command == 0)
+            continue;
+        // Only keys have commands, each one of the twenty, and no command has two keys.
+        if (code == 0 || code >= kKeyCodeCount)
+            return false;
+        int index = 0;
+        while (index < kCommandCount && kCommandTable[index].command != command)
+            ++index;
+        if (index == kCommandCount || taken[index])
+            return false;
+        taken[index] = true;
+    }
+    return true;
+}
+
+bool keyMapper::tablesAgree() const
+{
+    // A key is in the list exactly when it has a command.
+    int listed = 0;
+    for (int p = 0; p < kListLength && iCKeysUsed[p] != 0; ++p, ++listed) {
+        if (iCCommands[static_cast<unsigned char>(iCKeysUsed[p])] == 0)
+            return false;
+    }
+    int withCommand = 0;
+    for (int code = 0; code < kKeyCodeCount; ++code)
+        withCommand += iCCommands[code] != 0 ? 1 : 0;
+    return listed == withCommand;
 }
 
 keyMapper::keyMapper(const keyMapper& other) : BArchivable(other)
@@ -198,12 +258,16 @@ void keyMapper::mapKey(char key, char command)
 void keyMapper::removeKey(char key)
 {
     // Only the list itself moves: the bytes after its end mean nothing and must not be
-    // pulled into it. The byte at 128 comes along, so a full list stays terminated.
-    for (int p = 0; p < kListLength && iCKeysUsed[p] != 0;) {
-        if (iCKeysUsed[p] == key)
+    // pulled into it. The byte at 128 comes along, so a full list stays terminated. A list
+    // holds a key at most 128 times, which bounds the loop whatever the table holds.
+    int removed = 0;
+    for (int p = 0; p < kListLength && iCKeysUsed[p] != 0 && removed < kListLength;) {
+        if (iCKeysUsed[p] == key) {
             std::memmove(iCKeysUsed + p, iCKeysUsed + p + 1, kListLength - p);
-        else
+            ++removed;
+        } else {
             ++p;
+        }
     }
     iCCommands[static_cast<unsigned char>(key)] = 0;
 }

@@ -20,7 +20,11 @@ public:
     // An empty map with its own copy of the current key map.
     keyMapper();
     // Loads "iCKeysUsed" and "iCCommands" (raw, 256 bytes each); a missing one stays
-    // empty and makes InitCheck false.
+    // empty and makes InitCheck false. So does a table that is not whole: a key list that
+    // does not end within 128 codes, lists a code twice or a code that is no key (0x80 and
+    // above), a command that is none of the twenty or belongs to two keys or to no key,
+    // or a list and commands that disagree (a listed key without a command, a command of
+    // an unlisted key). Such a map is left empty.
     explicit keyMapper(BMessage* archive);
     // Copies both tables and fetches a key map of its own; the use count starts at 0.
     keyMapper(const keyMapper& other);
@@ -66,6 +70,9 @@ public:
 private:
     // Copies a raw archive field into a table; false when the field is missing.
     static bool loadTable(BMessage* archive, const char* name, char* table);
+    bool keyListIsWhole() const;
+    bool commandTableIsWhole() const;
+    bool tablesAgree() const;
     bool describeModifier(unsigned char key);
     bool describeFixedKey(unsigned char key);
     bool describeCharacter(unsigned char key);

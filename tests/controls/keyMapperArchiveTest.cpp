@@ -7,8 +7,10 @@
 #include "ScratchDirectory.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST_F(keyMapperTest, Archive_ReinstantiatedMapper_HasSameTablesByteForByte)
     keyMapper mapper;
     mapper.setDefaults();
     mapper.mapKey(0x2a, 'W');
-    mapper.mapKey(0x3f, 'X');
+    mapper.mapKey(0x3f, 'F');
     mapper.removeKey(0x48);
     BMessage archive;
     mapper.Archive(&archive, true);
@@ -106,16 +108,13 @@ TEST_F(keyMapperTest, ArchiveWithOddTables_LoadsWhatFitsWithoutReadingPastThem)
         type_code type;
         bool valid;
     };
-    std::string keysBeyondChart = std::string("\x80\xbc\xff\x48", 4) + std::string(252, '\0');
     const OddCase cases[] = {
         {"longer than a table", std::string("\x48", 1) + std::string(299, '\0'), B_RAW_TYPE, true},
         {"shorter than a table", std::string("\x48\0", 2), B_RAW_TYPE, true},
-        {"codes beyond the key chart", keysBeyondChart, B_RAW_TYPE, true},
         {"wrong type", std::string(256, '\x48'), B_STRING_TYPE, false},
     };
     std::string commands(256, '\0');
     commands[0x48] = '4';
-    commands[0xbc] = 'Z';
     for (const OddCase& c : cases) {
         BMessage archive;
         archive.AddData("iCKeysUsed", c.type, c.keys.data(), c.keys.size(), true, 1);
@@ -126,6 +125,68 @@ TEST_F(keyMapperTest, ArchiveWithOddTables_LoadsWhatFitsWithoutReadingPastThem)
         for (int key = 1; key < 128; ++key)
             hold({key});
         EXPECT_EQ(pollOnce(mapper), c.valid ? "4" : "") << c.what;
+    }
+}
+
+TEST_F(keyMapperTest, ArchiveNotWhole_IsRefusedEmptyAndStaysEditable)
+{
+    struct HostileCase
+    {
+        const char* what;
+        std::string keys;
+        std::string commands;
+    };
+    auto keys = [](std::initializer_list<int> codes) {
+        std::string list(256, '\0');
+        size_t p = 0;
+        for (int code : codes)
+            list[p++] = static_cast<char>(code);
+        return list;
+    };
+    auto commands = [](std::initializer_list<std::pair<int, char>> entries) {
+        std::string table(256, '\0');
+        for (const auto& entry : entries)
+            table[static_cast<size_t>(entry.first)] = entry.second;
+        return table;
+    };
+    std::string listWithoutEnd(256, '\x48');
+    std::string sameKeyToTheEnd = std::string(128, '\x48') + std::string(128, '\0');
+    std::string distinctWithoutEnd(256, '\0');
+    for (int p = 0; p < 256; ++p)
+        distinctWithoutEnd[static_cast<size_t>(p)] = static_cast<char>(1 + p % 127);
+    const HostileCase cases[] = {
+        {"a list with no end", listWithoutEnd, commands({{0x48, '4'}})},
+        {"one key filling the list", sameKeyToTheEnd, commands({{0x48, '4'}})},
+        {"every key, and the list going on", distinctWithoutEnd, commands({{0x48, '4'}})},
+        {"a key listed twice", keys({0x48, 0x3c, 0x48}), commands({{0x48, '4'}, {0x3c, 'A'}})},
+        {"codes beyond the key chart", keys({0x80, 0xbc, 0xff, 0x48}),
+         commands({{0x48, '4'}, {0xbc, 'F'}})},
+        {"a command that is none", keys({0x48, 0x3c}), commands({{0x48, '4'}, {0x3c, 'Z'}})},
+        {"a command of code 0", keys({0x48}), commands({{0x48, '4'}, {0, 'F'}})},
+        {"a command above the keys", keys({0x48}), commands({{0x48, '4'}, {0xc8, 'F'}})},
+        {"one command on two keys", keys({0x48, 0x3c}), commands({{0x48, '4'}, {0x3c, '4'}})},
+        {"a listed key without a command", keys({0x48, 0x3c}), commands({{0x48, '4'}})},
+        {"a command of an unlisted key", keys({0x48}), commands({{0x48, '4'}, {0x3c, 'A'}})},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        BMessage archive;
+        archive.AddData("iCKeysUsed", B_RAW_TYPE, c.keys.data(), c.keys.size(), true, 1);
+        archive.AddData("iCCommands", B_RAW_TYPE, c.commands.data(), c.commands.size(), true, 1);
+        keyMapper mapper(&archive);
+        EXPECT_FALSE(mapper.InitCheck());
+        release_all_keys();
+        for (int key = 1; key < 128; ++key)
+            hold({key});
+        EXPECT_EQ(pollOnce(mapper), "");
+        EXPECT_EQ(mapper.commandKey('4'), 0);
+
+        // The editing operations the key configuration window uses end, and work.
+        mapper.mapKey(0x48, '4');
+        mapper.mapKey(0x3c, 'A');
+        mapper.removeKey(0x48);
+        mapper.removeCommand('F');
+        EXPECT_EQ(pollOnce(mapper), "A");
     }
 }
 

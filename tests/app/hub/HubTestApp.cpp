@@ -42,7 +42,10 @@ bool HubTestApp::postToWindow(zuffWindow* window, BMessage* message)
         return false;
     void* copy = nullptr;
     message->FindPointer("ringMaster", &copy);
-    posts.push_back({window, message->what, static_cast<ringMaster*>(copy)});
+    void* keys = nullptr;
+    message->FindPointer("keyMapper", &keys);
+    posts.push_back(
+        {window, message->what, static_cast<ringMaster*>(copy), static_cast<keyMapper*>(keys)});
     return true;
 }
 

@@ -15,6 +15,7 @@ struct WindowPost
     zuffWindow* window;
     uint32 what;
     ringMaster* copy; // "ringMaster", if any
+    keyMapper* keys;  // "keyMapper", if any
 };
 
 class HubTestApp : public zuffApp

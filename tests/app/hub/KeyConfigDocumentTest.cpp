@@ -1,0 +1,356 @@
+// Key configuration documents on real files, and the key cases of the hub.
+#include "HubTestApp.h"
+
+#include "ScratchDirectory.h"
+
+#include "Eventually.h"
+
+#include "controls/keyConfigWindow.h"
+#include "controls/keyMapper.h"
+#include "platform/app/Message.h"
+#include "platform/interface/FilePanel.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/File.h"
+#include "platform/storage/FindDirectory.h"
+#include "protocol/MessageCodes.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kTitle = "Quellorbs! Key Config";
+
+std::string fileContent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The bytes a key configuration document of the map holds: its archive in one flattened
+// message of code 0.
+std::string documentBytes(const keyMapper& map)
+{
+    BMessage document(0);
+    map.Archive(&document, true);
+    std::vector<char> bytes(static_cast<size_t>(document.FlattenedSize()));
+    document.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string documentBytes(BMessage& archive)
+{
+    archive.what = 0;
+    std::vector<char> bytes(static_cast<size_t>(archive.FlattenedSize()));
+    archive.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The two tables of a map as its archive holds them.
+std::string tables(const keyMapper& map)
+{
+    BMessage archive;
+    map.Archive(&archive, true);
+    std::string both;
+    for (const char* name : {"iCKeysUsed", "iCCommands"}) {
+        const void* data = nullptr;
+        ssize_t size = 0;
+        archive.FindData(name, B_RAW_TYPE, &data, &size);
+        both.append(static_cast<const char*>(data), static_cast<size_t>(size));
+    }
+    return both;
+}
+
+class KeyConfigDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<HubTestApp>();
+        live = new keyMapper();
+        live->setDefaults();
+        BMessage handOver(kMsgKeyMap);
+        handOver.AddPointer("keyMapper", live);
+        app->newKeyMapper(&handOver);
+        app->recordWindow(pretendWindow(1), 1);
+
+        // A key configuration window without the stored layout: its title shows what the
+        // application told it.
+        BWindow* plain = new BWindow(BRect(27, 157, 550, 371), kTitle.c_str(), B_TITLED_WINDOW, 0);
+        BMessage layout;
+        plain->Archive(&layout, true);
+        plain->Quit();
+        window = new keyConfigWindow(&layout);
+        app->iKeyConfigWindow = window;
+        window->Show();
+    }
+
+    void TearDown() override
+    {
+        if (window->Lock())
+            window->Quit();
+        app->iKeyConfigWindow = nullptr;
+        app.reset();
+    }
+
+    std::string title()
+    {
+        std::string text;
+        if (window->Lock()) {
+            text = window->Title();
+            window->Unlock();
+        }
+        return text;
+    }
+
+    // The player's edit, handed over by the key configuration window with the message.
+    keyMapper* handOver(uint32 what)
+    {
+        keyMapper* edited = new keyMapper(*app->iKeyMapper);
+        edited->mapKey(0x3f, 'F');
+        BMessage message(what);
+        message.AddPointer("keyMapper", edited);
+        app->MessageReceived(&message);
+        return edited;
+    }
+
+    bool savePanelShowing() const
+    {
+        return app->iFpSaveKeyConfig != nullptr && app->iFpSaveKeyConfig->IsShowing();
+    }
+
+    // Opens the file as an opened document is read: one flattened message from its start.
+    status_t open(const std::string& path)
+    {
+        BFile file(path.c_str(), B_READ_ONLY);
+        BMessage document;
+        status_t status = document.Unflatten(&file);
+        if (status == B_OK)
+            app->loadKeyConfig(document, BEntry(path.c_str()));
+        return status;
+    }
+
+    ScratchDirectory scratch;
+    std::unique_ptr<HubTestApp> app;
+    keyMapper* live = nullptr;
+    keyConfigWindow* window = nullptr;
+};
+
+TEST_F(KeyConfigDocumentTest, SaveFromWindowThenOpen_GivesTheSameMapAndNamesTheDocument)
+{
+    std::string path = scratch.file("Mine");
+    app->iPathKeyConfig.SetTo(path.c_str());
+    keyMapper* edited = handOver(kMsgSaveKeyConfig);
+
+    EXPECT_EQ(edited, app->iKeyMapper);
+    EXPECT_EQ(documentBytes(*edited), fileContent(path));
+    EXPECT_FALSE(savePanelShowing());
+    EXPECT_TRUE(eventually([&] { return title() == kTitle + " - Mine"; }));
+
+    // Opened in a later session: a map of its own with the same keys.
+    app->iKeyMapper = live;
+    app->iPathKeyConfig.Unset();
+    app->posts.clear();
+    ASSERT_EQ(B_OK, open(path));
+    EXPECT_NE(edited, app->iKeyMapper);
+    EXPECT_EQ(tables(*edited), tables(*app->iKeyMapper));
+    EXPECT_STREQ(path.c_str(), app->iPathKeyConfig.Path());
+    ASSERT_EQ(1u, app->posts.size());
+    EXPECT_EQ(kMsgKeyMap, app->posts[0].what);
+    EXPECT_EQ(app->iKeyMapper, app->posts[0].keys);
+}
+
+TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrOffersTheSavePanel)
+{
+    struct PlaceCase
+    {
+        const char* what;
+        std::string existing; // the file there before, if any
+        bool readOnly;
+        bool folderMissing;
+        bool folderInItsPlace;
+        bool written; // else the save panel comes up and the old content stays
+    };
+    const PlaceCase cases[] = {
+        {"a new file", "", false, false, false, true},
+        {"a longer file, left with no tail", std::string(10000, 'x'), false, false, false, true},
+        {"a file the player may not write", "keep", true, false, false, false},
+        {"a folder that is missing", "", false, true, false, false},
+        {"a folder where the file would be", "", false, false, true, false},
+    };
+    int index = 0;
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Nothing is read-only to the superuser.
+        if (c.readOnly && geteuid() == 0)
+            continue;
+        std::string folder = scratch.file("place" + std::to_string(index++));
+        if (!c.folderMissing) {
+            ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+        }
+        std::string path = folder + "/Keys";
+        if (!c.existing.empty())
+            writeFile(path, c.existing);
+        if (c.readOnly)
+            chmod(path.c_str(), 0444);
+        if (c.folderInItsPlace) {
+            ASSERT_EQ(0, mkdir(path.c_str(), 0755));
+        }
+        if (app->iFpSaveKeyConfig != nullptr)
+            app->iFpSaveKeyConfig->Hide();
+        app->iPathKeyConfig.SetTo(path.c_str());
+
+        keyMapper* edited = handOver(kMsgSaveKeyConfig);
+        EXPECT_EQ(edited, app->iKeyMapper);
+        if (!c.folderInItsPlace) {
+            EXPECT_EQ(c.written ? documentBytes(*edited) : c.existing, fileContent(path));
+        }
+        EXPECT_EQ(!c.written, savePanelShowing());
+        // Nothing is left beside the document.
+        int leftovers = 0;
+        std::unique_ptr<FILE, int (*)(FILE*)> listing(
+            popen(("ls -A '" + folder + "' 2>/dev/null | wc -l").c_str(), "r"), pclose);
+        ASSERT_EQ(1, fscanf(listing.get(), "%d", &leftovers));
+        EXPECT_EQ(c.existing.empty() && !c.written && !c.folderInItsPlace ? 0 : 1, leftovers);
+    }
+}
+
+TEST_F(KeyConfigDocumentTest, SaveWithoutDocumentOrSaveAs_OffersTheSavePanelAndWritesNothing)
+{
+    BPath data;
+    ASSERT_EQ(B_OK, find_directory(B_USER_DATA_DIRECTORY, &data));
+    for (uint32 what : {kMsgSaveKeyConfig, kMsgSaveKeyConfigAs}) {
+        SCOPED_TRACE(what == kMsgSaveKeyConfig ? "save" : "save as");
+        if (app->iFpSaveKeyConfig != nullptr)
+            app->iFpSaveKeyConfig->Hide();
+        keyMapper* edited = handOver(what);
+        // The map is in service at once, whatever becomes of the panel.
+        EXPECT_EQ(edited, app->iKeyMapper);
+        ASSERT_FALSE(app->posts.empty());
+        EXPECT_EQ(edited, app->posts.back().keys);
+        ASSERT_TRUE(savePanelShowing());
+        EXPECT_EQ(B_SAVE_PANEL, app->iFpSaveKeyConfig->PanelMode());
+        entry_ref start;
+        app->iFpSaveKeyConfig->GetPanelDirectory(&start);
+        EXPECT_EQ(std::string(data.Path()) + "/Key Configs", start.directory);
+        // Nothing is made on disk for it.
+        struct stat info;
+        EXPECT_NE(0, stat((std::string(data.Path()) + "/Key Configs").c_str(), &info));
+    }
+}
+
+TEST_F(KeyConfigDocumentTest, KeyConfigDirectory_IsTheDocumentsFolderOrTheDefaultFolder)
+{
+    BPath data;
+    ASSERT_EQ(B_OK, find_directory(B_USER_DATA_DIRECTORY, &data));
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_NE(nullptr, dataHome);
+    EXPECT_EQ(std::string(dataHome) + "/quellorbs", data.Path());
+
+    BPath folder;
+    ASSERT_TRUE(app->getKeyConfigDir(folder));
+    EXPECT_EQ(std::string(data.Path()) + "/Key Configs", folder.Path());
+
+    app->iPathKeyConfig.SetTo(scratch.file("Elsewhere/Mine").c_str());
+    ASSERT_TRUE(app->getKeyConfigDir(folder));
+    EXPECT_EQ(scratch.file("Elsewhere"), folder.Path());
+
+    app->initOpenKeyConfig();
+    ASSERT_NE(nullptr, app->iFpOpenKeyConfig);
+    EXPECT_TRUE(app->iFpOpenKeyConfig->IsShowing());
+    EXPECT_EQ(B_OPEN_PANEL, app->iFpOpenKeyConfig->PanelMode());
+    entry_ref start;
+    app->iFpOpenKeyConfig->GetPanelDirectory(&start);
+    EXPECT_EQ(scratch.file("Elsewhere"), start.directory);
+}
+
+TEST_F(KeyConfigDocumentTest, OpenedDocumentNotWhole_IsRefusedAndTheLiveMapStays)
+{
+    std::string before = scratch.file("Before");
+    writeFile(before, documentBytes(*live));
+    ASSERT_EQ(B_OK, open(before));
+    keyMapper* current = app->iKeyMapper;
+    ASSERT_TRUE(eventually([&] { return title() == kTitle + " - Before"; }));
+
+    auto archiveOf = [](const keyMapper& map) {
+        BMessage archive;
+        map.Archive(&archive, true);
+        return archive;
+    };
+    BMessage withoutCommands = archiveOf(*live);
+    withoutCommands.RemoveName("iCCommands");
+    BMessage endless = archiveOf(*live);
+    endless.ReplaceData("iCKeysUsed", B_RAW_TYPE, std::string(256, '\x48').data(), 256);
+    const void* data = nullptr;
+    ssize_t size = 0;
+    BMessage liveArchive = archiveOf(*live);
+    ASSERT_EQ(B_OK, liveArchive.FindData("iCCommands", B_RAW_TYPE, &data, &size));
+    std::string commands(static_cast<const char*>(data), static_cast<size_t>(size));
+    std::string foreign = commands;
+    foreign[0x48] = '?';
+    BMessage foreignCommand = archiveOf(*live);
+    foreignCommand.ReplaceData("iCCommands", B_RAW_TYPE, foreign.data(), 256);
+    // Fire moved to a key that the list does not hold.
+    std::string moved = commands;
+    moved[0x62] = 0;
+    moved[0x3f] = 'F';
+    BMessage unlisted = archiveOf(*live);
+    unlisted.ReplaceData("iCCommands", B_RAW_TYPE, moved.data(), 256);
+    std::string whole = documentBytes(*live);
+
+    struct DamagedCase
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const DamagedCase cases[] = {
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"empty", ""},
+        {"not a message", std::string(300, 'x')},
+        {"without commands", documentBytes(withoutCommands)},
+        {"a key list with no end", documentBytes(endless)},
+        {"a command that is none", documentBytes(foreignCommand)},
+        {"a command of a key not listed", documentBytes(unlisted)},
+    };
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = scratch.file("Damaged");
+        writeFile(path, c.bytes);
+        app->posts.clear();
+        if (open(path) != B_OK)
+            continue; // refused as it is read: nothing reaches the application
+        EXPECT_EQ(current, app->iKeyMapper);
+        EXPECT_STREQ(before.c_str(), app->iPathKeyConfig.Path());
+        // The others are told of the unchanged map.
+        ASSERT_EQ(1u, app->posts.size());
+        EXPECT_EQ(current, app->posts[0].keys);
+    }
+    EXPECT_EQ(tables(*live), tables(*current));
+    EXPECT_EQ(kTitle + " - Before", title());
+}
+
+TEST_F(KeyConfigDocumentTest, ShowKeyConfigWindow_WithoutDocument_NamesItNew)
+{
+    app->showKeyConfigWindow();
+    EXPECT_TRUE(eventually([&] { return title() == kTitle + " - New"; }));
+    ASSERT_TRUE(window->Lock());
+    EXPECT_NE(live, window->workingCopy());
+    EXPECT_EQ(tables(*live), tables(*window->workingCopy()));
+    window->Unlock();
+}
+
+} // namespace
