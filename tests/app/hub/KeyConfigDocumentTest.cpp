@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,12 +246,13 @@ TEST_F(KeyConfigDocumentTest, SaveWithoutDocumentOrSaveAs_OffersTheSavePanelAndW
         EXPECT_EQ(edited, app->posts.back().keys);
         ASSERT_TRUE(savePanelShowing());
         EXPECT_EQ(B_SAVE_PANEL, app->iFpSaveKeyConfig->PanelMode());
-        entry_ref start;
-        app->iFpSaveKeyConfig->GetPanelDirectory(&start);
-        EXPECT_EQ(std::string(data.Path()) + "/Key Configs", start.directory);
-        // Nothing is made on disk for it.
+        // Nothing is made on disk for it, so the panel stays in a folder of its own.
         struct stat info;
         EXPECT_NE(0, stat((std::string(data.Path()) + "/Key Configs").c_str(), &info));
+        entry_ref start;
+        app->iFpSaveKeyConfig->GetPanelDirectory(&start);
+        EXPECT_NE(std::string(data.Path()) + "/Key Configs", start.path());
+        EXPECT_EQ(0, stat(start.path().c_str(), &info));
     }
 }
 
@@ -266,6 +269,7 @@ TEST_F(KeyConfigDocumentTest, KeyConfigDirectory_IsTheDocumentsFolderOrTheDefaul
     EXPECT_EQ(std::string(data.Path()) + "/Key Configs", folder.Path());
 
     app->iPathKeyConfig.SetTo(scratch.file("Elsewhere/Mine").c_str());
+    ASSERT_TRUE(std::filesystem::create_directories(scratch.file("Elsewhere")));
     ASSERT_TRUE(app->getKeyConfigDir(folder));
     EXPECT_EQ(scratch.file("Elsewhere"), folder.Path());
 
@@ -275,7 +279,7 @@ TEST_F(KeyConfigDocumentTest, KeyConfigDirectory_IsTheDocumentsFolderOrTheDefaul
     EXPECT_EQ(B_OPEN_PANEL, app->iFpOpenKeyConfig->PanelMode());
     entry_ref start;
     app->iFpOpenKeyConfig->GetPanelDirectory(&start);
-    EXPECT_EQ(scratch.file("Elsewhere"), start.directory);
+    EXPECT_EQ(scratch.file("Elsewhere"), start.path());
 }
 
 TEST_F(KeyConfigDocumentTest, OpenedDocumentNotWhole_IsRefusedAndTheLiveMapStays)
