@@ -60,7 +60,7 @@ zuffApp::~zuffApp()
 thread_id zuffApp::Run()
 {
     doAppFileStuff();
-    setDefaultPrefs();
+    loadPrefs();
     if (iKeyConfigWindow != nullptr) {
         BMessage keys(kMsgKeyMap);
         keys.AddPointer("keyMapper", iKeyMapper);
@@ -81,14 +81,6 @@ thread_id zuffApp::Run()
     gameObject::setSoundThread(iSoundThread);
 
     return BApplication::Run();
-}
-
-void zuffApp::setDefaultPrefs()
-{
-    iKeyMapper = new keyMapper();
-    iKeyMapper->setDefaults();
-    iLKeyMappers.AddItem(iKeyMapper);
-    newZuffWindow();
 }
 
 void zuffApp::MessageReceived(BMessage* message)
@@ -159,9 +151,20 @@ void zuffApp::MessageReceived(BMessage* message)
         // document support.
         newKeyMapper(message);
         break;
+    case kMsgSaveWindowConfig:
+        initSaveWindowConfig();
+        break;
+    case kMsgWindowArchive:
+        saveZuffWindowConfig(message);
+        break;
+    case kMsgLoadWindowConfig:
+        initLoadWindowConfig();
+        break;
+    case B_SAVE_REQUESTED:
+        saveRequested(message);
+        break;
     default:
-        // The document requests ('opkc', 'svwc', 'arzw', 'ldwc', save requests) are not
-        // handled yet.
+        // 'opkc' is not handled yet.
         break;
     }
     Unlock();
