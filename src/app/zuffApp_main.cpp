@@ -5,6 +5,7 @@
 #include "display/zuffControlWindow.h"
 #include "display/zuffWindow.h"
 #include "platform/app/AppDefs.h"
+#include "platform/interface/FilePanel.h"
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "sound/soundThread.h"
@@ -55,6 +56,8 @@ zuffApp::~zuffApp()
         delete static_cast<windowRecord*>(iLZuffWindows.RemoveItem(static_cast<int32>(0)));
     for (int32 i = 0; i < iLKeyMappers.CountItems(); i++)
         delete static_cast<keyMapper*>(iLKeyMappers.ItemAt(i));
+    delete iFpLoadWindowConfig;
+    delete iFpSaveWindowConfig;
 }
 
 thread_id zuffApp::Run()
