@@ -205,9 +205,11 @@ void zuffApp::RefsReceived(BMessage* message)
     entry_ref ref;
     if (message->FindRef("refs", 0, &ref) != B_OK)
         return;
+    // Files only (a link to one is taken): a folder or anything else is no document. The
+    // path kept is the entry's own, the link's when it is one.
+    BEntry target(&ref, true);
     BEntry entry(&ref, false);
-    // Files only: a folder or anything else is no document.
-    if (entry.InitCheck() != B_OK || !entry.IsFile())
+    if (target.InitCheck() != B_OK || !target.IsFile() || entry.InitCheck() != B_OK)
         return;
     BPath path;
     if (entry.GetPath(&path) != B_OK)

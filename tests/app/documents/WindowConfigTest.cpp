@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -282,6 +283,15 @@ TEST_F(WindowConfigTest, DocumentOpened_ReplacesTheWindowsWithNewOnes)
     BRect panelAfter = panelFrame(game);
     EXPECT_EQ(panelBefore.left, panelAfter.left);
     EXPECT_EQ(panelBefore.top, panelAfter.top);
+
+    // Opened through a link, the document is known by the link's path.
+    std::string link = home.path() + "/link to two";
+    ASSERT_EQ(0, symlink(path.c_str(), link.c_str()));
+    BMessage throughLink = openRequest(link, "WindowConfig");
+    game.post(&throughLink);
+    ASSERT_TRUE(eventually([&] { return game.windowConfigPath() == link; }));
+    EXPECT_EQ(2u, game.windowIds().size());
+    EXPECT_EQ(link, recordedWindowConfig());
 }
 
 // Documents from elsewhere: each one either opens windows that the player can reach, or
