@@ -30,17 +30,6 @@ bool cannotWriteThere(status_t status)
            status == B_NAME_TOO_LONG || status == B_BAD_VALUE;
 }
 
-// Brings a panel up: shown when hidden, else brought to the front.
-void offerPanel(BFilePanel* panel)
-{
-    BWindow* window = panel->Window();
-    bool hidden = window != nullptr ? window->IsHidden() : !panel->IsShowing();
-    if (hidden)
-        panel->Show();
-    else if (window != nullptr)
-        window->Activate(true);
-}
-
 } // namespace
 
 const char* zuffApp::keyConfigFileName() const
@@ -165,7 +154,7 @@ void zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)
         iKeyMapper = loaded;
         iLKeyMappers.AddItem(loaded);
         iPathKeyConfig = path;
-        // writePrefs() belongs here, so that the settings name the new current document.
+        writePrefs();
     } else {
         // Refused: the live map and the current document stay as they were.
         delete loaded;

@@ -90,6 +90,45 @@ public:
     // application to quit when either cannot be made.
     void doAppFileStuff();
 
+    // Start-up: the settings file names the key configuration document and the window
+    // configuration document last in use; what it does not give comes from the defaults (the
+    // default keys, one default game window). True when the file was read. Makes the
+    // document folders when they are missing.
+    bool loadPrefs();
+    // The key map of the document named by "KeyConfig"; true when it is a valid map, which
+    // is then live. The path is kept even when the document cannot be used.
+    bool loadKeyConfigFromPrefs(BMessage* settings);
+    // The game windows of the document named by "WindowConfig"; true when it was read. The
+    // path is kept even when the document cannot be read.
+    bool loadWindowConfigFromPrefs(BMessage* settings);
+    // Records the two current documents in the settings file; a failed write changes
+    // nothing and is not reported.
+    void writePrefs();
+
+    // 'svwc': asks every game window for its archive.
+    void initSaveWindowConfig();
+    // 'arzw': keeps one window's archive; once every window has answered, offers the save
+    // panel (or brings the open one forward).
+    void saveZuffWindowConfig(BMessage* message);
+    // Writes the window configuration document into "directory" under "name" and makes it
+    // the current one.
+    void writeWindowConfig(BMessage* message);
+    // 'ldwc': offers the open panel for window configuration documents.
+    void initLoadWindowConfig();
+    // Closes the game windows, builds those of the document (at most
+    // kMaxDocumentWindows, each kept on the screen) and moves the control panel.
+    void loadWindowConfig(BMessage* document);
+    // The folder the window configuration panels start in: the current document's, else
+    // "Window Configs" in the player's data folder. Nothing on disk is examined.
+    bool getWindowConfigDir(BPath& out);
+
+    // A document chosen in an open panel: the first file of "refs", loaded as the kind
+    // named by "openFor".
+    void RefsReceived(BMessage* message) override;
+    // B_SAVE_REQUESTED: writes the kind of document named by "saveFor"; beeps when that is
+    // missing or unknown.
+    void saveRequested(BMessage* message);
+
     // 'kcon': brings up the key configuration window with the live map, unless it is the
     // active window already.
     void showKeyConfigWindow();
@@ -134,8 +173,12 @@ protected:
     virtual bool postToWindow(zuffWindow* window, BMessage* message);
 
 private:
-    // Default settings until the settings file is read: the default keys and one window.
+    // The default keys and one default game window.
     void setDefaultPrefs();
+    // Makes the live map, keeping it to be freed at the end.
+    void putKeyMapperInService(keyMapper* keys);
+    // Brings the panel up, or forward when it is showing already.
+    static void offerPanel(BFilePanel* panel);
     rmCopy* copyRecordOf(ringMaster* copy) const;
     void destroyCopyRecord(rmCopy* record);
     // Reports the shields of a copy's ship when it is another ship than the last copy's.

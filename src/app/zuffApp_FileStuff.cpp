@@ -1,9 +1,50 @@
-// The program's identity and the two windows stored among its resources.
+// The program's identity, the two windows stored among its resources, the settings file,
+// and the documents that the panels deliver.
 
 #include "app/zuffApp.h"
 
+#include "controls/keyMapper.h"
 #include "display/storedWindows.h"
 #include "platform/app/AppDefs.h"
+#include "platform/game/Beep.h"
+#include "platform/interface/FilePanel.h"
+#include "platform/interface/Window.h"
+#include "platform/storage/Directory.h"
+#include "platform/storage/Entry.h"
+#include "platform/storage/File.h"
+#include "platform/storage/FileReplacement.h"
+#include "platform/storage/FindDirectory.h"
+#include "protocol/MessageCodes.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char* const kSettingsFileName = "Quellorbs_Settings";
+// A settings file this long or longer is damaged: two paths never need as much.
+const ssize_t kSettingsFileLimit = 4096;
+const char* const kDocumentFolders[] = {"Key Configs", "Window Configs"};
+const mode_t kFolderMode = 0755;
+const bigtime_t kPanelLockPatience = 250000;
+
+status_t settingsFilePath(BPath& path, bool createFolder)
+{
+    status_t status = find_directory(B_USER_SETTINGS_DIRECTORY, &path, createFolder);
+    if (status != B_OK)
+        return status;
+    return path.Append(kSettingsFileName);
+}
+
+// Reads one flattened message from the start of the file at path; what follows it is
+// ignored.
+bool readDocument(const char* path, BMessage* document)
+{
+    BFile file(path, B_READ_ONLY);
+    return file.InitCheck() == B_OK && document->Unflatten(&file) == B_OK;
+}
+
+} // namespace
 
 void zuffApp::doAppFileStuff()
 {
@@ -12,4 +53,195 @@ void zuffApp::doAppFileStuff()
     // ends the program once its loop runs.
     if (!makeStoredWindows(iControlWindow, iKeyConfigWindow))
         PostMessage(B_QUIT_REQUESTED);
+}
+
+void zuffApp::putKeyMapperInService(keyMapper* keys)
+{
+    iKeyMapper = keys;
+    if (!iLKeyMappers.HasItem(keys))
+        iLKeyMappers.AddItem(keys);
+}
+
+void zuffApp::setDefaultPrefs()
+{
+    keyMapper* keys = new keyMapper();
+    keys->setDefaults();
+    putKeyMapperInService(keys);
+    newZuffWindow();
+}
+
+bool zuffApp::loadPrefs()
+{
+    // The panels start in these folders; when they cannot be made, the panels open in
+    // their own default folder.
+    BPath data;
+    if (find_directory(B_USER_DATA_DIRECTORY, &data, true) == B_OK) {
+        for (const char* folder : kDocumentFolders) {
+            BPath path(data.Path(), folder);
+            create_directory(path.Path(), kFolderMode);
+        }
+    }
+
+    BPath path;
+    if (settingsFilePath(path, false) != B_OK) {
+        setDefaultPrefs();
+        return false;
+    }
+    BFile file(path.Path(), B_READ_ONLY);
+    if (file.InitCheck() != B_OK) {
+        setDefaultPrefs();
+        return false;
+    }
+    std::vector<char> bytes(kSettingsFileLimit);
+    ssize_t length = 0;
+    while (length < kSettingsFileLimit) {
+        ssize_t got =
+            file.Read(bytes.data() + length, static_cast<size_t>(kSettingsFileLimit - length));
+        if (got < 0) {
+            setDefaultPrefs();
+            return false;
+        }
+        if (got == 0)
+            break;
+        length += got;
+    }
+    BMessage settings;
+    if (length >= kSettingsFileLimit || settings.Unflatten(bytes.data(), length) != B_OK) {
+        setDefaultPrefs();
+        return false;
+    }
+
+    if (!loadKeyConfigFromPrefs(&settings)) {
+        keyMapper* keys = new keyMapper();
+        keys->setDefaults();
+        putKeyMapperInService(keys);
+    }
+    if (!loadWindowConfigFromPrefs(&settings))
+        newZuffWindow();
+    return true;
+}
+
+bool zuffApp::loadKeyConfigFromPrefs(BMessage* settings)
+{
+    const char* named = nullptr;
+    if (settings->FindString("KeyConfig", &named) != B_OK || named[0] == '\0')
+        return false;
+    iPathKeyConfig.SetTo(named);
+    BMessage document;
+    if (iPathKeyConfig.InitCheck() != B_OK || !readDocument(iPathKeyConfig.Path(), &document))
+        return false;
+    keyMapper* keys = new keyMapper(&document);
+    if (!keys->InitCheck()) {
+        delete keys;
+        return false;
+    }
+    putKeyMapperInService(keys);
+    return true;
+}
+
+bool zuffApp::loadWindowConfigFromPrefs(BMessage* settings)
+{
+    const char* named = nullptr;
+    if (settings->FindString("WindowConfig", &named) != B_OK || named[0] == '\0')
+        return false;
+    iPathWindowConfig.SetTo(named);
+    BMessage document;
+    if (iPathWindowConfig.InitCheck() != B_OK || !readDocument(iPathWindowConfig.Path(), &document))
+        return false;
+    loadWindowConfig(&document);
+    return true;
+}
+
+void zuffApp::writePrefs()
+{
+    BMessage settings(kMsgSettings);
+    if (iPathWindowConfig.InitCheck() == B_OK)
+        settings.AddString("WindowConfig", iPathWindowConfig.Path());
+    if (iPathKeyConfig.InitCheck() == B_OK)
+        settings.AddString("KeyConfig", iPathKeyConfig.Path());
+
+    // A file that the next start would refuse as damaged is not written: the old one says
+    // more.
+    ssize_t size = settings.FlattenedSize();
+    if (size <= 0 || size >= kSettingsFileLimit)
+        return;
+    std::vector<char> bytes(static_cast<size_t>(size));
+    BPath path;
+    if (settings.Flatten(bytes.data(), size) != B_OK || settingsFilePath(path, true) != B_OK)
+        return;
+    replace_file(path.Path(), bytes.data(), bytes.size());
+}
+
+void zuffApp::offerPanel(BFilePanel* panel)
+{
+    BWindow* window = panel->Window();
+    if (window == nullptr || BLooper::LockLooper(window, kPanelLockPatience) != B_OK) {
+        if (!panel->IsShowing())
+            panel->Show();
+        return;
+    }
+    bool hidden = window->IsHidden();
+    if (!hidden)
+        window->Activate(true);
+    window->Unlock();
+    if (hidden)
+        panel->Show();
+}
+
+void zuffApp::RefsReceived(BMessage* message)
+{
+    type_code type = 0;
+    int32 count = 0;
+    if (message->GetInfo("refs", &type, &count) != B_OK || count < 1)
+        return;
+    entry_ref ref;
+    if (message->FindRef("refs", 0, &ref) != B_OK)
+        return;
+    // Files only (a link to one is taken): a folder or anything else is no document. The
+    // path kept is the entry's own, the link's when it is one.
+    BEntry target(&ref, true);
+    BEntry entry(&ref, false);
+    if (target.InitCheck() != B_OK || !target.IsFile() || entry.InitCheck() != B_OK)
+        return;
+    BPath path;
+    if (entry.GetPath(&path) != B_OK)
+        return;
+    BMessage document;
+    if (!readDocument(path.Path(), &document))
+        return;
+
+    // A document opened from the desktop carries no "openFor" and is ignored.
+    const char* openFor = nullptr;
+    if (message->FindString("openFor", &openFor) != B_OK)
+        return;
+    if (std::strcmp(openFor, "WindowConfig") == 0) {
+        loadWindowConfig(&document);
+        iPathWindowConfig = path;
+        writePrefs();
+    } else if (std::strcmp(openFor, "KeyConfig") == 0) {
+        loadKeyConfig(document, entry);
+    }
+}
+
+void zuffApp::saveRequested(BMessage* message)
+{
+    const char* saveFor = nullptr;
+    if (message->FindString("saveFor", &saveFor) != B_OK) {
+        beep();
+        return;
+    }
+    if (std::strcmp(saveFor, "WindowConfig") == 0) {
+        writeWindowConfig(message);
+        writePrefs();
+    } else if (std::strcmp(saveFor, "keyMapper") == 0) {
+        entry_ref directory;
+        const char* name = nullptr;
+        if (message->FindRef("directory", &directory) == B_OK &&
+            message->FindString("name", &name) == B_OK)
+            iPathKeyConfig.SetTo(directory.path().c_str(), name);
+        saveKeyConfig();
+        writePrefs();
+    } else {
+        beep();
+    }
 }

@@ -1,9 +1,22 @@
-// The list of open game windows, in the order they were opened.
+// The list of open game windows, in the order they were opened, and the window
+// configuration documents that save and restore them.
 
 #include "app/zuffApp.h"
 
+#include "app/WindowDocumentLimits.h"
+#include "display/zuffControlWindow.h"
 #include "display/zuffWindow.h"
+#include "platform/app/AppDefs.h"
+#include "platform/interface/DisplayLink.h"
+#include "platform/interface/FilePanel.h"
+#include "platform/storage/FileReplacement.h"
+#include "platform/storage/FindDirectory.h"
+#include "platform/storage/StorageDefs.h"
 #include "platform/support/Rect.h"
+#include "protocol/MessageCodes.h"
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -11,6 +24,23 @@ const BRect kDefaultWindowFrame(200, 50, 550, 400);
 char kWindowTitle[] = "Quellorbs!";
 // A window drawing a frame lets go of its lock within a frame period or so.
 const bigtime_t kWindowLockPatience = 250000;
+const char* const kWindowConfigFolder = "Window Configs";
+
+// A leaf name that stays in its folder.
+bool isLeafName(const char* name)
+{
+    return name != nullptr && name[0] != '\0' && std::strchr(name, '/') == nullptr &&
+           std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+// Both panels of window configuration documents: files only, one at a time, to the
+// application, hidden once done.
+BFilePanel* makeWindowConfigPanel(zuffApp* app, file_panel_mode mode, BMessage* message)
+{
+    BMessenger target(app);
+    return new BFilePanel(mode, &target, nullptr, B_FILE_NODE, false, message, nullptr, false,
+                          true);
+}
 
 } // namespace
 
@@ -81,4 +111,132 @@ void zuffApp::forwardToZuffWindows(BMessage* message)
 {
     for (int32 i = 0; i < iLZuffWindows.CountItems(); i++)
         postToWindow(static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iWindow, message);
+}
+
+void zuffApp::initSaveWindowConfig()
+{
+    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
+        windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.ItemAt(i));
+        record->iBArchived = false;
+        BMessage request(kMsgArchiveRequest);
+        postToWindow(record->iWindow, &request);
+    }
+}
+
+void zuffApp::saveZuffWindowConfig(BMessage* message)
+{
+    void* window = nullptr;
+    if (message->FindPointer("zuffWindow", &window) == B_OK) {
+        for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
+            windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.ItemAt(i));
+            if (record->iWindow != window)
+                continue;
+            record->iMArchive = *message;
+            record->iBArchived = true;
+        }
+    }
+    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++)
+        if (!static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iBArchived)
+            return;
+
+    if (iFpSaveWindowConfig == nullptr) {
+        BMessage save(B_SAVE_REQUESTED);
+        save.AddString("saveFor", "WindowConfig");
+        iFpSaveWindowConfig = makeWindowConfigPanel(this, B_SAVE_PANEL, &save);
+        BPath folder;
+        if (getWindowConfigDir(folder))
+            iFpSaveWindowConfig->SetPanelDirectory(folder.Path());
+    }
+    offerPanel(iFpSaveWindowConfig);
+}
+
+void zuffApp::writeWindowConfig(BMessage* message)
+{
+    entry_ref directory;
+    const char* name = nullptr;
+    if (message->FindRef("directory", &directory) != B_OK ||
+        message->FindString("name", &name) != B_OK || !isLeafName(name))
+        return;
+    BPath path(directory.path().c_str(), name);
+    if (path.InitCheck() != B_OK)
+        return;
+
+    BMessage document(kMsgWindowConfig);
+    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
+        windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.ItemAt(i));
+        if (record->iBArchived)
+            document.AddMessage("zuffWindow", &record->iMArchive);
+    }
+    if (iControlWindow != nullptr) {
+        // The frame may be read from any thread; the panel's lock is not needed.
+        BRect panel = iControlWindow->Frame();
+        document.AddInt32("zuffControlWindowX", static_cast<int32>(panel.left));
+        document.AddInt32("zuffControlWindowY", static_cast<int32>(panel.top));
+    }
+
+    ssize_t size = document.FlattenedSize();
+    if (size <= 0)
+        return;
+    std::vector<char> bytes(static_cast<size_t>(size));
+    if (document.Flatten(bytes.data(), size) != B_OK)
+        return;
+    status_t written = replace_file(path.Path(), bytes.data(), bytes.size());
+    if (written == B_NOT_ALLOWED && iFpSaveWindowConfig != nullptr) {
+        // A file the player may not write is left alone; the panel asks for another name.
+        offerPanel(iFpSaveWindowConfig);
+        return;
+    }
+    if (written != B_OK)
+        return;
+    iPathWindowConfig = path;
+    writePrefs();
+}
+
+void zuffApp::initLoadWindowConfig()
+{
+    if (iFpLoadWindowConfig == nullptr) {
+        BMessage open(B_REFS_RECEIVED);
+        open.AddString("openFor", "WindowConfig");
+        iFpLoadWindowConfig = makeWindowConfigPanel(this, B_OPEN_PANEL, &open);
+        BPath folder;
+        if (getWindowConfigDir(folder))
+            iFpLoadWindowConfig->SetPanelDirectory(folder.Path());
+    }
+    offerPanel(iFpLoadWindowConfig);
+}
+
+void zuffApp::loadWindowConfig(BMessage* document)
+{
+    // Windows that refuse to close stay; the document's windows open beside them.
+    closeZuffWindows();
+
+    BRect screen = display_link().screenFrame();
+    BMessage archive;
+    for (int32 i = 0;
+         i < kMaxDocumentWindows && document->FindMessage("zuffWindow", i, &archive) == B_OK; i++) {
+        boundWindowArchive(&archive, screen);
+        archive.AddPointer("ringMaster", getCurrentRm());
+        archive.AddPointer("keyMapper", iKeyMapper);
+        newZuffWindow(new zuffWindow(&archive));
+    }
+
+    int32 x = 0;
+    int32 y = 0;
+    if (iControlWindow != nullptr && document->FindInt32("zuffControlWindowX", &x) == B_OK &&
+        document->FindInt32("zuffControlWindowY", &y) == B_OK) {
+        BPoint corner = boundedPanelCorner(BPoint(static_cast<float>(x), static_cast<float>(y)),
+                                           iControlWindow->Frame(), screen);
+        BMessage move(B_WINDOW_MOVE_TO);
+        move.AddPoint("data", corner);
+        postIfAlive(iControlWindow, &move);
+    }
+}
+
+bool zuffApp::getWindowConfigDir(BPath& out)
+{
+    if (iPathWindowConfig.InitCheck() == B_OK && iPathWindowConfig.GetParent(&out) == B_OK &&
+        out.InitCheck() == B_OK)
+        return true;
+    return find_directory(B_USER_DATA_DIRECTORY, &out, false) == B_OK &&
+           out.Append(kWindowConfigFolder) == B_OK && out.InitCheck() == B_OK;
 }

@@ -58,12 +58,14 @@ zuffApp::~zuffApp()
         delete static_cast<keyMapper*>(iLKeyMappers.ItemAt(i));
     delete iFpOpenKeyConfig;
     delete iFpSaveKeyConfig;
+    delete iFpLoadWindowConfig;
+    delete iFpSaveWindowConfig;
 }
 
 thread_id zuffApp::Run()
 {
     doAppFileStuff();
-    setDefaultPrefs();
+    loadPrefs();
     if (iKeyConfigWindow != nullptr) {
         BMessage keys(kMsgKeyMap);
         keys.AddPointer("keyMapper", iKeyMapper);
@@ -84,14 +86,6 @@ thread_id zuffApp::Run()
     gameObject::setSoundThread(iSoundThread);
 
     return BApplication::Run();
-}
-
-void zuffApp::setDefaultPrefs()
-{
-    iKeyMapper = new keyMapper();
-    iKeyMapper->setDefaults();
-    iLKeyMappers.AddItem(iKeyMapper);
-    newZuffWindow();
 }
 
 void zuffApp::MessageReceived(BMessage* message)
@@ -167,9 +161,19 @@ void zuffApp::MessageReceived(BMessage* message)
         newKeyMapper(message);
         saveKeyConfigAs();
         break;
+    case kMsgSaveWindowConfig:
+        initSaveWindowConfig();
+        break;
+    case kMsgWindowArchive:
+        saveZuffWindowConfig(message);
+        break;
+    case kMsgLoadWindowConfig:
+        initLoadWindowConfig();
+        break;
+    case B_SAVE_REQUESTED:
+        saveRequested(message);
+        break;
     default:
-        // The window document requests ('svwc', 'arzw', 'ldwc') and the save requests are
-        // not handled yet.
         break;
     }
     Unlock();
