@@ -208,6 +208,13 @@ void keyConfigWindow::DispatchMessage(BMessage* message, BHandler* handler)
     if (message->what == B_KEY_DOWN) {
         int32 modifiers = 0;
         message->FindInt32("modifiers", &modifiers);
+        if ((modifiers & B_CONTROL_KEY) != 0) {
+            // Any key typed with Ctrl makes a chord, even one whose keys were all up again
+            // by the next look at the held keys.
+            iBInChord = true;
+            iCControlAlone = 0;
+            iCPendingKey = 0;
+        }
         if ((modifiers & B_CONTROL_KEY) != 0 && (modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
             // The letter as the key types it unshifted; with Ctrl the typed byte is its
             // control code.
@@ -240,6 +247,7 @@ void keyConfigWindow::WindowActivated(bool active)
         return;
     // Keys held before the window became active are no chord of its own.
     iCControlAlone = 0;
+    iCPendingKey = 0;
     iBInChord = false;
     // One capture loop at a time, however often the window is activated.
     if (!iBPolling && PostMessage(kMsgKeyCapturePoll) == B_OK)
@@ -273,27 +281,33 @@ char keyConfigWindow::keyToCapture()
         return 0;
     bool control = isHeld(state, kLeftControlKey) || isHeld(state, kRightControlKey);
     unsigned char other = lowestOtherKey(state);
+    // What the last look found is captured at this one, unless a key typed with Ctrl came
+    // in between: the keys of a quick shortcut may come and go between two looks, and
+    // its key-down is the only sure sign of it.
+    char seenLastTime = iCPendingKey;
+    iCPendingKey = 0;
+    if (control && other != 0) {
+        iBInChord = true;
+        iCControlAlone = 0;
+    }
     if (iBInChord) {
         if (!control && other == 0)
             iBInChord = false;
         return 0;
     }
     if (control) {
-        if (other != 0) {
-            iBInChord = true;
-            iCControlAlone = 0;
-        } else if (iCControlAlone == 0) {
+        if (iCControlAlone == 0)
             iCControlAlone = static_cast<char>(isHeld(state, kLeftControlKey) ? kLeftControlKey
                                                                               : kRightControlKey);
-        }
         return 0;
     }
     if (iCControlAlone != 0) {
-        char released = iCControlAlone;
+        iCPendingKey = iCControlAlone;
         iCControlAlone = 0;
-        return released;
+    } else {
+        iCPendingKey = iKmWorkingCopy->getFirstKey();
     }
-    return iKmWorkingCopy->getFirstKey();
+    return seenLastTime;
 }
 
 void keyConfigWindow::capture(char key)

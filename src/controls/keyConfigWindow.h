@@ -90,4 +90,7 @@ private:
     bool iBPolling = false;  // a 'poll' is on its way or being handled
     char iCControlAlone = 0; // the Ctrl key held with no other key, to capture on release
     bool iBInChord = false;  // keys were held with a Ctrl key: no capture until all are up
+    // The key the last look found, captured at the next look unless a key typed with Ctrl
+    // arrives first.
+    char iCPendingKey = 0;
 };

@@ -366,6 +366,29 @@ TEST_F(KeyCaptureTest, ShortcutChord_WithAFieldFocused_CapturesNeitherTheLetterN
         EXPECT_EQ("Down", fieldText("TcFire"));
         EXPECT_FALSE(modified());
     }
+    // Quick shortcuts, whose letter the capture steps never see with Ctrl: the key-down that
+    // the display server sends is what tells them apart from keys to capture.
+    struct QuickCase
+    {
+        const char* what;
+        int letterSeenAlone; // held without Ctrl for a capture step, or 0
+    };
+    const QuickCase quick[] = {
+        {"Ctrl+S, S down and up between two steps", 0},
+        {"Ctrl+S, Ctrl let go first and S seen alone", 0x3d},
+    };
+    for (const QuickCase& c : quick) {
+        SCOPED_TRACE(c.what);
+        press({0x5c});
+        set_key_held(0x5c, false);
+        if (c.letterSeenAlone != 0)
+            set_key_held(static_cast<uint32>(c.letterSeenAlone), true);
+        keyDown("\x13", 's', B_CONTROL_KEY | B_LEFT_CONTROL_KEY);
+        polled();
+        releaseAll();
+        EXPECT_EQ("Down", fieldText("TcFire"));
+        EXPECT_FALSE(modified());
+    }
     // A Ctrl key pressed and let go alone is a key like any other.
     press({0x5c});
     EXPECT_EQ("Down", fieldText("TcFire"));
