@@ -185,24 +185,6 @@ void keyConfigWindow::MessageReceived(BMessage* message)
     }
 }
 
-BMenuItem* keyConfigWindow::shortcutItem(char letter) const
-{
-    BMenuBar* bar = KeyMenuBar();
-    if (bar == nullptr || letter == 0)
-        return nullptr;
-    int wanted = std::toupper(static_cast<unsigned char>(letter));
-    for (int32 i = 0; i < bar->CountItems(); i++) {
-        BMenu* menu = bar->ItemAt(i)->Submenu();
-        for (int32 j = 0; menu != nullptr && j < menu->CountItems(); j++) {
-            BMenuItem* item = menu->ItemAt(j);
-            if (item->IsEnabled() && item->Shortcut() != 0 &&
-                std::toupper(static_cast<unsigned char>(item->Shortcut())) == wanted)
-                return item;
-        }
-    }
-    return nullptr;
-}
-
 void keyConfigWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
     if (message->what == B_KEY_DOWN) {
@@ -214,27 +196,6 @@ void keyConfigWindow::DispatchMessage(BMessage* message, BHandler* handler)
             iBInChord = true;
             iCControlAlone = 0;
             iCPendingKey = 0;
-        }
-        if ((modifiers & B_CONTROL_KEY) != 0 && (modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
-            // The letter as the key types it unshifted; with Ctrl the typed byte is its
-            // control code.
-            int32 raw = 0;
-            message->FindInt32("raw_char", &raw);
-            char letter = static_cast<char>(raw);
-            const char* bytes = nullptr;
-            if (letter == 0 && message->FindString("bytes", &bytes) == B_OK && bytes != nullptr &&
-                bytes[0] >= 1 && bytes[0] <= 26)
-                letter = static_cast<char>('a' + bytes[0] - 1);
-            if (BMenuItem* item = shortcutItem(letter)) {
-                item->Invoke();
-                return;
-            }
-        }
-        if ((modifiers & B_COMMAND_KEY) != 0) {
-            // The Alt keys are keys to assign, not the menu's modifier.
-            modifiers &=
-                ~static_cast<int32>(B_COMMAND_KEY | B_LEFT_COMMAND_KEY | B_RIGHT_COMMAND_KEY);
-            message->ReplaceInt32("modifiers", modifiers);
         }
     }
     BWindow::DispatchMessage(message, handler);

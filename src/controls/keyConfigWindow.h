@@ -47,7 +47,8 @@ public:
     // private copy of it at once, so the map handed over is never changed); 'poll' is one
     // step of the key capture.
     void MessageReceived(BMessage* message) override;
-    // Takes Ctrl+letter key downs as the File menu's shortcuts; the Alt keys choose none.
+    // Notes every key down typed with Ctrl, a shortcut whose keys the capture must leave
+    // alone.
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     // Activation starts the key capture; it stops by itself once the window is inactive.
     void WindowActivated(bool active) override;
@@ -70,8 +71,7 @@ public:
 
 private:
     void buildMenuBar();
-    // The File menu's item with that shortcut letter, or null.
-    BMenuItem* shortcutItem(char letter) const;
+
     // One step of the key capture, then the next step asked for while the window is active.
     void pollStep();
     // The key to capture now, or 0; keeps track of the Ctrl keys.

@@ -223,8 +223,8 @@ BMenuItem* BMenu::findShortcut(char key, uint32 modifiers) const
         char shortcut = item->Shortcut(&itemModifiers);
         if (shortcut == 0 || !item->IsEnabled())
             continue;
-        // The Command key is implied; other modifiers must be held when the item asks.
-        uint32 wanted = (itemModifiers | B_COMMAND_KEY) &
+        // Ctrl is implied; other modifiers must be held when the item asks.
+        uint32 wanted = (itemModifiers | B_CONTROL_KEY) &
                         (B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY);
         if (std::tolower(static_cast<unsigned char>(shortcut)) == lower &&
             (modifiers & wanted) == wanted)
@@ -249,7 +249,7 @@ void BMenu::paintItems(WidgetPainter& painter)
         }
         std::string shortcut;
         if (item->mShortcut != 0) {
-            shortcut = "Alt+";
+            shortcut = "Ctrl+";
             shortcut +=
                 static_cast<char>(std::toupper(static_cast<unsigned char>(item->mShortcut)));
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 // One item of a menu: a label, a message sent to the target (the menu's window unless set)
-// when chosen, and an optional shortcut with the Command key. An item may instead open a
+// when chosen, and an optional shortcut typed with Ctrl. An item may instead open a
 // submenu, which it then owns.
 
 #include "platform/app/Archivable.h"

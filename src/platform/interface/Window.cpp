@@ -602,12 +602,12 @@ void BWindow::deliverKeyDown(BMessage* message, BView* to)
     view->KeyDown(bytes, static_cast<int32>(std::strlen(bytes)));
 }
 
-// The Command key (Alt) with a letter chooses the menu item of that shortcut.
+// Ctrl with a letter chooses the menu item of that shortcut, as on every Linux desktop.
 bool BWindow::handleShortcut(BMessage* message)
 {
     int32 modifiers = 0;
     message->FindInt32("modifiers", &modifiers);
-    if ((modifiers & B_COMMAND_KEY) == 0)
+    if ((modifiers & B_CONTROL_KEY) == 0 || (modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) != 0)
         return false;
     int32 raw = 0;
     message->FindInt32("raw_char", &raw);
@@ -616,7 +616,7 @@ bool BWindow::handleShortcut(BMessage* message)
     if (raw != 0)
         key = static_cast<char>(raw);
     else if (message->FindString("bytes", &bytes) == B_OK && bytes != nullptr)
-        key = bytes[0];
+        key = bytes[0] >= 1 && bytes[0] <= 26 ? static_cast<char>('a' + bytes[0] - 1) : bytes[0];
     BMenuBar* bar = KeyMenuBar();
     if (key == 0 || bar == nullptr)
         return false;

@@ -256,9 +256,9 @@ protected:
     BMenu* mFile = nullptr;
 };
 
-TEST_F(MenuTest, CommandShortcut_Typed_PostsTheItemsMessage)
+TEST_F(MenuTest, CtrlShortcut_Typed_PostsTheItemsMessage)
 {
-    ASSERT_TRUE(xserver::xdotool("key alt+s"));
+    ASSERT_TRUE(xserver::xdotool("key ctrl+s"));
 
     BMessage chosen;
     ASSERT_TRUE(mLog->waitFor(kMsgSaveKeyConfig, &chosen));
