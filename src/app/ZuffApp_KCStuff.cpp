@@ -105,14 +105,10 @@ void zuffApp::saveKeyConfig()
 void zuffApp::saveKeyConfigAs()
 {
     if (iFpSaveKeyConfig == nullptr) {
-        BMessenger application(this);
-        BMessage request(B_SAVE_REQUESTED);
-        request.AddString("saveFor", "keyMapper");
-        iFpSaveKeyConfig = new BFilePanel(B_SAVE_PANEL, &application, nullptr, B_FILE_NODE, false,
-                                          &request, nullptr, false, true);
         BPath directory;
-        if (getKeyConfigDir(directory))
-            iFpSaveKeyConfig->SetPanelDirectory(directory.Path());
+        bool found = getKeyConfigDir(directory);
+        iFpSaveKeyConfig =
+            makeDocumentPanel(B_SAVE_PANEL, "saveFor", "keyMapper", found ? &directory : nullptr);
     }
     offerPanel(iFpSaveKeyConfig);
 }
@@ -120,14 +116,10 @@ void zuffApp::saveKeyConfigAs()
 void zuffApp::initOpenKeyConfig()
 {
     if (iFpOpenKeyConfig == nullptr) {
-        BMessenger application(this);
-        BMessage request(B_REFS_RECEIVED);
-        request.AddString("openFor", "KeyConfig");
-        iFpOpenKeyConfig = new BFilePanel(B_OPEN_PANEL, &application, nullptr, B_FILE_NODE, false,
-                                          &request, nullptr, false, true);
         BPath directory;
-        if (getKeyConfigDir(directory))
-            iFpOpenKeyConfig->SetPanelDirectory(directory.Path());
+        bool found = getKeyConfigDir(directory);
+        iFpOpenKeyConfig =
+            makeDocumentPanel(B_OPEN_PANEL, "openFor", "KeyConfig", found ? &directory : nullptr);
     }
     offerPanel(iFpOpenKeyConfig);
 }

@@ -2,11 +2,11 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
+#include "platform/interface/FilePanel.h"
 #include "platform/storage/Path.h"
 #include "platform/support/List.h"
 
 class BEntry;
-class BFilePanel;
 class OpponentListener;
 class keyConfigWindow;
 class keyMapper;
@@ -178,6 +178,11 @@ private:
     // Makes the live map, keeping it to be freed at the end.
     void putKeyMapperInService(keyMapper* keys);
     // Brings the panel up, or forward when it is showing already.
+    // A document panel of the application, made as every one of them is: files only, one at
+    // a time, not modal, hiding when done, its messages carrying field = purpose, started in
+    // folder when that is given.
+    BFilePanel* makeDocumentPanel(file_panel_mode mode, const char* field, const char* purpose,
+                                  const BPath* folder);
     static void offerPanel(BFilePanel* panel);
     rmCopy* copyRecordOf(ringMaster* copy) const;
     void destroyCopyRecord(rmCopy* record);

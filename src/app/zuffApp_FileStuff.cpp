@@ -172,6 +172,19 @@ void zuffApp::writePrefs()
     replace_file(path.Path(), bytes.data(), bytes.size());
 }
 
+BFilePanel* zuffApp::makeDocumentPanel(file_panel_mode mode, const char* field, const char* purpose,
+                                       const BPath* folder)
+{
+    BMessenger application(this);
+    BMessage message(mode == B_SAVE_PANEL ? B_SAVE_REQUESTED : B_REFS_RECEIVED);
+    message.AddString(field, purpose);
+    BFilePanel* panel = new BFilePanel(mode, &application, nullptr, B_FILE_NODE, false, &message,
+                                       nullptr, false, true);
+    if (folder != nullptr)
+        panel->SetPanelDirectory(folder->Path());
+    return panel;
+}
+
 void zuffApp::offerPanel(BFilePanel* panel)
 {
     BWindow* window = panel->Window();

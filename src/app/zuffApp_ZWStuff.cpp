@@ -33,15 +33,6 @@ bool isLeafName(const char* name)
            std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
 }
 
-// Both panels of window configuration documents: files only, one at a time, to the
-// application, hidden once done.
-BFilePanel* makeWindowConfigPanel(zuffApp* app, file_panel_mode mode, BMessage* message)
-{
-    BMessenger target(app);
-    return new BFilePanel(mode, &target, nullptr, B_FILE_NODE, false, message, nullptr, false,
-                          true);
-}
-
 } // namespace
 
 void zuffApp::newZuffWindow()
@@ -140,12 +131,10 @@ void zuffApp::saveZuffWindowConfig(BMessage* message)
             return;
 
     if (iFpSaveWindowConfig == nullptr) {
-        BMessage save(B_SAVE_REQUESTED);
-        save.AddString("saveFor", "WindowConfig");
-        iFpSaveWindowConfig = makeWindowConfigPanel(this, B_SAVE_PANEL, &save);
         BPath folder;
-        if (getWindowConfigDir(folder))
-            iFpSaveWindowConfig->SetPanelDirectory(folder.Path());
+        bool found = getWindowConfigDir(folder);
+        iFpSaveWindowConfig =
+            makeDocumentPanel(B_SAVE_PANEL, "saveFor", "WindowConfig", found ? &folder : nullptr);
     }
     offerPanel(iFpSaveWindowConfig);
 }
@@ -195,12 +184,10 @@ void zuffApp::writeWindowConfig(BMessage* message)
 void zuffApp::initLoadWindowConfig()
 {
     if (iFpLoadWindowConfig == nullptr) {
-        BMessage open(B_REFS_RECEIVED);
-        open.AddString("openFor", "WindowConfig");
-        iFpLoadWindowConfig = makeWindowConfigPanel(this, B_OPEN_PANEL, &open);
         BPath folder;
-        if (getWindowConfigDir(folder))
-            iFpLoadWindowConfig->SetPanelDirectory(folder.Path());
+        bool found = getWindowConfigDir(folder);
+        iFpLoadWindowConfig =
+            makeDocumentPanel(B_OPEN_PANEL, "openFor", "WindowConfig", found ? &folder : nullptr);
     }
     offerPanel(iFpLoadWindowConfig);
 }
