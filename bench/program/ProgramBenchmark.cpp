@@ -1,5 +1,6 @@
-// The running game on an Xvfb of its own: the frame rate that each game window shows in its
-// title, the CPU use of the whole process, and its memory over a long game.
+// The running game on an Xvfb of its own: the time from starting it to its first drawn
+// frames, the frame rate that each game window shows in its title, the CPU use of the whole
+// process, and its memory over a long game.
 #include "Eventually.h"
 #include "GameProcess.h"
 #include "ScratchHome.h"
@@ -8,9 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -186,8 +189,188 @@ void longGameMemory(benchmark::State& state)
     }
 }
 
+// Start-up to the first drawn frame. The layout restored is eight game windows of 260x300
+// in two rows of four, beside the control panel, none covering another, so that each
+// window's own pixels can be read from the screen.
+const size_t kLayoutWindows = 8;
+const char* const kPanelTitle = " Control Panel    ";
+// The centre of the panel's Save Current button, in the panel's own coordinates.
+const int kSaveCurrentX = 68, kSaveCurrentY = 94;
+const int kLayoutWidth = 260, kLayoutHeight = 300;
+
+ScreenRect layoutFrame(size_t i)
+{
+    int left = 170 + 275 * static_cast<int>(i % 4);
+    int top = 40 + 360 * static_cast<int>(i / 4);
+    return {left, top, left + kLayoutWidth - 1, top + kLayoutHeight - 1};
+}
+
+// Whether the windows stand where the layout puts them, none covering another.
+bool inLayout(const std::vector<ScreenWindow>& windows)
+{
+    std::set<std::pair<int, int>> corners;
+    for (const ScreenWindow& window : windows)
+        if (window.frame.width() == kLayoutWidth && window.frame.height() == kLayoutHeight)
+            corners.insert({window.frame.left, window.frame.top});
+    for (size_t i = 0; i < kLayoutWindows; i++)
+        if (corners.count({layoutFrame(i).left, layoutFrame(i).top}) == 0)
+            return false;
+    return true;
+}
+
+std::string contentOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The inside of a window, away from its edges, shows something other than black.
+bool drawn(const XScreen& screen, const ScreenWindow& window)
+{
+    const ScreenRect& frame = window.frame;
+    return screen.capture({frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4})
+               .litPixels() > 0;
+}
+
+// Lets the program write its own settings file and layout in the session's home: eight game
+// windows opened with '+' and placed, Save Current on the panel, a name typed in the save
+// panel and Enter, then the panel's close box. Empty when it worked, else what went wrong.
+std::string saveEightWindowLayout(Session& session)
+{
+    const std::string& home = session.home.path();
+    if (!session.start() || !session.openWindows(kLayoutWindows))
+        return "the game did not start or open its windows";
+    XScreen& screen = session.screen;
+    std::vector<ScreenWindow> windows = screen.windowsTitledFrom(kGameTitle);
+    for (size_t i = 0; i < windows.size(); i++) {
+        ScreenRect frame = layoutFrame(i);
+        screen.xdotool("windowsize --sync " + std::to_string(windows[i].id) + " " +
+                       std::to_string(kLayoutWidth) + " " + std::to_string(kLayoutHeight));
+        screen.xdotool("windowmove --sync " + std::to_string(windows[i].id) + " " +
+                       std::to_string(frame.left) + " " + std::to_string(frame.top));
+    }
+    if (!eventually([&] { return inLayout(screen.windowsTitledFrom(kGameTitle)); }, 10s))
+        return "the game windows did not take their places";
+    letRun(0.5); // the game learns of the new frames through its own loop
+
+    std::vector<ScreenWindow> panels = screen.windowsTitled(kPanelTitle);
+    if (panels.size() != 1)
+        return "no control panel";
+    screen.click(panels[0].frame.left + kSaveCurrentX, panels[0].frame.top + kSaveCurrentY);
+    ScreenWindow savePanel;
+    if (!eventually(
+            [&] {
+                std::vector<ScreenWindow> found = screen.windowsTitled("Save");
+                if (found.size() != 1)
+                    return false;
+                savePanel = found[0];
+                return true;
+            },
+            10s))
+        return "no save panel";
+    screen.focus(savePanel);
+    screen.xdotool("type eight");
+    screen.xdotool("key Return");
+    const std::string settings = home + "/.config/Quellorbs_Settings";
+    const std::string layout = home + "/.local/share/quellorbs/Window Configs/eight";
+    if (!eventually(
+            [&] {
+                return contentOf(settings).find("Window Configs/eight") != std::string::npos &&
+                       !contentOf(layout).empty();
+            },
+            10s))
+        return "the game did not write its settings and the layout";
+    screen.requestClose(panels[0]);
+    int status = -1;
+    if (!session.game->waitForExit(20s, &status) || status != 0)
+        return "the game did not end well after saving";
+    return "";
+}
+
+// The mean of the one-window case's repetitions in this run, for the ratio.
+double gOneWindowMsSum = 0;
+int gOneWindowRuns = 0;
+
+// From starting the process until every game window it opens at start (one with no
+// settings file, eight with the saved layout) has shown a drawn frame.
+void startToFirstFrame(benchmark::State& state)
+{
+    bool restored = state.range(0) != 0;
+    // The home every start of this case reads (the last one made is the one in the
+    // environment): a bare one, or the set-up session's, where the game saved its layout.
+    std::unique_ptr<ScratchHome> bareHome;
+    std::unique_ptr<Session> setUp;
+    std::string folder;
+    if (restored) {
+        setUp = std::make_unique<Session>();
+        std::string failed = saveEightWindowLayout(*setUp);
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            return;
+        }
+        setUp->game.reset();
+        folder = setUp->home.path();
+    } else {
+        bareHome = std::make_unique<ScratchHome>();
+        folder = bareHome->path();
+    }
+    size_t expected = restored ? kLayoutWindows : 1;
+    for (auto _ : state) {
+        XScreen screen;
+        if (!screen.started()) {
+            state.SkipWithError("Xvfb did not start");
+            return;
+        }
+        auto start = std::chrono::steady_clock::now();
+        GameProcess game(screen.display(), folder);
+        std::set<unsigned long> drawnWindows;
+        double firstMs = 0, lastMs = 0;
+        bool all = eventually(
+            [&] {
+                for (const ScreenWindow& window : screen.windowsTitledFrom(kGameTitle))
+                    if (drawnWindows.count(window.id) == 0 && drawn(screen, window)) {
+                        drawnWindows.insert(window.id);
+                        lastMs = std::chrono::duration<double, std::milli>(
+                                     std::chrono::steady_clock::now() - start)
+                                     .count();
+                        if (drawnWindows.size() == 1)
+                            firstMs = lastMs;
+                    }
+                return drawnWindows.size() >= expected;
+            },
+            30s);
+        if (!all) {
+            state.SkipWithError("not every game window showed a drawn frame");
+            return;
+        }
+        if (restored && !inLayout(screen.windowsTitledFrom(kGameTitle))) {
+            state.SkipWithError("the restored windows are not where they were saved");
+            return;
+        }
+        state.SetIterationTime(lastMs / 1000);
+        state.counters["ms"] = lastMs;
+        state.counters["first_window_ms"] = firstMs;
+        state.counters["windows"] = static_cast<double>(drawnWindows.size());
+        if (!restored) {
+            gOneWindowMsSum += lastMs;
+            gOneWindowRuns++;
+        } else if (gOneWindowRuns > 0) {
+            state.counters["ratio_to_one_window"] = lastMs / (gOneWindowMsSum / gOneWindowRuns);
+        }
+    }
+}
+
 } // namespace
 
+// Argument: whether a settings file names the saved layout of eight game windows.
+BENCHMARK(startToFirstFrame)
+    ->ArgName("restored")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // Arguments: game windows, and whether the fire key is held while turning.
 BENCHMARK(windowsDrawing)
     ->ArgNames({"windows", "firing"})
