@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,35 @@ void ImGuiPainter::stroke(const BRect& rect, rgb_color color, float thickness)
     ImGui::GetWindowDrawList()->AddRect(corner(rect.left + 0.5f, rect.top + 0.5f),
                                         ImVec2(rect.right + 0.5f, rect.bottom + 0.5f),
                                         toImGui(color), 0, 0, thickness);
+}
+
+void ImGuiPainter::fillCircle(BPoint centre, float radius, rgb_color color)
+{
+    if (radius <= 0)
+        return;
+    ImGui::GetWindowDrawList()->AddCircleFilled(corner(centre.x, centre.y), radius, toImGui(color));
+}
+
+void ImGuiPainter::fillPolygon(const std::vector<BPoint>& corners, rgb_color color)
+{
+    if (corners.size() < 3)
+        return;
+    std::vector<ImVec2> points;
+    points.reserve(corners.size());
+    for (const BPoint& point : corners)
+        points.push_back(corner(point.x, point.y));
+    // ImGui smooths the edges of clockwise polygons only (clockwise on the screen, where y
+    // grows downwards): the shoelace sum is positive for those.
+    float area = 0;
+    for (size_t i = 0; i < points.size(); i++) {
+        const ImVec2& a = points[i];
+        const ImVec2& b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0)
+        std::reverse(points.begin(), points.end());
+    ImGui::GetWindowDrawList()->AddConvexPolyFilled(points.data(), static_cast<int>(points.size()),
+                                                    toImGui(color));
 }
 
 void ImGuiPainter::text(BPoint leftTop, const char* text, rgb_color color, float points,

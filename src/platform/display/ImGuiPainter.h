@@ -12,6 +12,8 @@ public:
 
     void fill(const BRect& rect, rgb_color color) override;
     void stroke(const BRect& rect, rgb_color color, float thickness) override;
+    void fillCircle(BPoint centre, float radius, rgb_color color) override;
+    void fillPolygon(const std::vector<BPoint>& corners, rgb_color color) override;
     void text(BPoint leftTop, const char* text, rgb_color color, float points, const BRect& clip,
               float wrapWidth) override;
     float textWidth(const char* text, float points) const override;

@@ -6,12 +6,15 @@
 #include "platform/interface/DisplayLink.h"
 #include "platform/interface/TextView.h"
 #include "platform/interface/WidgetLock.h"
+#include "platform/interface/WidgetPainter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,118 @@ const float kOffsetGap = 26;
 // The built-in font sets 7 pixels per character and 15 per line at the usual size.
 const float kCharacterWidth = 7;
 const float kLineHeight = 15;
+
+// Every kind but the empty one shows a square icon of this size in the top left corner,
+// inside the margin, and its text beside it.
+const float kIconSize = 32;
+
+bool hasIcon(alert_type type)
+{
+    return type == B_INFO_ALERT || type == B_IDEA_ALERT || type == B_WARNING_ALERT ||
+           type == B_STOP_ALERT;
+}
+
+// Where the text begins, from the window's left edge.
+float textLeft(alert_type type)
+{
+    return hasIcon(type) ? kMargin + kIconSize + kMargin : kMargin;
+}
+
+// The icons, our own drawings: an "i" in a blue disc, a light bulb, a "!" in a yellow
+// triangle, a bar across a red octagon.
+class AlertIcon : public BView
+{
+public:
+    AlertIcon(BRect frame, alert_type type)
+        : BView(frame, "_icon_", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW), mType(type)
+    {
+    }
+
+protected:
+    void paint(WidgetPainter& painter, const BRect& frame) override
+    {
+        switch (mType) {
+        case B_INFO_ALERT:
+            paintInfo(painter, frame);
+            break;
+        case B_IDEA_ALERT:
+            paintIdea(painter, frame);
+            break;
+        case B_WARNING_ALERT:
+            paintWarning(painter, frame);
+            break;
+        case B_STOP_ALERT:
+            paintStop(painter, frame);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    static void paintInfo(WidgetPainter& painter, const BRect& frame)
+    {
+        float x = frame.left + kIconSize / 2;
+        float y = frame.top + kIconSize / 2;
+        rgb_color white = make_color(255, 255, 255);
+        painter.fillCircle(BPoint(x, y), kIconSize / 2 - 0.5f, make_color(40, 100, 210));
+        painter.fillCircle(BPoint(x, frame.top + 8.5f), 2.5f, white);
+        painter.fill(BRect(x - 2, frame.top + 13, x + 1, frame.top + 24), white);
+        painter.fill(BRect(x - 4, frame.top + 13, x - 2, frame.top + 14), white);
+        painter.fill(BRect(x - 4, frame.top + 23, x + 3, frame.top + 24), white);
+    }
+
+    static void paintIdea(WidgetPainter& painter, const BRect& frame)
+    {
+        float x = frame.left + kIconSize / 2;
+        float top = frame.top;
+        rgb_color glass = make_color(255, 220, 60);
+        rgb_color metal = make_color(120, 120, 120);
+        painter.fillCircle(BPoint(x, top + 11), 10.5f, glass);
+        painter.fillPolygon({BPoint(x - 7, top + 15), BPoint(x + 7, top + 15),
+                             BPoint(x + 5, top + 23), BPoint(x - 5, top + 23)},
+                            glass);
+        // The glowing wire inside, and the screw below.
+        painter.fill(BRect(x - 3, top + 12, x + 2, top + 13), make_color(230, 120, 0));
+        painter.fill(BRect(x - 5, top + 24, x + 4, top + 25), metal);
+        painter.fill(BRect(x - 4, top + 27, x + 3, top + 28), metal);
+        painter.fill(BRect(x - 2, top + 30, x + 1, top + 31), metal);
+    }
+
+    static void paintWarning(WidgetPainter& painter, const BRect& frame)
+    {
+        float x = frame.left + kIconSize / 2;
+        float left = frame.left;
+        float top = frame.top;
+        rgb_color ink = make_color(40, 30, 0);
+        painter.fillPolygon(
+            {BPoint(x, top + 1), BPoint(left + 32, top + 30), BPoint(left, top + 30)},
+            make_color(120, 80, 0));
+        painter.fillPolygon(
+            {BPoint(x, top + 5), BPoint(left + 28.5f, top + 28), BPoint(left + 3.5f, top + 28)},
+            make_color(245, 170, 0));
+        painter.fill(BRect(x - 2, top + 11, x + 1, top + 20), ink);
+        painter.fill(BRect(x - 2, top + 23, x + 1, top + 25), ink);
+    }
+
+    static void paintStop(WidgetPainter& painter, const BRect& frame)
+    {
+        float x = frame.left + kIconSize / 2;
+        float y = frame.top + kIconSize / 2;
+        std::vector<BPoint> octagon;
+        const float radius = kIconSize / 2;
+        const float step = static_cast<float>(M_PI) / 4;
+        for (int corner = 0; corner < 8; corner++) {
+            float angle = step / 2 + corner * step;
+            octagon.push_back(BPoint(x + radius * std::cos(angle), y + radius * std::sin(angle)));
+        }
+        painter.fillPolygon(octagon, make_color(200, 30, 30));
+        painter.fill(BRect(frame.left + 6, y - 2, frame.left + 25, y + 1),
+                     make_color(255, 255, 255));
+    }
+
+    const alert_type mType;
+};
 
 float labelWidth(const char* label)
 {
@@ -50,11 +165,13 @@ int lineCount(const char* text, float width)
     return lines;
 }
 
-BRect alertFrame(const char* text)
+BRect alertFrame(const char* text, alert_type type)
 {
-    float textWidth = kAlertWidth - 2 * kMargin;
-    float height = kMargin + lineCount(text ? text : "", textWidth) * kLineHeight + kMargin +
-                   kButtonHeight + kMargin;
+    float textWidth = kAlertWidth - textLeft(type) - kMargin;
+    float textHeight = lineCount(text ? text : "", textWidth) * kLineHeight;
+    if (hasIcon(type))
+        textHeight = std::max(textHeight, kIconSize);
+    float height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
     BRect screen = display_link().screenFrame();
     float left = std::max(0.0f, (screen.Width() - kAlertWidth) / 2);
     float top = std::max(0.0f, (screen.Height() - height) / 3);
@@ -79,7 +196,7 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
 
 BAlert::BAlert(const char* title, const char* text, const char* button0, const char* button1,
                const char* button2, button_width width, button_spacing spacing, alert_type type)
-    : BWindow(alertFrame(text), title, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
+    : BWindow(alertFrame(text, type), title, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_NOT_MINIMIZABLE),
       mType(type), mAnswer(std::make_shared<Answer>())
 {
@@ -97,10 +214,13 @@ void BAlert::build(const char* text, const char* const labels[3], button_width w
     background->SetViewColor(220, 220, 220);
     AddChild(background);
 
+    if (hasIcon(mType))
+        background->AddChild(new AlertIcon(
+            BRect(kMargin, kMargin, kMargin + kIconSize - 1, kMargin + kIconSize - 1), mType));
     float buttonTop = bounds.bottom - kMargin - kButtonHeight + 1;
-    mTextView =
-        new BTextView(BRect(kMargin, kMargin, bounds.right - kMargin, buttonTop - 4), "_tv_",
-                      BRect(0, 0, bounds.Width() - 2 * kMargin, 1000), B_FOLLOW_ALL);
+    float left = textLeft(mType);
+    mTextView = new BTextView(BRect(left, kMargin, bounds.right - kMargin, buttonTop - 4), "_tv_",
+                              BRect(0, 0, bounds.Width() - left - kMargin, 1000), B_FOLLOW_ALL);
     mTextView->SetText(text);
     mTextView->MakeEditable(false);
     mTextView->MakeSelectable(false);

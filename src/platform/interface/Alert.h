@@ -3,7 +3,8 @@
 // A modal box with a text and up to three buttons. Go() shows it and blocks the calling
 // thread (any thread, the application's too) until a button is chosen, then answers the
 // button's index; the alert deletes itself. A button can also be chosen by its shortcut
-// key, and Enter chooses the last button.
+// key, and Enter chooses the last button. Every kind but B_EMPTY_ALERT shows an icon of its
+// kind in the top left corner, with the text beside it.
 
 #include "platform/interface/Window.h"
 

@@ -24,6 +24,10 @@ public:
 
     virtual void fill(const BRect& rect, rgb_color color) = 0;
     virtual void stroke(const BRect& rect, rgb_color color, float thickness = 1) = 0;
+    // A disc of that centre and radius, in pixels.
+    virtual void fillCircle(BPoint centre, float radius, rgb_color color) = 0;
+    // A convex polygon through the corners, in order (either way round).
+    virtual void fillPolygon(const std::vector<BPoint>& corners, rgb_color color) = 0;
     // Text from its top-left corner, clipped to clip; wrapped at wrapWidth when positive.
     virtual void text(BPoint leftTop, const char* text, rgb_color color, float points,
                       const BRect& clip, float wrapWidth = 0) = 0;

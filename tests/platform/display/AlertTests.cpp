@@ -2,15 +2,17 @@
 #include "MessageFields.h"
 #include "RecordingWindow.h"
 #include "XServer.h"
+#include "x11/XConnection.h"
 
 #include "platform/interface/Alert.h"
 #include "platform/interface/Button.h"
+#include "platform/interface/TextView.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <cstdint>
 #include <future>
+#include <ostream>
 
 namespace {
 
@@ -71,6 +73,90 @@ INSTANTIATE_TEST_SUITE_P(Answers, AlertAnswerTest,
                          ::testing::Values(AlertCase{"click 0", 0}, AlertCase{"click 1", 1},
                                            AlertCase{"click 2", 2}, AlertCase{"Escape", 0},
                                            AlertCase{"Return", 2}));
+
+// The main colour of each kind's icon, 0xRRGGBB.
+const uint32_t kInfoBlue = 0x2864d2;
+const uint32_t kIdeaYellow = 0xffdc3c;
+const uint32_t kWarningAmber = 0xf5aa00;
+const uint32_t kStopRed = 0xc81e1e;
+const uint32_t kIconColours[] = {kInfoBlue, kIdeaYellow, kWarningAmber, kStopRed};
+const uint32_t kAlertBackground = 0xdcdcdc;
+
+struct IconCase
+{
+    const char* name;
+    alert_type type;
+    uint32_t colour; // 0: no icon
+};
+
+void PrintTo(const IconCase& icon, std::ostream* out)
+{
+    *out << icon.name;
+}
+
+int pixelsOf(const Picture& picture, uint32_t colour)
+{
+    return static_cast<int>(picture.pixels.size()) - picture.pixelsOtherThan(colour);
+}
+
+class AlertIconTest : public ::testing::TestWithParam<IconCase>
+{
+};
+
+TEST_P(AlertIconTest, AlertShown_IconAreaShowsTheColourOfItsKindAndNoOther)
+{
+    const IconCase& icon = GetParam();
+    std::string title = uniqueTitle("Icon");
+    BAlert* alert = new BAlert(title.c_str(), "The text of the alert, long enough to wrap.", "OK",
+                               nullptr, nullptr, B_WIDTH_AS_USUAL, icon.type);
+    // The text lies beside the icon, clear of its square; without one, at the margin.
+    float textLeft = alert->TextView()->FrameInWindow().left;
+    if (icon.colour != 0) {
+        EXPECT_LE(44, textLeft);
+    } else {
+        EXPECT_EQ(12, textLeft);
+    }
+    std::future<int32> answer = std::async(std::launch::async, [alert] { return alert->Go(); });
+    BRect frame;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(title, &frame); }));
+    // The icon's square: the alert's top left corner, inside a margin of 12 pixels. An alert
+    // without an icon has its text there.
+    ScreenRect area{int(frame.left) + 12, int(frame.top) + 12, int(frame.left) + 43,
+                    int(frame.top) + 43};
+    Picture picture;
+    auto look = [&] {
+        picture = XConnection().capture(area);
+        return !picture.pixels.empty();
+    };
+    if (icon.colour != 0) {
+        // Most of the square is the icon's colour; the rest is its drawing on it.
+        EXPECT_TRUE(eventually([&] { return look() && pixelsOf(picture, icon.colour) > 100; }))
+            << pixelsOf(picture, icon.colour) << " pixels of the icon's colour";
+    } else {
+        // Drawn: the text shows.
+        EXPECT_TRUE(
+            eventually([&] { return look() && picture.pixelsOtherThan(kAlertBackground) > 20; }));
+    }
+    for (uint32_t other : kIconColours) {
+        if (other != icon.colour) {
+            EXPECT_EQ(0, pixelsOf(picture, other)) << std::hex << "colour " << other;
+        }
+    }
+
+    ASSERT_TRUE(xserver::xdotool("key Return"));
+    ASSERT_EQ(std::future_status::ready, answer.wait_for(std::chrono::seconds(10)));
+    EXPECT_EQ(0, answer.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AlertIconTest,
+                         ::testing::Values(IconCase{"info", B_INFO_ALERT, kInfoBlue},
+                                           IconCase{"idea", B_IDEA_ALERT, kIdeaYellow},
+                                           IconCase{"warning", B_WARNING_ALERT, kWarningAmber},
+                                           IconCase{"stop", B_STOP_ALERT, kStopRed},
+                                           IconCase{"empty", B_EMPTY_ALERT, 0}),
+                         [](const ::testing::TestParamInfo<IconCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 const uint32 kMsgAsk = 'ASKU';
 const uint32 kLogAnswered = 'LANS'; // "answer": int32
