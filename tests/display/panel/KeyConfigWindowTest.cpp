@@ -168,11 +168,13 @@ protected:
         mWindow->Unlock();
     }
 
-    // Returns once a whole capture step has run after this call, with the keys held now.
+    // Returns once two whole capture steps have run after this call, with the keys held now:
+    // a key one step finds is captured by the next.
     void polled()
     {
         // The step under way may have looked at the keys before they changed; the one after
-        // the first marker cannot have.
+        // the first marker cannot have, and each later marker waits out one more step.
+        ASSERT_TRUE(drain(*mWindow, mMarkers));
         ASSERT_TRUE(drain(*mWindow, mMarkers));
         ASSERT_TRUE(drain(*mWindow, mMarkers));
     }
