@@ -14,8 +14,6 @@
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 
-#include <vector>
-
 namespace {
 
 const bigtime_t kKeyWindowLockPatience = 250000;
@@ -87,17 +85,12 @@ void zuffApp::saveKeyConfig()
         return;
     }
     BMessage document(kMsgKeyConfigDocument);
-    if (iKeyMapper->Archive(&document, true) == B_OK) {
-        ssize_t size = document.FlattenedSize();
-        std::vector<char> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-        if (size > 0 && document.Flatten(bytes.data(), size) == B_OK) {
-            // The document is replaced whole, or not at all: a failed write leaves the
-            // old one as it was. A place the player may not write goes to the save panel.
-            if (cannotWriteThere(replace_file(iPathKeyConfig.Path(), bytes.data(), bytes.size()))) {
-                saveKeyConfigAs();
-                return;
-            }
-        }
+    // The document is replaced whole, or not at all: a failed write leaves the old one as
+    // it was. A place the player may not write goes to the save panel.
+    if (iKeyMapper->Archive(&document, true) == B_OK &&
+        cannotWriteThere(replace_file(iPathKeyConfig.Path(), document))) {
+        saveKeyConfigAs();
+        return;
     }
     postKeyMapToKeyConfigWindow();
 }

@@ -162,14 +162,10 @@ void zuffApp::writePrefs()
 
     // A file that the next start would refuse as damaged is not written: the old one says
     // more.
-    ssize_t size = settings.FlattenedSize();
-    if (size <= 0 || size >= kSettingsFileLimit)
-        return;
-    std::vector<char> bytes(static_cast<size_t>(size));
     BPath path;
-    if (settings.Flatten(bytes.data(), size) != B_OK || settingsFilePath(path, true) != B_OK)
+    if (settings.FlattenedSize() >= kSettingsFileLimit || settingsFilePath(path, true) != B_OK)
         return;
-    replace_file(path.Path(), bytes.data(), bytes.size());
+    replace_file(path.Path(), settings);
 }
 
 BFilePanel* zuffApp::makeDocumentPanel(file_panel_mode mode, const char* field, const char* purpose,

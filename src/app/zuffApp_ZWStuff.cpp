@@ -16,7 +16,6 @@
 #include "protocol/MessageCodes.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -163,13 +162,7 @@ void zuffApp::writeWindowConfig(BMessage* message)
         document.AddInt32("zuffControlWindowY", static_cast<int32>(panel.top));
     }
 
-    ssize_t size = document.FlattenedSize();
-    if (size <= 0)
-        return;
-    std::vector<char> bytes(static_cast<size_t>(size));
-    if (document.Flatten(bytes.data(), size) != B_OK)
-        return;
-    status_t written = replace_file(path.Path(), bytes.data(), bytes.size());
+    status_t written = replace_file(path.Path(), document);
     if (written == B_NOT_ALLOWED && iFpSaveWindowConfig != nullptr) {
         // A file the player may not write is left alone; the panel asks for another name.
         offerPanel(iFpSaveWindowConfig);

@@ -1,5 +1,7 @@
 #include "platform/storage/FileReplacement.h"
 
+#include "platform/app/Message.h"
+
 #include "platform/storage/StorageDefs.h"
 #include "platform/storage/StorageSupport.h"
 
@@ -11,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -136,4 +139,15 @@ status_t replace_file(const char* path, const void* bytes, size_t size)
     }
     syncFolder(target);
     return B_OK;
+}
+
+status_t replace_file(const char* path, const BMessage& message)
+{
+    ssize_t size = message.FlattenedSize();
+    if (size <= 0)
+        return B_ERROR;
+    std::vector<char> bytes(static_cast<size_t>(size));
+    if (message.Flatten(bytes.data(), size) != B_OK)
+        return B_ERROR;
+    return replace_file(path, bytes.data(), bytes.size());
 }
