@@ -97,24 +97,14 @@ void zuffApp::saveKeyConfig()
 
 void zuffApp::saveKeyConfigAs()
 {
-    if (iFpSaveKeyConfig == nullptr) {
-        BPath directory;
-        bool found = getKeyConfigDir(directory);
-        iFpSaveKeyConfig =
-            makeDocumentPanel(B_SAVE_PANEL, "saveFor", "keyMapper", found ? &directory : nullptr);
-    }
-    offerPanel(iFpSaveKeyConfig);
+    offerDocumentPanel(iFpSaveKeyConfig, B_SAVE_PANEL, "saveFor", "keyMapper",
+                       &zuffApp::getKeyConfigDir);
 }
 
 void zuffApp::initOpenKeyConfig()
 {
-    if (iFpOpenKeyConfig == nullptr) {
-        BPath directory;
-        bool found = getKeyConfigDir(directory);
-        iFpOpenKeyConfig =
-            makeDocumentPanel(B_OPEN_PANEL, "openFor", "KeyConfig", found ? &directory : nullptr);
-    }
-    offerPanel(iFpOpenKeyConfig);
+    offerDocumentPanel(iFpOpenKeyConfig, B_OPEN_PANEL, "openFor", "KeyConfig",
+                       &zuffApp::getKeyConfigDir);
 }
 
 bool zuffApp::getKeyConfigDir(BPath& out)

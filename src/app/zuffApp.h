@@ -177,12 +177,12 @@ private:
     void setDefaultPrefs();
     // Makes the live map, keeping it to be freed at the end.
     void putKeyMapperInService(keyMapper* keys);
+    // Offers one of the application's document panels, made on first use as every one of
+    // them is: files only, one at a time, not modal, hiding when done, its messages carrying
+    // field = purpose, started in the folder that folderOf answers, if any.
+    void offerDocumentPanel(BFilePanel*& panel, file_panel_mode mode, const char* field,
+                            const char* purpose, bool (zuffApp::*folderOf)(BPath&));
     // Brings the panel up, or forward when it is showing already.
-    // A document panel of the application, made as every one of them is: files only, one at
-    // a time, not modal, hiding when done, its messages carrying field = purpose, started in
-    // folder when that is given.
-    BFilePanel* makeDocumentPanel(file_panel_mode mode, const char* field, const char* purpose,
-                                  const BPath* folder);
     static void offerPanel(BFilePanel* panel);
     rmCopy* copyRecordOf(ringMaster* copy) const;
     void destroyCopyRecord(rmCopy* record);

@@ -168,17 +168,20 @@ void zuffApp::writePrefs()
     replace_file(path.Path(), settings);
 }
 
-BFilePanel* zuffApp::makeDocumentPanel(file_panel_mode mode, const char* field, const char* purpose,
-                                       const BPath* folder)
+void zuffApp::offerDocumentPanel(BFilePanel*& panel, file_panel_mode mode, const char* field,
+                                 const char* purpose, bool (zuffApp::*folderOf)(BPath&))
 {
-    BMessenger application(this);
-    BMessage message(mode == B_SAVE_PANEL ? B_SAVE_REQUESTED : B_REFS_RECEIVED);
-    message.AddString(field, purpose);
-    BFilePanel* panel = new BFilePanel(mode, &application, nullptr, B_FILE_NODE, false, &message,
-                                       nullptr, false, true);
-    if (folder != nullptr)
-        panel->SetPanelDirectory(folder->Path());
-    return panel;
+    if (panel == nullptr) {
+        BMessenger application(this);
+        BMessage message(mode == B_SAVE_PANEL ? B_SAVE_REQUESTED : B_REFS_RECEIVED);
+        message.AddString(field, purpose);
+        panel = new BFilePanel(mode, &application, nullptr, B_FILE_NODE, false, &message, nullptr,
+                               false, true);
+        BPath folder;
+        if ((this->*folderOf)(folder))
+            panel->SetPanelDirectory(folder.Path());
+    }
+    offerPanel(panel);
 }
 
 void zuffApp::offerPanel(BFilePanel* panel)

@@ -129,13 +129,8 @@ void zuffApp::saveZuffWindowConfig(BMessage* message)
         if (!static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iBArchived)
             return;
 
-    if (iFpSaveWindowConfig == nullptr) {
-        BPath folder;
-        bool found = getWindowConfigDir(folder);
-        iFpSaveWindowConfig =
-            makeDocumentPanel(B_SAVE_PANEL, "saveFor", "WindowConfig", found ? &folder : nullptr);
-    }
-    offerPanel(iFpSaveWindowConfig);
+    offerDocumentPanel(iFpSaveWindowConfig, B_SAVE_PANEL, "saveFor", "WindowConfig",
+                       &zuffApp::getWindowConfigDir);
 }
 
 void zuffApp::writeWindowConfig(BMessage* message)
@@ -176,13 +171,8 @@ void zuffApp::writeWindowConfig(BMessage* message)
 
 void zuffApp::initLoadWindowConfig()
 {
-    if (iFpLoadWindowConfig == nullptr) {
-        BPath folder;
-        bool found = getWindowConfigDir(folder);
-        iFpLoadWindowConfig =
-            makeDocumentPanel(B_OPEN_PANEL, "openFor", "WindowConfig", found ? &folder : nullptr);
-    }
-    offerPanel(iFpLoadWindowConfig);
+    offerDocumentPanel(iFpLoadWindowConfig, B_OPEN_PANEL, "openFor", "WindowConfig",
+                       &zuffApp::getWindowConfigDir);
 }
 
 void zuffApp::loadWindowConfig(BMessage* document)
