@@ -53,7 +53,9 @@ TEST(BMessenger, TargetLockedByAnotherThread_StaysValidAndTakesMessages)
     holder.join();
 
     ASSERT_TRUE(looper->waitForHandled(1));
-    EXPECT_EQ(0, looper->CountLocks()) << "IsValid must not take or release the lock";
+    // The looper holds its own lock while it dispatches, so wait for it to let go.
+    EXPECT_TRUE(eventually([&] { return looper->CountLocks() == 0; }))
+        << "IsValid must not take or release the lock";
     quitFromHere(looper);
 }
 
