@@ -69,8 +69,8 @@ int32 BNetEndpoint::SendTo(const void* data, size_t size, const BNetAddress& to,
     to.GetAddr(peer);
     ssize_t sent;
     do {
-        sent = sendto(mSocket, data, size, flags | MSG_NOSIGNAL,
-                      reinterpret_cast<sockaddr*>(&peer), sizeof(peer));
+        sent = sendto(mSocket, data, size, flags | MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&peer),
+                      sizeof(peer));
     } while (sent < 0 && errno == EINTR);
     return sent < 0 ? -1 : static_cast<int32>(sent);
 }
@@ -80,8 +80,7 @@ int32 BNetEndpoint::SendTo(const BNetBuffer& buffer, const BNetAddress& to, int 
     return SendTo(buffer.Data(), buffer.Size(), to, flags);
 }
 
-int32 BNetEndpoint::ReceiveFrom(BNetBuffer& buffer, size_t maxBytes, BNetAddress& from,
-                                int flags)
+int32 BNetEndpoint::ReceiveFrom(BNetBuffer& buffer, size_t maxBytes, BNetAddress& from, int flags)
 {
     if (mSocket < 0)
         return -1;

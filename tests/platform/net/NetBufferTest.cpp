@@ -1,5 +1,5 @@
-#include "platform/app/Message.h"
 #include "platform/net/NetBuffer.h"
+#include "platform/app/Message.h"
 
 #include <gtest/gtest.h>
 

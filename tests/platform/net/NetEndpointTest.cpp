@@ -1,5 +1,5 @@
-#include "platform/net/NetBuffer.h"
 #include "platform/net/NetEndpoint.h"
+#include "platform/net/NetBuffer.h"
 
 #include "Eventually.h"
 
