@@ -178,8 +178,14 @@ void OpponentListener::AddOpponent(BNetAddress& address)
     }
     if (iSender == nullptr)
         return;
-    BMessage message(kMsgAddOpponent);
     Opponent* forSender = new Opponent(address, iMoveThread);
+    if (iTidStarted < 0) {
+        // No sender loop yet to take the message (nor to free the peer of a message left
+        // queued if it never runs): the peer joins its list directly.
+        iSender->iLOpponents.AddItem(forSender);
+        return;
+    }
+    BMessage message(kMsgAddOpponent);
     message.AddPointer("Opponent", forSender);
     if (iSender->PostMessage(&message) != B_OK)
         delete forSender;

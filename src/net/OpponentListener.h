@@ -51,7 +51,7 @@ public:
     // The receive loop; ends when the endpoint is closed.
     status_t ListenerThread();
     // A peer to send to: one Opponent joins the listener's peers, a second one the
-    // sender's. Any thread.
+    // sender's. Any thread once started; before Go, the thread that owns the listener.
     void AddOpponent(BNetAddress& address);
     // Owned from now on; on the listener thread.
     void AddPrototype(gameObject* prototype);

@@ -2,6 +2,7 @@
 
 #include "net/NetLimits.h"
 #include "net/Opponent.h"
+#include "net/OpponentSender.h"
 #include "world/projectile.h"
 
 namespace {
@@ -13,6 +14,16 @@ TEST_F(LifecycleTest, DestroyedWhileTheThreadWaitsForADatagram_Returns)
     // The thread is waiting in its receive (or about to): destruction must wake and end it.
     listener.reset();
     SUCCEED();
+}
+
+TEST_F(LifecycleTest, NeverStarted_WithAPeerAdded_IsDestroyedWithEverythingItMade)
+{
+    CombatListener idle(driver, 0);
+    ASSERT_TRUE(idle.IsListening());
+    BNetAddress peer("127.0.0.1", 5501);
+    idle.AddOpponent(peer);
+    EXPECT_EQ(idle.CountOpponents(), 1);
+    EXPECT_EQ(idle.iSender->CountOpponents(), 1);
 }
 
 TEST_F(LifecycleTest, SecondListenerOnATakenPort_DoesNotListen_AndGoAndSendDoNothing)
