@@ -1,6 +1,7 @@
 #include "world/projectile.h"
 
 #include "platform/app/Message.h"
+#include "world/archiveLimits.h"
 #include "world/ringMaster.h"
 
 const float projectile::sGlfSpecular[4] = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -16,7 +17,8 @@ const float kFullCycle = 3;
 
 BArchivable* instantiateProjectile(BMessage* archive)
 {
-    if (!validate_instantiation(archive, "projectile"))
+    // Archives may come from outside: only a playable object is rebuilt.
+    if (!validate_instantiation(archive, "projectile") || !projectileArchiveIsPlayable(archive))
         return nullptr;
     return new projectile(archive);
 }

@@ -16,6 +16,8 @@ void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
 namespace {
 
 const int32 kListBlock = 20;
+// A wave of level L has about L rocks; no game comes near this many pieces in one burst.
+const int32 kMostScatterPieces = 4096;
 
 gameObject* objectAt(const BList& list, int32 index)
 {
@@ -222,11 +224,17 @@ void ringMaster::sphereScatter(const gameObject& center, float total, const game
     float remaining = total;
     const float startTotal = total;
 
-    while (remaining > sizeSpread) {
+    // The loop ends for any arguments: a piece that would not shrink what remains (a size
+    // of 0, one lost in the rounding of an enormous total, or not a number) ends the burst,
+    // and no burst makes more than kMostScatterPieces. Every burst of a game spends its
+    // budget long before either.
+    for (int32 pieces = 0; remaining > sizeSpread && pieces < kMostScatterPieces; pieces++) {
         float distance = randomSpread() * distanceSpread + meanDistance;
         float azimuth = randomAngle();
         float elevation = randomAngle();
         float size = randomSpread() * sizeSpread + meanSize;
+        if (!(remaining - size < remaining))
+            break;
 
         GLvector direction;
         direction.fromEulerAngles(azimuth, elevation);

@@ -1,6 +1,7 @@
 #include "world/rock.h"
 
 #include "platform/app/Message.h"
+#include "world/archiveLimits.h"
 #include "world/createFunctions.h"
 #include "world/ringMaster.h"
 
@@ -19,7 +20,8 @@ const float kFragmentSpeed = 2.0f;
 
 BArchivable* instantiateRock(BMessage* archive)
 {
-    if (!validate_instantiation(archive, "rock"))
+    // Archives may come from outside: only a playable object is rebuilt.
+    if (!validate_instantiation(archive, "rock") || !gameObjectArchiveIsPlayable(archive))
         return nullptr;
     return new rock(archive);
 }

@@ -1,6 +1,7 @@
 #include "world/shieldThing.h"
 
 #include "platform/app/Message.h"
+#include "world/archiveLimits.h"
 #include "world/ringMaster.h"
 
 #include <cmath>
@@ -17,7 +18,8 @@ const float kSmallestSize = 0.5f;
 
 BArchivable* instantiateShieldThing(BMessage* archive)
 {
-    if (!validate_instantiation(archive, "shieldThing"))
+    // Archives may come from outside: only a playable object is rebuilt.
+    if (!validate_instantiation(archive, "shieldThing") || !gameObjectArchiveIsPlayable(archive))
         return nullptr;
     return new shieldThing(archive);
 }

@@ -3,6 +3,7 @@
 #include "platform/app/Message.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
+#include "world/archiveLimits.h"
 #include "world/createFunctions.h"
 #include "world/projectile.h"
 #include "world/ringMaster.h"
@@ -34,7 +35,8 @@ const int32 kShieldDisplayTicks = 10;
 
 BArchivable* instantiateShip(BMessage* archive)
 {
-    if (!validate_instantiation(archive, "ship"))
+    // Archives may come from outside: only a playable object is rebuilt.
+    if (!validate_instantiation(archive, "ship") || !shipArchiveIsPlayable(archive))
         return nullptr;
     return new ship(archive);
 }

@@ -1,0 +1,68 @@
+#include "net/Opponent.h"
+
+#include "net/NetLimits.h"
+#include "platform/net/NetBuffer.h"
+#include "platform/net/NetEndpoint.h"
+#include "sim/zuffMoveThread.h"
+#include "world/gameObject.h"
+
+#include <algorithm>
+#include <string>
+
+std::atomic<int32> Opponent::sIOpponentCounter{0};
+
+Opponent::Opponent(const BNetAddress& address, zuffMoveThread* moveThread)
+    : iEndpoint(new BNetEndpoint(SOCK_DGRAM)), iNaAddress(address), iMoveThread(moveThread),
+      iINumber(sIOpponentCounter++)
+{
+}
+
+Opponent::~Opponent()
+{
+    delete iEndpoint;
+}
+
+void Opponent::Receive(gameObject* object)
+{
+    if (object == nullptr)
+        return;
+    if (object->mBNetUpdates)
+        object->iI16GoId = localIdFor(object);
+    if (iMoveThread == nullptr) {
+        delete object;
+        return;
+    }
+    iMoveThread->AddGameObject(object);
+}
+
+int16 Opponent::localIdFor(gameObject* object)
+{
+    // Every pair looked at, the match included, moves to the end in the order looked at.
+    auto match = std::find_if(iLIdPairs.begin(), iLIdPairs.end(), [object](const idPair& pair) {
+        return pair.iI16Remote == object->iI16GoId;
+    });
+    if (match != iLIdPairs.end()) {
+        std::rotate(iLIdPairs.begin(), match + 1, iLIdPairs.end());
+        return iLIdPairs.back().iI16Local;
+    }
+    if (static_cast<int32>(iLIdPairs.size()) >= netLimits::kMostIdPairs)
+        iLIdPairs.erase(iLIdPairs.begin());
+    int16 remote = object->iI16GoId;
+    object->GetNewId();
+    iLIdPairs.push_back(idPair{remote, object->iI16GoId});
+    return object->iI16GoId;
+}
+
+void Opponent::Send(BNetBuffer& buffer)
+{
+    iEndpoint->SendTo(buffer, iNaAddress, 0);
+}
+
+bool Equal(const BNetAddress& one, const BNetAddress& other)
+{
+    std::string oneHost, otherHost;
+    uint16 onePort = 0, otherPort = 0;
+    one.GetAddr(oneHost, onePort);
+    other.GetAddr(otherHost, otherPort);
+    return oneHost == otherHost && onePort == otherPort;
+}
