@@ -89,8 +89,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         } else if (option == "--connect") {
             line.iBConnect = readEndpoint(value, line.iSConnectHost, line.iIConnectPort);
             if (!line.iBConnect)
-                line.iSError = "--connect wants [HOST:]PORT, with a port from 1 to 65535, not '" +
-                               value + "'";
+                line.iSError =
+                    "--connect wants [HOST:]PORT, with a port from 1 to 65535, not '" + value + "'";
         } else {
             if (value.empty() || value.size() > 64)
                 line.iSError = "--player wants a name of 1 to 64 characters";
@@ -104,7 +104,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
 std::string commandLineHelp(const char* programName)
 {
     std::string name = programName != nullptr && *programName != '\0' ? programName : "quellorbs";
-    return "Usage: " + name + " [OPTION]...\n"
+    return "Usage: " + name +
+           " [OPTION]...\n"
            "Fly a ship through a cube of drifting rocks and shoot them to pieces.\n"
            "\n"
            "Options:\n"

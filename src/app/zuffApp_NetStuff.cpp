@@ -54,8 +54,8 @@ void zuffApp::NetConnect()
 {
     if (iOlListener == nullptr)
         return;
-    const char* host = iClOptions.iBConnect ? iClOptions.iSConnectHost.c_str()
-                                            : kDefaultOpponentHost;
+    const char* host =
+        iClOptions.iBConnect ? iClOptions.iSConnectHost.c_str() : kDefaultOpponentHost;
     int port = iClOptions.iBConnect ? iClOptions.iIConnectPort : kDefaultOpponentPort;
     BNetAddress opponent(host, static_cast<uint16>(port));
     if (opponent.InitCheck() != B_OK) {

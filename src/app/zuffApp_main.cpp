@@ -301,9 +301,8 @@ bool zuffApp::QuitRequested()
     if (!closeZuffWindows())
         return deferQuitRequest();
 
-    for (LoopEnding (zuffApp::*end)() :
-         {&zuffApp::endSoundPlayer, &zuffApp::endListener, &zuffApp::endDriver,
-          &zuffApp::endKeyConfigWindow}) {
+    for (LoopEnding (zuffApp::*end)() : {&zuffApp::endSoundPlayer, &zuffApp::endListener,
+                                         &zuffApp::endDriver, &zuffApp::endKeyConfigWindow}) {
         switch ((this->*end)()) {
         case LoopEnding::kEnded:
             break;

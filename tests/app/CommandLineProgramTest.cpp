@@ -10,6 +10,7 @@ namespace {
 
 struct Invocation
 {
+    const char* name;
     std::vector<std::string> arguments;
     int status;
     const char* says;
@@ -35,7 +36,9 @@ TEST_P(CommandLineProgramTest, EndsAtOnceWithItsStatusAndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, CommandLineProgramTest,
-    testing::Values(Invocation{{"--help"}, 0, "--listen [ADDRESS:]PORT"},
-                    Invocation{{"--listen", "99999"}, 2, "Try 'quellorbs --help'"},
-                    Invocation{{"--connect"}, 2, "--connect needs a value"},
-                    Invocation{{"--window"}, 2, "unknown option '--window'"}));
+    testing::Values(Invocation{"Help", {"--help"}, 0, "--listen [ADDRESS:]PORT"},
+                    Invocation{
+                        "PortOutOfRange", {"--listen", "99999"}, 2, "Try 'quellorbs --help'"},
+                    Invocation{"MissingValue", {"--connect"}, 2, "--connect needs a value"},
+                    Invocation{"UnknownOption", {"--window"}, 2, "unknown option '--window'"}),
+    [](const testing::TestParamInfo<Invocation>& info) { return info.param.name; });

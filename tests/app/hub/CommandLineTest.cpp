@@ -59,11 +59,21 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{{"--listen", "5501"}, true, "127.0.0.1", 5501, false, "127.0.0.1", 0},
         GoodLine{{"--listen=0.0.0.0:5501"}, true, "0.0.0.0", 5501, false, "127.0.0.1", 0},
         GoodLine{{"--connect", "5502"}, false, "127.0.0.1", 0, true, "127.0.0.1", 5502},
-        GoodLine{{"--listen", "5501", "--connect", "192.168.1.20:5502"}, true, "127.0.0.1", 5501,
-                 true, "192.168.1.20", 5502},
+        GoodLine{{"--listen", "5501", "--connect", "192.168.1.20:5502"},
+                 true,
+                 "127.0.0.1",
+                 5501,
+                 true,
+                 "192.168.1.20",
+                 5502},
         GoodLine{{"--connect=[::1]:65535"}, false, "127.0.0.1", 0, true, "::1", 65535},
-        GoodLine{{"--connect", "opponent.example:1"}, false, "127.0.0.1", 0, true,
-                 "opponent.example", 1}));
+        GoodLine{{"--connect", "opponent.example:1"},
+                 false,
+                 "127.0.0.1",
+                 0,
+                 true,
+                 "opponent.example",
+                 1}));
 
 TEST(CommandLineTest, HelpAndPlayer_AreTaken)
 {
@@ -76,10 +86,18 @@ TEST(CommandLineTest, HelpAndPlayer_AreTaken)
 TEST(CommandLineTest, BadLines_AreRefusedWithAReason)
 {
     const std::vector<std::vector<const char*>> bad = {
-        {"--listen"},           {"--listen", "0"},          {"--listen", "65536"},
-        {"--listen", "55o1"},   {"--listen", "host:"},      {"--listen", ":5501"},
-        {"--connect", "a:b:1"}, {"--connect", "[::1]5501"}, {"--player", ""},
-        {"--fullscreen"},       {"5501"},                   {"--help=yes"},
+        {"--listen"},
+        {"--listen", "0"},
+        {"--listen", "65536"},
+        {"--listen", "55o1"},
+        {"--listen", "host:"},
+        {"--listen", ":5501"},
+        {"--connect", "a:b:1"},
+        {"--connect", "[::1]5501"},
+        {"--player", ""},
+        {"--fullscreen"},
+        {"5501"},
+        {"--help=yes"},
     };
     for (const auto& words : bad) {
         CommandLine line = parse(words);
