@@ -17,10 +17,11 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-# The game alone (with its sounds and resources), without the tests and benchmarks.
+# The game alone (with its sounds and resources), without the tests and benchmarks;
+# ARGS go to the program: make run ARGS="--listen 5501 --connect 5502".
 run: configure
 	cmake --build $(BUILD) -j$(JOBS) --target quellorbs
-	./$(BUILD)/quellorbs
+	./$(BUILD)/quellorbs $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest $(CTEST_FLAGS)

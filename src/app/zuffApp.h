@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/FilePanel.h"
@@ -82,7 +83,10 @@ public:
     // Posts the message to every game window still alive, in opening order.
     void forwardToZuffWindows(BMessage* message);
 
-    // The opponent link is never built here, so there is nobody to connect to.
+    // What the command line asked for; called before Run.
+    void useCommandLine(const CommandLine& line);
+    // Adds the opponent to the network listener, when there is one: the --connect peer, else
+    // 127.0.0.1 at port 5501.
     void NetConnect();
 
     // Writes the signature into the executable and makes the control panel (shown) and
@@ -167,12 +171,20 @@ public:
     BPath iPathWindowConfig;
     BPath iPathKeyConfig;
     OpponentListener* iOlListener;
+    CommandLine iClOptions;
 
 protected:
     // Posts to a game window that may have closed meanwhile; false when it has.
     virtual bool postToWindow(zuffWindow* window, BMessage* message);
 
 private:
+    // Builds the network listener that --listen asked for, on the driver just started; says
+    // on standard error when its port cannot be bound, and the game plays on alone.
+    void startListening();
+    // Building an arena clears the arena's listener: every new game sets it again.
+    void installListener();
+    // Starts the listener's threads and connects to the --connect peer.
+    void startNetworkPlay();
     // The default keys and one default game window.
     void setDefaultPrefs();
     // Makes the live map, keeping it to be freed at the end.
@@ -204,6 +216,9 @@ private:
     };
     // The steps of shutdown after the game windows, in their order.
     LoopEnding endSoundPlayer();
+    // Ends the network listener, if there is one, while the driver is held between two ticks:
+    // nothing may be received for a driver that is gone, nor sent through a listener that is.
+    LoopEnding endListener();
     LoopEnding endDriver();
     LoopEnding endKeyConfigWindow();
     static LoopEnding askToQuit(BLooper* loop, bigtime_t patience);

@@ -74,16 +74,15 @@ thread_id zuffApp::Run()
 
     iMoveThread = new zuffMoveThread(iKeyMapper, zuffMoveThread::kStandaloneMode);
     iMoveThread->Run();
+    startListening();
     ringMaster* live = nullptr;
     newGame(live);
-    // After the arena: building one clears the static listener.
-    if (iOlListener != nullptr)
-        ringMaster::sOlOpponentListener = iOlListener;
     initZuffMoveThread(live);
 
     iSoundThread = new soundThread();
     iSoundThread->Run();
     gameObject::setSoundThread(iSoundThread);
+    startNetworkPlay();
 
     return BApplication::Run();
 }
@@ -192,6 +191,7 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
     arena->viewFrom(player);
     arena->inputTo(player);
     arena->flushObjects();
+    installListener();
 
     // The windows draw a copy until the driver's first snapshot of the new game comes in:
     // the arena itself belongs to the driver from 'init' on.
@@ -227,11 +227,6 @@ void zuffApp::passToControlWindow(BMessage* message)
 {
     // The panel closes itself before its quit request reaches the application.
     postIfAlive(iControlWindow, message);
-}
-
-void zuffApp::NetConnect()
-{
-    // No listener is ever built, so there is no opponent to add.
 }
 
 bool zuffApp::postIfAlive(BLooper* looper, BMessage* message)
@@ -306,8 +301,8 @@ bool zuffApp::QuitRequested()
     if (!closeZuffWindows())
         return deferQuitRequest();
 
-    for (LoopEnding (zuffApp::*end)() :
-         {&zuffApp::endSoundPlayer, &zuffApp::endDriver, &zuffApp::endKeyConfigWindow}) {
+    for (LoopEnding (zuffApp::*end)() : {&zuffApp::endSoundPlayer, &zuffApp::endListener,
+                                         &zuffApp::endDriver, &zuffApp::endKeyConfigWindow}) {
         switch ((this->*end)()) {
         case LoopEnding::kEnded:
             break;

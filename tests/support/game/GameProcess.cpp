@@ -33,9 +33,17 @@ void keepGLDriverLoaded()
 
 } // namespace
 
-GameProcess::GameProcess(const std::string& display, const std::string& folder)
+GameProcess::GameProcess(const std::string& display, const std::string& folder,
+                         const std::vector<std::string>& arguments)
     : mLogPath(folder + "/quellorbs.log"), mAudioPath(folder + "/audio.raw")
 {
+    // Made before the fork: the child only calls what is safe there.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(QUELLORBS_PROGRAM));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
     pid_t child = fork();
     if (child < 0)
         return;
@@ -51,7 +59,7 @@ GameProcess::GameProcess(const std::string& display, const std::string& folder)
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", mAudioPath.c_str(), 1);
         keepGLDriverLoaded();
-        execl(QUELLORBS_PROGRAM, QUELLORBS_PROGRAM, static_cast<char*>(nullptr));
+        execv(QUELLORBS_PROGRAM, argv.data());
         _exit(127);
     }
     mPid = child;

@@ -6,13 +6,15 @@
 #include <chrono>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 class GameProcess
 {
 public:
     // Starts the program with DISPLAY = display. Its output goes to a log in folder, its
-    // sound (SDL's disk driver) to a raw file there.
-    GameProcess(const std::string& display, const std::string& folder);
+    // sound (SDL's disk driver) to a raw file there. The arguments follow the program's name.
+    GameProcess(const std::string& display, const std::string& folder,
+                const std::vector<std::string>& arguments = {});
     // Kills the program if it still runs.
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;

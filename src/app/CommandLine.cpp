@@ -1,0 +1,126 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A port is a whole decimal number from 1 to 65535, with nothing after it.
+bool readPort(const std::string& text, int& port)
+{
+    if (text.empty() || text.size() > 5)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    int value = std::atoi(text.c_str());
+    if (value < 1 || value > 65535)
+        return false;
+    port = value;
+    return true;
+}
+
+// "PORT", "HOST:PORT" or "[IPV6]:PORT". The host keeps the default when only a port is given.
+bool readEndpoint(const std::string& text, std::string& host, int& port)
+{
+    std::string hostPart;
+    std::string portPart = text;
+    if (!text.empty() && text[0] == '[') {
+        size_t close = text.find("]:");
+        if (close == std::string::npos)
+            return false;
+        hostPart = text.substr(1, close - 1);
+        portPart = text.substr(close + 2);
+    } else {
+        size_t colon = text.rfind(':');
+        if (colon != std::string::npos) {
+            hostPart = text.substr(0, colon);
+            portPart = text.substr(colon + 1);
+            if (hostPart.empty() || hostPart.find(':') != std::string::npos)
+                return false;
+        }
+    }
+    if (!readPort(portPart, port))
+        return false;
+    if (!hostPart.empty())
+        host = hostPart;
+    return true;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv)
+{
+    CommandLine line;
+    for (int i = 1; i < argc && line.iSError.empty(); i++) {
+        std::string option = argv[i];
+        std::string value;
+        bool hasValue = false;
+        size_t equals = option.find('=');
+        if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
+            hasValue = true;
+        }
+
+        if (option == "--help" || option == "-h") {
+            if (hasValue)
+                line.iSError = "--help takes no value";
+            line.iBHelp = true;
+            continue;
+        }
+        if (option != "--listen" && option != "--connect" && option != "--player") {
+            line.iSError = "unknown option '" + option + "'";
+            break;
+        }
+        if (!hasValue) {
+            if (i + 1 >= argc) {
+                line.iSError = option + " needs a value";
+                break;
+            }
+            value = argv[++i];
+        }
+
+        if (option == "--listen") {
+            line.iBListen = readEndpoint(value, line.iSListenHost, line.iIListenPort);
+            if (!line.iBListen)
+                line.iSError = "--listen wants [ADDRESS:]PORT, with a port from 1 to 65535, not '" +
+                               value + "'";
+        } else if (option == "--connect") {
+            line.iBConnect = readEndpoint(value, line.iSConnectHost, line.iIConnectPort);
+            if (!line.iBConnect)
+                line.iSError =
+                    "--connect wants [HOST:]PORT, with a port from 1 to 65535, not '" + value + "'";
+        } else {
+            if (value.empty() || value.size() > 64)
+                line.iSError = "--player wants a name of 1 to 64 characters";
+            else
+                line.iSPlayer = value;
+        }
+    }
+    return line;
+}
+
+std::string commandLineHelp(const char* programName)
+{
+    std::string name = programName != nullptr && *programName != '\0' ? programName : "quellorbs";
+    return "Usage: " + name +
+           " [OPTION]...\n"
+           "Fly a ship through a cube of drifting rocks and shoot them to pieces.\n"
+           "\n"
+           "Options:\n"
+           "  --listen [ADDRESS:]PORT  receive opponents' ships and shots on this UDP port;\n"
+           "                           on 127.0.0.1 unless an address is given\n"
+           "                           (0.0.0.0 for every network of this machine)\n"
+           "  --connect [HOST:]PORT    send this game's ship and shots to an opponent there,\n"
+           "                           from the start (127.0.0.1 when only a port is given)\n"
+           "  --player NAME            the name in the high-score table (default: the login\n"
+           "                           name)\n"
+           "  -h, --help               show this help and quit\n"
+           "\n"
+           "Files:\n"
+           "  settings          $XDG_CONFIG_HOME/Quellorbs_Settings (else ~/.config)\n"
+           "  key documents     $XDG_DATA_HOME/quellorbs/Key Configs (else ~/.local/share)\n"
+           "  window documents  $XDG_DATA_HOME/quellorbs/Window Configs\n"
+           "  high scores       $XDG_DATA_HOME/quellorbs/Scores\n";
+}

@@ -1,0 +1,146 @@
+// Two games on one machine, each listening on a port of its own and sending to the other's.
+#include "Eventually.h"
+#include "GameProcess.h"
+#include "ScratchDirectory.h"
+#include "x11/XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kGameTitle = "Quellorbs!";
+
+// The hull's green outweighs its red and blue under any light; rocks, shots and shields
+// are red, orange or blue.
+int hullPixels(const Picture& picture)
+{
+    int count = 0;
+    for (uint32_t pixel : picture.pixels) {
+        int r = (pixel >> 16) & 0xff, g = (pixel >> 8) & 0xff, b = pixel & 0xff;
+        if (g > 60 && g > r + 16 && g > b + 16)
+            count++;
+    }
+    return count;
+}
+
+struct Player
+{
+    std::unique_ptr<ScratchDirectory> folder;
+    std::unique_ptr<XScreen> screen;
+    std::unique_ptr<GameProcess> game;
+    ScreenWindow window;
+};
+
+class NetworkPlayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // Ports of this test process's own, so that tests run side by side do not meet.
+        int base = 20000 + static_cast<int>(getpid() % 10000) * 2;
+        start(mFirst, base, base + 1);
+        start(mSecond, base + 1, base);
+        for (Player* player : {&mFirst, &mSecond}) {
+            ASSERT_TRUE(
+                eventually([&] { return !player->screen->windowsTitled(kGameTitle).empty(); }, 20s))
+                << player->game->log();
+            player->window = player->screen->windowsTitled(kGameTitle)[0];
+        }
+    }
+
+    void start(Player& player, int listenPort, int connectPort)
+    {
+        player.folder = std::make_unique<ScratchDirectory>();
+        player.screen = std::make_unique<XScreen>();
+        ASSERT_TRUE(player.screen->started());
+        player.game = std::make_unique<GameProcess>(
+            player.screen->display(), player.folder->path(),
+            std::vector<std::string>{"--listen", std::to_string(listenPort), "--connect",
+                                     std::to_string(connectPort)});
+        ASSERT_TRUE(player.game->started());
+    }
+
+    Picture inside(const Player& player) const
+    {
+        const ScreenRect& frame = player.window.frame;
+        return player.screen->capture(
+            {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4});
+    }
+
+    // Holds thrust in the flyer's game while the watcher's window, which rides the watcher's
+    // ship and shows a steady part of its hull, looks for more or less hull than that: the
+    // flyer's ship going ahead. Nothing else in the box is green.
+    bool watcherSeesFlyer(Player& flyer, Player& watcher)
+    {
+        int steady = -1;
+        bool settled = eventually(
+            [&] {
+                int before = hullPixels(inside(watcher));
+                letRun(0.3);
+                steady = hullPixels(inside(watcher));
+                return steady == before;
+            },
+            10s);
+        if (!settled || !flyer.screen->focus(flyer.window) ||
+            !flyer.screen->xdotool("keydown space"))
+            return false;
+        bool seen =
+            eventually([&] { return std::abs(hullPixels(inside(watcher)) - steady) > 100; }, 10s);
+        flyer.screen->xdotool("keyup space");
+        return seen;
+    }
+
+    Player mFirst;
+    Player mSecond;
+};
+
+} // namespace
+
+TEST_F(NetworkPlayTest, EachGameFliesItsShip_TheOtherGameShowsIt)
+{
+    EXPECT_TRUE(watcherSeesFlyer(mSecond, mFirst)) << mFirst.game->log() << mSecond.game->log();
+    EXPECT_TRUE(watcherSeesFlyer(mFirst, mSecond)) << mFirst.game->log() << mSecond.game->log();
+}
+
+TEST(NetworkPortTaken, GameSaysSoOnceAndPlaysAlone)
+{
+    // The port is held by a socket of the test's own.
+    int holder = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(holder, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
+    socklen_t length = sizeof address;
+    ASSERT_EQ(0, getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length));
+    std::string port = std::to_string(ntohs(address.sin_port));
+
+    ScratchDirectory folder;
+    XScreen screen;
+    ASSERT_TRUE(screen.started());
+    GameProcess game(screen.display(), folder.path(), {"--listen", port});
+    ASSERT_TRUE(eventually([&] { return !screen.windowsTitled(kGameTitle).empty(); }, 20s))
+        << game.log();
+    ScreenWindow window = screen.windowsTitled(kGameTitle)[0];
+    Picture first = screen.capture(window.frame);
+    EXPECT_TRUE(
+        eventually([&] { return screen.capture(window.frame).differingPixels(first) > 0; }, 10s))
+        << "the game stopped";
+    EXPECT_TRUE(game.running());
+    std::string log = game.log();
+    std::string said = "quellorbs: cannot listen on 127.0.0.1:" + port + "; playing alone\n";
+    size_t at = log.find(said);
+    EXPECT_NE(std::string::npos, at) << log;
+    EXPECT_EQ(std::string::npos, log.find("cannot listen", at + said.size()))
+        << "said more than once";
+    close(holder);
+}
