@@ -3,7 +3,7 @@
 // The high-score table: the ten best records of the score folder, with score, player and
 // date, the most recently made one marked "new". It reads the folder again on every
 // 'hsrd' (the application posts one whenever it brings the window up); closing it only
-// hides it. Built in code, on the window's thread once shown.
+// hides it. Its views are built in code; it reads the folder on its own thread.
 //
 // Each row is a line of text views named "TvRank<row>", "TvScore<row>", "TvPlayer<row>",
 // "TvDate<row>" and "TvMark<row>", rows 0 to 9 from the top, each row 20 pixels below the
