@@ -1,14 +1,18 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/GameOverWatch.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/FilePanel.h"
 #include "platform/storage/Path.h"
 #include "platform/support/List.h"
 
+#include <string>
+
 class BEntry;
 class OpponentListener;
+class highScoreWindow;
 class keyConfigWindow;
 class keyMapper;
 class ringMaster;
@@ -156,6 +160,20 @@ public:
     // are told of the live map.
     void loadKeyConfig(const BMessage& document, const BEntry& entry);
 
+    // The name the records of finished games carry from now on; null or empty brings back
+    // the default, the login name. Control characters become '?', and a name is cut to
+    // what the high-score table shows.
+    void setPlayerName(const char* name);
+    const std::string& playerName() const { return iCPlayerName; }
+    // 'hisc': brings up the high-score window (made on first use), which reads the records
+    // again.
+    void showHighScores();
+    // The folder of the score records, "Scores" in the player's documents folder; with
+    // create, made when missing. False when there is no such folder.
+    bool getScoresDir(BPath& out, bool create);
+    // Stores a record of a finished game: the score, the player's name, made now.
+    void recordScore(float score);
+
     zuffMoveThread* iMoveThread;
     soundThread* iSoundThread;
     ringMaster* iRmCurrent;
@@ -224,6 +242,9 @@ private:
     static LoopEnding askToQuit(BLooper* loop, bigtime_t patience);
     // Releases every hold of a window that has closed.
     void releaseAllHolds(zuffWindow* window);
+    LoopEnding endHighScoreWindow();
+    // The driver's reports that tell when the game in play is over; records its score then.
+    void watchGameEnd(BMessage* message);
     // The leaf name of the current key configuration document, or "New".
     const char* keyConfigFileName() const;
     // 'kymp' with the live map and the document's name, to the key configuration window.
@@ -233,4 +254,7 @@ private:
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
     int32 iILastInputId = -1; // identifier of the last copy's input object
+    GameOverWatch iGameOverWatch;
+    std::string iCPlayerName;
+    highScoreWindow* iHighScoreWindow = nullptr;
 };

@@ -20,6 +20,8 @@ const bigtime_t kListenerLockPatience = 250000;
 void zuffApp::useCommandLine(const CommandLine& line)
 {
     iClOptions = line;
+    if (!line.iSPlayer.empty())
+        setPlayerName(line.iSPlayer.c_str());
 }
 
 void zuffApp::startListening()

@@ -28,6 +28,8 @@ void zuffApp::newRingMaster(BMessage* message)
     iLRingMasters.AddItem(new rmCopy{copy, BList()}, 0);
     iRmCurrent = copy;
     reportNewShip(copy);
+    if (iGameOverWatch.snapshotArrived(*copy))
+        recordScore(iGameOverWatch.score());
 }
 
 void zuffApp::reportNewShip(ringMaster* copy)

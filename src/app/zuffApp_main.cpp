@@ -45,6 +45,7 @@ zuffApp::zuffApp()
       iFpLoadWindowConfig(nullptr), iFpSaveWindowConfig(nullptr), iFpOpenKeyConfig(nullptr),
       iFpSaveKeyConfig(nullptr), iOlListener(nullptr)
 {
+    setPlayerName(nullptr);
 }
 
 zuffApp::~zuffApp()
@@ -108,6 +109,7 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgSaveWindowConfig:
     case kMsgWindowArchive:
     case kMsgLoadWindowConfig:
+    case kMsgShowHighScores:
     case B_SAVE_REQUESTED:
         break;
     default:
@@ -127,9 +129,13 @@ void zuffApp::MessageReceived(BMessage* message)
         doneWithRingMaster(message);
         break;
     case kMsgObjectsRemoved:
+        watchGameEnd(message);
         forwardToZuffWindows(message);
         break;
     case kMsgScore:
+        watchGameEnd(message);
+        passToControlWindow(message);
+        break;
     case kMsgShields:
         passToControlWindow(message);
         break;
@@ -169,6 +175,9 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgLoadWindowConfig:
         initLoadWindowConfig();
         break;
+    case kMsgShowHighScores:
+        showHighScores();
+        break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
         break;
@@ -182,6 +191,9 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
 {
     if (iMoveThread == nullptr)
         return nullptr;
+    // A game whose ship has burst ends here, even with shots still in flight.
+    if (iGameOverWatch.endNow())
+        recordScore(iGameOverWatch.score());
     ringMaster** handle = &iMoveThread->iRmLive;
     ringMaster* arena = new ringMaster(handle);
     ship* player = new ship(kShipSize, handle);
@@ -192,6 +204,7 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
     arena->inputTo(player);
     arena->flushObjects();
     installListener();
+    iGameOverWatch.newGame(player->iI16GoId);
 
     // The windows draw a copy until the driver's first snapshot of the new game comes in:
     // the arena itself belongs to the driver from 'init' on.
@@ -289,6 +302,10 @@ zuffApp::LoopEnding zuffApp::endKeyConfigWindow()
 
 bool zuffApp::QuitRequested()
 {
+    // Quitting after the ship burst ends its game, shots in flight or not.
+    if (iGameOverWatch.endNow())
+        recordScore(iGameOverWatch.score());
+
     // No more snapshots: the driver could otherwise fill this queue while shutdown waits.
     if (iMoveThread != nullptr && !iBTickingStopped) {
         iMoveThread->PostMessage(kMsgStopTicking);
@@ -301,8 +318,9 @@ bool zuffApp::QuitRequested()
     if (!closeZuffWindows())
         return deferQuitRequest();
 
-    for (LoopEnding (zuffApp::*end)() : {&zuffApp::endSoundPlayer, &zuffApp::endListener,
-                                         &zuffApp::endDriver, &zuffApp::endKeyConfigWindow}) {
+    for (LoopEnding (zuffApp::*end)() :
+         {&zuffApp::endSoundPlayer, &zuffApp::endListener, &zuffApp::endDriver,
+          &zuffApp::endKeyConfigWindow, &zuffApp::endHighScoreWindow}) {
         switch ((this->*end)()) {
         case LoopEnding::kEnded:
             break;

@@ -29,6 +29,7 @@ void zuffControlWindow::MessageReceived(BMessage* message)
     case kMsgLoadWindowConfig:
     case kMsgConnect:
     case kMsgHelp:
+    case kMsgShowHighScores:
         postToApplication(message);
         break;
     case kMsgShowKeyConfig: {

@@ -35,6 +35,8 @@ constexpr uint32 kMsgShowKeyConfig = 'kcon';
 constexpr uint32 kMsgAbout = 'abot';
 constexpr uint32 kMsgConnect = 'conn';
 constexpr uint32 kMsgHelp = 'help';
+constexpr uint32 kMsgShowHighScores = 'hisc';
+constexpr uint32 kMsgReadHighScores = 'hsrd'; // to the high-score window: read the records
 
 // Key configuration.
 constexpr uint32 kMsgOpenKeyConfig = 'opkc';

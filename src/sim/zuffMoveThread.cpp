@@ -50,7 +50,8 @@ void zuffMoveThread::AddGameObject(gameObject* object)
 {
     BMessage message(kMsgAddGameObject);
     message.AddPointer("gameObject", object);
-    PostMessage(&message);
+    if (PostMessage(&message) != B_OK)
+        delete object;
 }
 
 void zuffMoveThread::GameObjectReceived(BMessage* message)
@@ -59,8 +60,10 @@ void zuffMoveThread::GameObjectReceived(BMessage* message)
     if (message->FindPointer("gameObject", &pointer) != B_OK || pointer == nullptr)
         return;
     gameObject* object = static_cast<gameObject*>(pointer);
-    if (iRmLive == nullptr) {
-        // No arena to join; the object was handed to us, so it ends here.
+    // A stranger could otherwise fill the arena until no tick keeps its period. A game of
+    // its own keeps a few dozen objects in play.
+    if (iRmLive == nullptr || iRmLive->iBlObjects.CountItems() >= kMostObjectsWithOpponents) {
+        // The object was handed to us, so it ends here.
         delete object;
         return;
     }

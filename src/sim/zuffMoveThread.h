@@ -37,9 +37,12 @@ public:
     void MessageReceived(BMessage* message) override;
 
     // Hands an object to the live arena between two ticks; safe from any thread. The
-    // object passes to the arena.
+    // object passes to the arena, or is freed when it cannot be handed over.
     void AddGameObject(gameObject* object);
+    // Puts a handed-over object into the live arena, unless the arena is full: objects from
+    // opponents never take it beyond kMostObjectsWithOpponents.
     void GameObjectReceived(BMessage* message);
+    static constexpr int32 kMostObjectsWithOpponents = 1000;
 
     // Its address is the arena handle of every game object.
     ringMaster* iRmLive;

@@ -20,6 +20,7 @@ const ScreenRect kKeyConfig{8, 178, 128, 202};
 const ScreenRect kQuit{8, 205, 128, 229};
 const ScreenRect kScore{11, 236, 122, 250};
 const ScreenRect kShieldBar{10, 251, 130, 283};
+const ScreenRect kHighScores{8, 287, 128, 311};
 } // namespace panel
 
 extern const char* const kPanelTitle;

@@ -240,6 +240,21 @@ TEST_F(DriverTest, ReceivedObjectBeforeAnyArena_IsDropped)
     EXPECT_TRUE(objectDeleted.load());
 }
 
+TEST_F(DriverTest, ReceivedObjectIntoAFullArena_IsDropped)
+{
+    ringMaster* arena = arenaWith(0);
+    while (arena->iBlObjects.CountItems() < zuffMoveThread::kMostObjectsWithOpponents)
+        putInPlay(*arena, new CostlyObject(&driver->iRmLive, &clock, 0));
+    init(arena);
+    ASSERT_TRUE(app->waitFor(2));
+
+    CostlyObject* received = new CostlyObject(nullptr, nullptr, 0);
+    received->deleted = &objectDeleted;
+    driver->AddGameObject(received);
+    settle();
+    EXPECT_TRUE(objectDeleted.load());
+}
+
 TEST_F(DriverTest, KeyMapMessage_WithoutPointer_KeepsTheMapper)
 {
     keyMapper* fake = reinterpret_cast<keyMapper*>(&sendMutex);

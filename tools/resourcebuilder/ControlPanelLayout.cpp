@@ -36,8 +36,12 @@ BWindow* buildControlPanel()
 {
     const uint32 flags = B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE |
                          B_WILL_ACCEPT_FIRST_CLICK | B_AVOID_FRONT;
-    BWindow* window = new BWindow(BRect(14, 149, 150, 439), " Control Panel    ",
-                                  B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, flags);
+    // The High Scores button sits below the shield bar, in a window taller by its height
+    // than the rest of the panel needs.
+    const BRect highScoresButton(16, 291, 136, 315);
+    BWindow* window =
+        new BWindow(BRect(14, 149, 150, 439 + highScoresButton.Height()), " Control Panel    ",
+                    B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, flags);
     window->SetSizeLimits(0, 1900, 0, 2000);
 
     BView* background =
@@ -84,5 +88,8 @@ BWindow* buildControlPanel()
     shields->SetMaxValue(100);
     shields->SetTo(100);
     background->AddChild(shields);
+
+    background->AddChild(
+        makeButton({highScoresButton, "High Scores...", kMsgShowHighScores, false}));
     return window;
 }

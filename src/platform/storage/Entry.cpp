@@ -188,6 +188,30 @@ status_t BEntry::Remove()
     return B_OK;
 }
 
+status_t BEntry::Rename(const char* path, bool clobber)
+{
+    if (mStatus != B_OK)
+        return B_NO_INIT;
+    if (path == nullptr || path[0] == '\0')
+        return B_BAD_VALUE;
+    std::string directory, leaf;
+    if (!storage::splitPath(mPath, &directory, &leaf))
+        return B_NOT_ALLOWED;
+    std::string target =
+        storage::cleanPath(path[0] == '/' ? std::string(path) : storage::joinPath(directory, path));
+    if (target.empty())
+        return B_BAD_VALUE;
+    if (target == mPath)
+        return B_OK;
+    struct stat existing;
+    if (!clobber && lstat(target.c_str(), &existing) == 0)
+        return B_FILE_EXISTS;
+    if (std::rename(mPath.c_str(), target.c_str()) != 0)
+        return storage::statusFromErrno(errno);
+    mPath = target;
+    return B_OK;
+}
+
 status_t get_ref_for_path(const char* path, entry_ref* ref)
 {
     if (path == nullptr || ref == nullptr)

@@ -44,6 +44,11 @@ public:
 
     // Removes the entry from the file system (a directory only when empty).
     status_t Remove();
+    // Moves the entry to path (relative to its directory, or absolute) in the same file
+    // system, in one step: a reader finds either the old entry or the new one. An entry
+    // already there is replaced (in the same step) only with clobber, else B_FILE_EXISTS.
+    // The entry then stands for its new place.
+    status_t Rename(const char* path, bool clobber = false);
 
     // The whole path, or "" when unset.
     const std::string& pathName() const { return mPath; }

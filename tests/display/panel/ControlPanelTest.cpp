@@ -94,7 +94,8 @@ protected:
 TEST_F(ControlPanelTest, RelayedRequests_PostedToPanel_ReachTheApplicationUnchanged)
 {
     const uint32 relayed[] = {kMsgNewGame,          kMsgNewGameWindow, kMsgSaveWindowConfig,
-                              kMsgLoadWindowConfig, kMsgConnect,       kMsgHelp};
+                              kMsgLoadWindowConfig, kMsgConnect,       kMsgHelp,
+                              kMsgShowHighScores};
     for (uint32 what : relayed) {
         BMessage request(what);
         request.AddInt32("marker", 7);

@@ -102,4 +102,57 @@ TEST(BEntryTest, GetParentAndRemove_WorkOnTheEntry)
     EXPECT_EQ(BEntry("/").GetParent(&parent), B_ENTRY_NOT_FOUND);
 }
 
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string content;
+    std::getline(in, content);
+    return content;
+}
+
+TEST(BEntryTest, Rename_ToAFreeOrTakenName_MovesOrRefusesAsClobberSays)
+{
+    struct renameCase
+    {
+        const char* what;
+        bool targetTaken;
+        bool clobber;
+        status_t status;
+        const char* targetAfter; // the content found under the new name
+        bool sourceStays;
+    };
+    const renameCase cases[] = {
+        {"free name", false, false, B_OK, "moved", false},
+        {"taken, kept", true, false, B_FILE_EXISTS, "there", true},
+        {"taken, replaced", true, true, B_OK, "moved", false},
+    };
+    for (const renameCase& expected : cases) {
+        ScratchDirectory scratch;
+        writeFile(scratch.file("source"), "moved");
+        if (expected.targetTaken)
+            writeFile(scratch.file("target"), "there");
+        BEntry entry(scratch.file("source").c_str());
+        EXPECT_EQ(expected.status, entry.Rename("target", expected.clobber)) << expected.what;
+        EXPECT_EQ(expected.targetAfter, readFile(scratch.file("target"))) << expected.what;
+        EXPECT_EQ(expected.sourceStays, access(scratch.file("source").c_str(), F_OK) == 0)
+            << expected.what;
+        EXPECT_EQ(expected.sourceStays ? scratch.file("source") : scratch.file("target"),
+                  entry.pathName())
+            << expected.what;
+    }
+}
+
+TEST(BEntryTest, Rename_UnsetOrWithoutName_IsRefused)
+{
+    BEntry unset;
+    EXPECT_EQ(B_NO_INIT, unset.Rename("x"));
+    ScratchDirectory scratch;
+    writeFile(scratch.file("source"), "x");
+    BEntry entry(scratch.file("source").c_str());
+    EXPECT_EQ(B_BAD_VALUE, entry.Rename(""));
+    EXPECT_EQ(B_BAD_VALUE, entry.Rename(nullptr));
+    EXPECT_EQ(B_ENTRY_NOT_FOUND, entry.Rename("gone/target"));
+    EXPECT_TRUE(entry.Exists());
+}
+
 } // namespace

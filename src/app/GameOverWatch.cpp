@@ -1,0 +1,73 @@
+#include "app/GameOverWatch.h"
+
+#include "platform/app/Message.h"
+#include "world/gameObject.h"
+#include "world/ringMaster.h"
+
+namespace {
+
+const int kProjectileType = 1;
+
+bool shotsInFlight(const ringMaster& copy)
+{
+    for (const BList* list : {&copy.iBlObjects, &copy.iBlNewObjects}) {
+        for (int32 i = 0; i < list->CountItems(); i++) {
+            if (static_cast<const gameObject*>(list->ItemAt(i))->type() == kProjectileType)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void GameOverWatch::newGame(int16 shipId)
+{
+    mPhase = Phase::kWaitingForShip;
+    mShipId = shipId;
+    mScore = 0;
+}
+
+bool GameOverWatch::snapshotArrived(const ringMaster& copy)
+{
+    if (mPhase == Phase::kWaitingForShip && copy.iGoInput != nullptr &&
+        copy.iGoInput->iI16GoId == mShipId)
+        mPhase = Phase::kShipInPlay;
+    if (mPhase != Phase::kShipInPlay && mPhase != Phase::kShipBurst)
+        return false;
+    mScore = copy.iGlfScore;
+    if (mPhase == Phase::kShipBurst && !shotsInFlight(copy)) {
+        mPhase = Phase::kOver;
+        return true;
+    }
+    return false;
+}
+
+void GameOverWatch::scoreReported(float score)
+{
+    if ((mPhase == Phase::kShipInPlay || mPhase == Phase::kShipBurst) && score > mScore)
+        mScore = score;
+}
+
+void GameOverWatch::objectsRemoved(const BMessage& message)
+{
+    // The ship leaves only the arena it flies in, so its removal is of this game even
+    // before a snapshot showed it.
+    if (mPhase != Phase::kWaitingForShip && mPhase != Phase::kShipInPlay)
+        return;
+    int16 id = 0;
+    for (int32 i = 0; message.FindInt16("Object IDs", i, &id) == B_OK; i++) {
+        if (id == mShipId) {
+            mPhase = Phase::kShipBurst;
+            return;
+        }
+    }
+}
+
+bool GameOverWatch::endNow()
+{
+    if (mPhase != Phase::kShipBurst)
+        return false;
+    mPhase = Phase::kOver;
+    return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// Follows the game in play through the driver's reports, to tell the application once when
+// it is over: its ship has burst and none of the shots still in flight can score any more.
+// A new game or the end of the program after the burst ends it at once. Runs on the
+// application's loop.
+//
+// Reports of an arena that a new game replaced may still come in for a few ticks; they
+// count for nothing until a snapshot shows the new game's ship. From then on the driver
+// advances that game's arena only, and every report is of it.
+
+#include "platform/support/SupportDefs.h"
+
+class BMessage;
+class ringMaster;
+
+class GameOverWatch
+{
+public:
+    // A new game whose ship has the identifier shipId; whatever was followed before is
+    // dropped.
+    void newGame(int16 shipId);
+    // 'nwrm': true once, with the snapshot in which the game is over.
+    bool snapshotArrived(const ringMaster& copy);
+    // 'scor': the arena's new total.
+    void scoreReported(float score);
+    // 'dloi': the identifiers of the objects that left the arena ("Object IDs").
+    void objectsRemoved(const BMessage& message);
+    // A new game or the end of the program: true once when the ship has burst and the
+    // game was not over yet, which it is from now on.
+    bool endNow();
+
+    // The game's score as last reported.
+    float score() const { return mScore; }
+
+private:
+    enum class Phase
+    {
+        kNoGame,
+        kWaitingForShip, // reports may still be of the arena replaced
+        kShipInPlay,
+        kShipBurst,
+        kOver,
+    };
+
+    Phase mPhase = Phase::kNoGame;
+    int16 mShipId = -1;
+    float mScore = 0;
+};

@@ -1,0 +1,147 @@
+#include "display/highScoreWindow.h"
+
+#include "platform/app/Message.h"
+#include "platform/interface/TextView.h"
+#include "platform/interface/View.h"
+#include "protocol/MessageCodes.h"
+#include "world/ScoreTable.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+// Beside the first game window, which it does not cover.
+const BRect kFrame(570, 50, 989, 330);
+const uint32 kFixed = B_FOLLOW_LEFT | B_FOLLOW_TOP;
+const float kRowTop = 34;
+const float kRowHeight = 20;
+const float kTextHeight = 14;
+
+struct column
+{
+    const char* prefix;
+    const char* heading;
+    float left, right;
+};
+
+const column kColumns[] = {
+    {"TvRank", "", 10, 34},       {"TvScore", "Score", 40, 120}, {"TvPlayer", "Player", 126, 270},
+    {"TvDate", "Date", 276, 380}, {"TvMark", "", 386, 410},
+};
+const int32 kColumnCount = sizeof(kColumns) / sizeof(kColumns[0]);
+
+BRect cellFrame(int32 row, int32 index)
+{
+    const column& each = kColumns[index];
+    float top = kRowTop + row * kRowHeight;
+    return BRect(each.left, top, each.right, top + kTextHeight);
+}
+
+BTextView* makeText(BRect frame, const char* name, const char* text)
+{
+    BTextView* view =
+        new BTextView(frame, name, BRect(0, 0, frame.Width(), frame.Height()), kFixed);
+    view->SetText(text);
+    view->MakeEditable(false);
+    view->MakeSelectable(false);
+    return view;
+}
+
+std::string dateText(int32 created)
+{
+    if (created == 0)
+        return "";
+    time_t when = static_cast<time_t>(created);
+    struct tm local;
+    if (localtime_r(&when, &local) == nullptr)
+        return "";
+    char text[32];
+    if (std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M", &local) == 0)
+        return "";
+    return text;
+}
+
+} // namespace
+
+highScoreWindow::highScoreWindow(const char* folder)
+    : BWindow(kFrame, "High Scores", B_TITLED_WINDOW,
+              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS),
+      mFolder(folder != nullptr ? folder : "")
+{
+    BView* background = new BView(Bounds(), "VBackground", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+    background->SetViewColor(220, 220, 220);
+    AddChild(background);
+
+    for (const column& each : kColumns) {
+        if (each.heading[0] != '\0')
+            background->AddChild(makeText(BRect(each.left, 10, each.right, 10 + kTextHeight),
+                                          nullptr, each.heading));
+    }
+    for (int32 row = 0; row < kRows; row++) {
+        for (int32 index = 0; index < kColumnCount; index++) {
+            std::string name = kColumns[index].prefix + std::to_string(row);
+            background->AddChild(makeText(cellFrame(row, index), name.c_str(), ""));
+        }
+    }
+    float summaryTop = kRowTop + kRows * kRowHeight + 6;
+    background->AddChild(
+        makeText(BRect(10, summaryTop, 410, summaryTop + kTextHeight), "TvSummary", ""));
+}
+
+void highScoreWindow::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case kMsgReadHighScores:
+        readScores();
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+bool highScoreWindow::QuitRequested()
+{
+    if (!IsHidden())
+        Hide();
+    return false;
+}
+
+void highScoreWindow::readScores()
+{
+    showTable(readScoreTable(mFolder.c_str(), kRows));
+}
+
+void highScoreWindow::showTable(const scoreTable& table)
+{
+    for (int32 row = 0; row < kRows; row++) {
+        bool filled = row < static_cast<int32>(table.entries.size());
+        std::string rank, score, player, date, mark;
+        if (filled) {
+            const scoreEntry& entry = table.entries[row];
+            char number[64];
+            std::snprintf(number, sizeof(number), "%.0f", static_cast<double>(entry.score));
+            rank = std::to_string(row + 1) + ".";
+            score = number;
+            player = entry.player;
+            date = dateText(entry.created);
+            mark = row == table.newest ? "new" : "";
+        }
+        setText("TvRank", row, rank);
+        setText("TvScore", row, score);
+        setText("TvPlayer", row, player);
+        setText("TvDate", row, date);
+        setText("TvMark", row, mark);
+    }
+    BTextView* summary = dynamic_cast<BTextView*>(FindView("TvSummary"));
+    if (summary != nullptr)
+        summary->SetText(table.entries.empty() ? "No scores yet." : "");
+}
+
+void highScoreWindow::setText(const char* prefix, int32 row, const std::string& text)
+{
+    BTextView* view = dynamic_cast<BTextView*>(FindView((prefix + std::to_string(row)).c_str()));
+    if (view != nullptr)
+        view->SetText(text.c_str());
+}

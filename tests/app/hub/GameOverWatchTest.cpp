@@ -1,0 +1,145 @@
+#include "ArenaBuilder.h"
+
+#include "app/GameOverWatch.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "world/projectile.h"
+#include "world/ringMaster.h"
+#include "world/ship.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One game's live arena as the driver advances it, and the reports the application gets of
+// it: snapshots, scores and removals.
+class PlayedGame
+{
+public:
+    PlayedGame() : mArena(newGame(&mHandle)), mShip(static_cast<ship*>(mArena->iGoInput)) {}
+
+    int16 shipId() const { return mShip->iI16GoId; }
+    std::unique_ptr<ringMaster> snapshot() const { return std::make_unique<ringMaster>(*mArena); }
+
+    void fireShot()
+    {
+        mShots.push_back(putInPlay(*mArena, new projectile(1, &mHandle), GLvector(5, 0, 0)));
+    }
+    void shotsGone()
+    {
+        for (projectile* shot : mShots)
+            mArena->deleteObject(shot);
+        mArena->flushObjects();
+        mShots.clear();
+    }
+    void score(float total) { mArena->iGlfScore = total; }
+    // The ship leaves the arena, as it does when it bursts; the removal report is returned.
+    BMessage burst()
+    {
+        BMessage removed(kMsgObjectsRemoved);
+        removed.AddInt16("Object IDs", 999);
+        removed.AddInt16("Object IDs", shipId());
+        mArena->deleteObject(mShip);
+        mArena->flushObjects();
+        mShip = nullptr;
+        return removed;
+    }
+
+private:
+    ringMaster* mHandle = nullptr;
+    std::unique_ptr<ringMaster> mArena;
+    ship* mShip;
+    std::vector<projectile*> mShots;
+};
+
+class GameOverWatchTest : public ::testing::Test
+{
+protected:
+    // Whether this snapshot of the game tells the watch that the game is over.
+    bool overWith(const PlayedGame& game) { return mWatch.snapshotArrived(*game.snapshot()); }
+
+    GameOverWatch mWatch;
+};
+
+TEST_F(GameOverWatchTest, ShipBurstWithShotsInFlight_OverOnceTheLastShotIsGone)
+{
+    PlayedGame game;
+    mWatch.newGame(game.shipId());
+    game.fireShot();
+    EXPECT_FALSE(overWith(game));
+    mWatch.objectsRemoved(game.burst());
+    game.score(30);
+    EXPECT_FALSE(overWith(game)) << "a shot still in flight may still score";
+    game.score(45);
+    game.shotsGone();
+    EXPECT_TRUE(overWith(game));
+    EXPECT_EQ(45, mWatch.score());
+    EXPECT_FALSE(overWith(game)) << "a game is over only once";
+    EXPECT_FALSE(mWatch.endNow());
+}
+
+TEST_F(GameOverWatchTest, ShipStillFlying_NeitherSnapshotsNorNewGameEndIt)
+{
+    PlayedGame game;
+    mWatch.newGame(game.shipId());
+    EXPECT_FALSE(overWith(game));
+    BMessage others(kMsgObjectsRemoved);
+    others.AddInt16("Object IDs", static_cast<int16>(game.shipId() + 1));
+    mWatch.objectsRemoved(others);
+    EXPECT_FALSE(overWith(game));
+    EXPECT_FALSE(mWatch.endNow());
+}
+
+TEST_F(GameOverWatchTest, EndNowAfterTheBurst_EndsTheGameOnceWithTheLastScore)
+{
+    PlayedGame game;
+    mWatch.newGame(game.shipId());
+    game.fireShot();
+    EXPECT_FALSE(overWith(game));
+    mWatch.objectsRemoved(game.burst());
+    EXPECT_FALSE(overWith(game));
+    mWatch.scoreReported(12);
+    mWatch.scoreReported(5);
+    EXPECT_TRUE(mWatch.endNow());
+    EXPECT_EQ(12, mWatch.score());
+    EXPECT_FALSE(mWatch.endNow());
+    game.shotsGone();
+    EXPECT_FALSE(overWith(game));
+}
+
+TEST_F(GameOverWatchTest, ReplacedGamesReports_BeforeTheNewShipIsSeen_CountForNothing)
+{
+    PlayedGame old;
+    PlayedGame current;
+    mWatch.newGame(old.shipId());
+    EXPECT_FALSE(overWith(old));
+    mWatch.newGame(current.shipId());
+
+    // The driver has not switched yet: the old game scores, and its ship bursts.
+    mWatch.scoreReported(500);
+    old.score(500);
+    EXPECT_FALSE(overWith(old));
+    mWatch.objectsRemoved(old.burst());
+    EXPECT_FALSE(overWith(old));
+    EXPECT_FALSE(mWatch.endNow());
+
+    EXPECT_FALSE(overWith(current));
+    EXPECT_EQ(0, mWatch.score());
+    mWatch.objectsRemoved(current.burst());
+    EXPECT_TRUE(overWith(current));
+    EXPECT_EQ(0, mWatch.score());
+}
+
+TEST_F(GameOverWatchTest, NoGameYet_NothingEndsIt)
+{
+    PlayedGame game;
+    mWatch.objectsRemoved(game.burst());
+    EXPECT_FALSE(overWith(game));
+    EXPECT_FALSE(mWatch.endNow());
+}
+
+} // namespace
