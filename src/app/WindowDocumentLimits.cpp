@@ -104,3 +104,30 @@ BPoint boundedPanelCorner(BPoint corner, BRect panelFrame, BRect screen)
     return BPoint(boundedStart(x, std::min(width, screen.Width()), screen.left, screen.right),
                   boundedStart(y, std::min(height, screen.Height()), screen.top, screen.bottom));
 }
+
+std::vector<BMessage> windowArchivesToOpen(const BMessage& document, BRect screen,
+                                           ringMaster* arena, keyMapper* keys)
+{
+    std::vector<BMessage> archives;
+    BMessage archive;
+    for (int32 i = 0;
+         i < kMaxDocumentWindows && document.FindMessage("zuffWindow", i, &archive) == B_OK; i++) {
+        boundWindowArchive(&archive, screen);
+        archive.AddPointer("ringMaster", arena);
+        archive.AddPointer("keyMapper", keys);
+        archives.push_back(archive);
+    }
+    return archives;
+}
+
+bool documentPanelCorner(const BMessage& document, BRect panelFrame, BRect screen, BPoint* corner)
+{
+    int32 x = 0;
+    int32 y = 0;
+    if (document.FindInt32("zuffControlWindowX", &x) != B_OK ||
+        document.FindInt32("zuffControlWindowY", &y) != B_OK)
+        return false;
+    *corner = boundedPanelCorner(BPoint(static_cast<float>(x), static_cast<float>(y)), panelFrame,
+                                 screen);
+    return true;
+}

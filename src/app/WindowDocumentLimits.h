@@ -9,7 +9,11 @@
 #include "platform/support/Rect.h"
 #include "platform/support/SupportDefs.h"
 
+#include <vector>
+
 class BMessage;
+class keyMapper;
+class ringMaster;
 
 // The game windows one document may open; further "zuffWindow" values are not read.
 constexpr int32 kMaxDocumentWindows = 16;
@@ -32,3 +36,13 @@ void boundWindowArchive(BMessage* archive, BRect screen);
 // The control panel's new top-left corner, moved so that a panel of panelFrame's size lies
 // whole on screen; a non-finite coordinate keeps the panel's own.
 BPoint boundedPanelCorner(BPoint corner, BRect panelFrame, BRect screen);
+
+// The archives of the game windows that the document asks for, as the windows are built from
+// them: the first kMaxDocumentWindows "zuffWindow" values, each bounded by
+// boundWindowArchive, then given the arena the windows draw and the key map they read.
+std::vector<BMessage> windowArchivesToOpen(const BMessage& document, BRect screen,
+                                           ringMaster* arena, keyMapper* keys);
+
+// The corner the document asks the control panel to move to ("zuffControlWindowX" and
+// "zuffControlWindowY"), bounded by boundedPanelCorner; false when it asks for none.
+bool documentPanelCorner(const BMessage& document, BRect panelFrame, BRect screen, BPoint* corner);
