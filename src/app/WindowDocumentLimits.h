@@ -26,11 +26,13 @@ constexpr BRect kDocumentFallbackFrame(200, 50, 550, 400);
 // kMinDocumentWindowSide, then moved the least distance that puts it inside.
 BRect boundedWindowFrame(BRect frame, BRect screen);
 
-// A stored window's archive made safe to rebuild: its "Frame", when present, bounded to
-// the screen (a missing one stays missing); in its view "iZv", a "Bounds" or
-// "iBrLastBounds" that is not finite or larger than the screen becomes the window's own
-// bounds, and a point of view that is not finite or has no length is dropped (the view then
-// takes its default one), while one of another length is made a unit again.
+// A stored window's archive made safe to rebuild: the arena and key map it names are
+// dropped, from the window and from its view, since only the loader and the window give
+// those; its "Frame", when present, bounded to the screen (a missing one stays missing); in
+// its view "iZv", a "Bounds" or "iBrLastBounds" that is not finite or larger than the screen
+// becomes the window's own bounds, and a point of view that is not finite or has no length
+// is dropped (the view then takes its default one), while one of another length is made a
+// unit again, counting a missing part as the view's quaternion does.
 void boundWindowArchive(BMessage* archive, BRect screen);
 
 // The control panel's new top-left corner, moved so that a panel of panelFrame's size lies
