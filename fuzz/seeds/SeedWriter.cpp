@@ -52,7 +52,8 @@ BMessage everyType()
     message.AddString("s", "text");
     message.AddRect("Frame", BRect(1, 2, 300, 400));
     message.AddPoint("data", BPoint(5, -6));
-    message.AddPointer("p", &message);
+    // A fixed value, so that the seed is the same on every run.
+    message.AddPointer("p", reinterpret_cast<const void*>(0x1000));
     entry_ref ref("/tmp", "leaf");
     message.AddRef("refs", &ref);
     message.AddData("raw", B_RAW_TYPE, "\x01\x02\x03", 3);
