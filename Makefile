@@ -6,7 +6,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
 
-.PHONY: setup configure build run test sanitize bench format check tidy
+.PHONY: setup configure build run test sanitize bench fuzz fuzz-corpus format check tidy
 
 setup:
 	@tools/setup.sh
@@ -41,8 +41,28 @@ bench: setup
 	cmake --build build-bench -j$(JOBS)
 	bench/run-all.sh build-bench
 
+# The fuzz targets of fuzz/, built with clang, libFuzzer and the address and undefined
+# sanitizers in build-fuzz/, each run FUZZ_SECONDS on a copy of its corpus (FUZZ_TARGETS
+# names some of them; all by default). Inputs that found a fault stay in build-fuzz/fuzz-run.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+FUZZ_CMAKE_FLAGS = -DQUELL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+
+fuzz: setup
+	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# Writes the seed writer's inputs into the committed corpora of fuzz/corpus.
+fuzz-corpus: setup
+	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_seed_writer
+	./$(FUZZ_BUILD)/fuzz/fuzz_seed_writer fuzz/corpus
+
 # Our C++ sources, as the formatter sees them.
-SOURCES = find src tests bench tools -name '*.cpp' -o -name '*.h'
+SOURCES = find src tests bench tools fuzz -name '*.cpp' -o -name '*.h'
 
 format: setup
 	$(SOURCES) | xargs clang-format -i

@@ -41,7 +41,9 @@ void boundPointOfView(BMessage& view)
     if (view.FindMessage("lBmQuaternion", &pointOfView) != B_OK)
         return;
     static const char* const kParts[] = {"iFQ", "iFX", "iFY", "iFZ"};
-    float part[4] = {0, 0, 0, 0};
+    // A part that is missing, or not a float, keeps the value the view's quaternion starts
+    // with, so it counts with that value here too.
+    float part[4] = {1, 0, 0, 0};
     double square = 0;
     bool usable = true;
     for (int i = 0; i < 4; i++) {
@@ -57,8 +59,14 @@ void boundPointOfView(BMessage& view)
     // A saved view's own quaternion is a unit one to within rounding, and stays as it was.
     if (std::fabs(length - 1) <= 1e-3)
         return;
-    for (int i = 0; i < 4; i++)
-        pointOfView.ReplaceFloat(kParts[i], static_cast<float>(part[i] / length));
+    // Every part is written, also one that was missing or of another type.
+    for (int i = 0; i < 4; i++) {
+        float unit = static_cast<float>(part[i] / length);
+        if (pointOfView.ReplaceFloat(kParts[i], unit) != B_OK) {
+            pointOfView.RemoveName(kParts[i]);
+            pointOfView.AddFloat(kParts[i], unit);
+        }
+    }
     view.ReplaceMessage("lBmQuaternion", &pointOfView);
 }
 
@@ -79,6 +87,10 @@ void boundWindowArchive(BMessage* archive, BRect screen)
 {
     if (archive == nullptr)
         return;
+    // A pointer read from a file points nowhere, and the window and its view would take one
+    // stored here before the one the loader and the window add after it.
+    archive->RemoveName("ringMaster");
+    archive->RemoveName("keyMapper");
     BRect windowBounds(0, 0, -1, -1);
     BRect frame;
     if (archive->FindRect("Frame", &frame) == B_OK) {
@@ -89,6 +101,7 @@ void boundWindowArchive(BMessage* archive, BRect screen)
     BMessage view;
     if (archive->FindMessage("iZv", &view) != B_OK)
         return;
+    view.RemoveName("keyMapper");
     boundViewRect(view, "Bounds", screen, windowBounds);
     boundViewRect(view, "iBrLastBounds", screen, windowBounds);
     boundPointOfView(view);
@@ -103,4 +116,31 @@ BPoint boundedPanelCorner(BPoint corner, BRect panelFrame, BRect screen)
     float height = finite(panelFrame) && panelFrame.IsValid() ? panelFrame.Height() : 0;
     return BPoint(boundedStart(x, std::min(width, screen.Width()), screen.left, screen.right),
                   boundedStart(y, std::min(height, screen.Height()), screen.top, screen.bottom));
+}
+
+std::vector<BMessage> windowArchivesToOpen(const BMessage& document, BRect screen,
+                                           ringMaster* arena, keyMapper* keys)
+{
+    std::vector<BMessage> archives;
+    BMessage archive;
+    for (int32 i = 0;
+         i < kMaxDocumentWindows && document.FindMessage("zuffWindow", i, &archive) == B_OK; i++) {
+        boundWindowArchive(&archive, screen);
+        archive.AddPointer("ringMaster", arena);
+        archive.AddPointer("keyMapper", keys);
+        archives.push_back(archive);
+    }
+    return archives;
+}
+
+bool documentPanelCorner(const BMessage& document, BRect panelFrame, BRect screen, BPoint* corner)
+{
+    int32 x = 0;
+    int32 y = 0;
+    if (document.FindInt32("zuffControlWindowX", &x) != B_OK ||
+        document.FindInt32("zuffControlWindowY", &y) != B_OK)
+        return false;
+    *corner = boundedPanelCorner(BPoint(static_cast<float>(x), static_cast<float>(y)), panelFrame,
+                                 screen);
+    return true;
 }

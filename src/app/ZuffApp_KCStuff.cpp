@@ -2,6 +2,7 @@
 
 #include "app/zuffApp.h"
 
+#include "app/Documents.h"
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
 #include "platform/app/AppDefs.h"
@@ -123,9 +124,8 @@ void zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)
 {
     BPath path;
     entry.GetPath(&path);
-    BMessage archive(document);
-    keyMapper* loaded = new keyMapper(&archive);
-    if (loaded->InitCheck() && path.InitCheck() == B_OK) {
+    keyMapper* loaded = keyMapperFromDocument(document);
+    if (loaded != nullptr && path.InitCheck() == B_OK) {
         iKeyMapper = loaded;
         iLKeyMappers.AddItem(loaded);
         iPathKeyConfig = path;

@@ -3,6 +3,8 @@
 
 #include "app/zuffApp.h"
 
+#include "app/Documents.h"
+#include "app/SettingsFile.h"
 #include "controls/keyMapper.h"
 #include "display/storedWindows.h"
 #include "platform/app/AppDefs.h"
@@ -22,8 +24,6 @@
 namespace {
 
 const char* const kSettingsFileName = "Quellorbs_Settings";
-// A settings file this long or longer is damaged: two paths never need as much.
-const ssize_t kSettingsFileLimit = 4096;
 const char* const kDocumentFolders[] = {"Key Configs", "Window Configs"};
 const mode_t kFolderMode = 0755;
 const bigtime_t kPanelLockPatience = 250000;
@@ -34,14 +34,6 @@ status_t settingsFilePath(BPath& path, bool createFolder)
     if (status != B_OK)
         return status;
     return path.Append(kSettingsFileName);
-}
-
-// Reads one flattened message from the start of the file at path; what follows it is
-// ignored.
-bool readDocument(const char* path, BMessage* document)
-{
-    BFile file(path, B_READ_ONLY);
-    return file.InitCheck() == B_OK && document->Unflatten(&file) == B_OK;
 }
 
 } // namespace
@@ -106,7 +98,7 @@ bool zuffApp::loadPrefs()
         length += got;
     }
     BMessage settings;
-    if (length >= kSettingsFileLimit || settings.Unflatten(bytes.data(), length) != B_OK) {
+    if (!readSettings(bytes.data(), length, &settings)) {
         setDefaultPrefs();
         return false;
     }
@@ -123,28 +115,22 @@ bool zuffApp::loadPrefs()
 
 bool zuffApp::loadKeyConfigFromPrefs(BMessage* settings)
 {
-    const char* named = nullptr;
-    if (settings->FindString("KeyConfig", &named) != B_OK || named[0] == '\0')
+    if (!settingsDocumentPath(*settings, "KeyConfig", &iPathKeyConfig))
         return false;
-    iPathKeyConfig.SetTo(named);
     BMessage document;
     if (iPathKeyConfig.InitCheck() != B_OK || !readDocument(iPathKeyConfig.Path(), &document))
         return false;
-    keyMapper* keys = new keyMapper(&document);
-    if (!keys->InitCheck()) {
-        delete keys;
+    keyMapper* keys = keyMapperFromDocument(document);
+    if (keys == nullptr)
         return false;
-    }
     putKeyMapperInService(keys);
     return true;
 }
 
 bool zuffApp::loadWindowConfigFromPrefs(BMessage* settings)
 {
-    const char* named = nullptr;
-    if (settings->FindString("WindowConfig", &named) != B_OK || named[0] == '\0')
+    if (!settingsDocumentPath(*settings, "WindowConfig", &iPathWindowConfig))
         return false;
-    iPathWindowConfig.SetTo(named);
     BMessage document;
     if (iPathWindowConfig.InitCheck() != B_OK || !readDocument(iPathWindowConfig.Path(), &document))
         return false;

@@ -181,21 +181,12 @@ void zuffApp::loadWindowConfig(BMessage* document)
     closeZuffWindows();
 
     BRect screen = display_link().screenFrame();
-    BMessage archive;
-    for (int32 i = 0;
-         i < kMaxDocumentWindows && document->FindMessage("zuffWindow", i, &archive) == B_OK; i++) {
-        boundWindowArchive(&archive, screen);
-        archive.AddPointer("ringMaster", getCurrentRm());
-        archive.AddPointer("keyMapper", iKeyMapper);
+    for (BMessage& archive : windowArchivesToOpen(*document, screen, getCurrentRm(), iKeyMapper))
         newZuffWindow(new zuffWindow(&archive));
-    }
 
-    int32 x = 0;
-    int32 y = 0;
-    if (iControlWindow != nullptr && document->FindInt32("zuffControlWindowX", &x) == B_OK &&
-        document->FindInt32("zuffControlWindowY", &y) == B_OK) {
-        BPoint corner = boundedPanelCorner(BPoint(static_cast<float>(x), static_cast<float>(y)),
-                                           iControlWindow->Frame(), screen);
+    BPoint corner;
+    if (iControlWindow != nullptr &&
+        documentPanelCorner(*document, iControlWindow->Frame(), screen, &corner)) {
         BMessage move(B_WINDOW_MOVE_TO);
         move.AddPoint("data", corner);
         postIfAlive(iControlWindow, &move);

@@ -77,6 +77,9 @@ size_t sequenceLength(unsigned char lead)
 
 keyMapper::keyMapper()
 {
+    // The bytes after the list's end are archived too: zero, so that a saved document holds
+    // nothing but the map.
+    std::memset(iCKeysUsed, 0, sizeof(iCKeysUsed));
     reset();
     std::memset(iCDescription, 0, sizeof(iCDescription));
     get_key_map(&iKeyMap, &iKeyChars);

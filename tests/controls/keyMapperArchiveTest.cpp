@@ -6,9 +6,11 @@
 
 #include "ScratchDirectory.h"
 
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -60,6 +62,33 @@ TEST_F(keyMapperTest, Archive_ReinstantiatedMapper_HasSameTablesByteForByte)
     EXPECT_EQ(table(*copy, "iCCommands"), table(mapper, "iCCommands"));
     std::unique_ptr<BArchivable> byName(instantiate_object(&archive));
     EXPECT_NE(dynamic_cast<keyMapper*>(byName.get()), nullptr);
+}
+
+TEST_F(keyMapperTest, Archive_OfNewMappers_HoldsNothingButTheMap)
+{
+    // Made over memory that is not zero, as the heap may hand it out: the bytes after the
+    // key list's end are saved too, and must not carry what the memory held before.
+    struct Case
+    {
+        const char* what;
+        void (*edit)(keyMapper&);
+        size_t listLength;
+    };
+    const Case cases[] = {
+        {"empty", [](keyMapper&) {}, 0},
+        {"defaults", [](keyMapper& keys) { keys.setDefaults(); }, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alignas(keyMapper) unsigned char storage[sizeof(keyMapper)];
+        std::memset(storage, 0xa5, sizeof(storage));
+        keyMapper* keys = new (storage) keyMapper();
+        c.edit(*keys);
+        std::string list = table(*keys, "iCKeysUsed");
+        keys->~keyMapper();
+        ASSERT_EQ(list.size(), 256u);
+        EXPECT_EQ(list.substr(c.listLength), std::string(256 - c.listLength, '\0'));
+    }
 }
 
 TEST_F(keyMapperTest, Instantiate_ArchiveOfAnotherClass_GivesNull)

@@ -1,11 +1,14 @@
 // What a window configuration document may ask of the screen.
 #include "app/WindowDocumentLimits.h"
 
+#include "math/quaternion.h"
 #include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -161,6 +164,90 @@ TEST(WindowDocumentLimits, MissingFrame_StaysMissing)
     archive.RemoveName("Frame");
     boundWindowArchive(&archive, kScreen);
     EXPECT_FALSE(archive.HasRect("Frame"));
+}
+
+// Fields a document may hold that a bounded window read wrongly: parts of the point of view
+// that the view's quaternion fills in itself, and pointers of the document's own that the
+// window would take before the application's.
+TEST(WindowDocumentLimits, DocumentWithStrayFields_WindowsGetTheApplicationsPointersAndAUnitView)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(BMessage& window, BMessage& view, BMessage& pointOfView)> damage;
+    };
+    void* const straw = reinterpret_cast<void*>(0xdead0);
+    const Case cases[] = {
+        {"real part missing, imaginary part short",
+         [](BMessage&, BMessage&, BMessage& p) {
+             p.RemoveName("iFQ");
+             p.ReplaceFloat("iFY", 0.03f);
+         }},
+        {"real part missing beside a unit imaginary part",
+         [](BMessage&, BMessage&, BMessage& p) {
+             p.RemoveName("iFQ");
+             p.ReplaceFloat("iFY", 1);
+         }},
+        {"real part an integer, imaginary part long",
+         [](BMessage&, BMessage&, BMessage& p) {
+             p.RemoveName("iFQ");
+             p.AddInt32("iFQ", 1);
+             p.ReplaceFloat("iFX", 5);
+         }},
+        {"only a long real part",
+         [](BMessage&, BMessage&, BMessage& p) {
+             for (const char* name : {"iFX", "iFY", "iFZ"})
+                 p.RemoveName(name);
+             p.ReplaceFloat("iFQ", 40);
+         }},
+        {"window with an arena pointer of its own",
+         [&](BMessage& w, BMessage&, BMessage&) { w.AddPointer("ringMaster", straw); }},
+        {"window with a key map pointer of its own",
+         [&](BMessage& w, BMessage&, BMessage&) { w.AddPointer("keyMapper", straw); }},
+        {"window naming its key map with a number",
+         [](BMessage& w, BMessage&, BMessage&) { w.AddInt32("keyMapper", 7); }},
+        {"view with a key map pointer of its own",
+         [&](BMessage&, BMessage& v, BMessage&) { v.AddPointer("keyMapper", straw); }},
+    };
+    ringMaster* const arena = reinterpret_cast<ringMaster*>(0x1000);
+    keyMapper* const keys = reinterpret_cast<keyMapper*>(0x2000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BMessage window =
+            windowArchive(BRect(200, 50, 550, 400), BRect(0, 0, 350, 350), 1, 0, 0, 0);
+        BMessage view = viewOf(window);
+        BMessage pointOfView;
+        view.FindMessage("lBmQuaternion", &pointOfView);
+        c.damage(window, view, pointOfView);
+        view.ReplaceMessage("lBmQuaternion", &pointOfView);
+        window.ReplaceMessage("iZv", &view);
+        BMessage document(kMsgWindowConfig);
+        document.AddMessage("zuffWindow", &window);
+
+        std::vector<BMessage> archives = windowArchivesToOpen(document, kScreen, arena, keys);
+        if (archives.size() != 1) {
+            ADD_FAILURE() << archives.size() << " windows";
+            continue;
+        }
+        // As the window and its view read them.
+        void* windowArena = nullptr;
+        void* windowKeys = nullptr;
+        void* viewKeys = nullptr;
+        archives[0].FindPointer("ringMaster", &windowArena);
+        archives[0].FindPointer("keyMapper", &windowKeys);
+        BMessage built = viewOf(archives[0]);
+        built.AddPointer("keyMapper", windowKeys);
+        built.FindPointer("keyMapper", &viewKeys);
+        EXPECT_EQ(static_cast<void*>(arena), windowArena);
+        EXPECT_EQ(static_cast<void*>(keys), windowKeys);
+        EXPECT_EQ(static_cast<void*>(keys), viewKeys);
+        BMessage turned;
+        if (built.FindMessage("lBmQuaternion", &turned) == B_OK) {
+            quaternion q(&turned);
+            double square = q.iFQ * q.iFQ + q.iFX * q.iFX + q.iFY * q.iFY + q.iFZ * q.iFZ;
+            EXPECT_NEAR(1.0, std::sqrt(square), 1e-3);
+        }
+    }
 }
 
 TEST(WindowDocumentLimits, PanelCorners_KeepThePanelOnTheScreen)

@@ -1,0 +1,225 @@
+// Writes the seed inputs of the fuzz targets, each made by the code that writes such bytes
+// in the game: flattened messages, key maps archived, settings and documents as they are
+// saved. Usage: fuzz_seed_writer FOLDER, which receives one folder per target.
+
+#include "controls/commandTable.h"
+#include "controls/keyMapper.h"
+#include "display/zuffView.h"
+#include "platform/app/Message.h"
+#include "platform/interface/InterfaceDefs.h"
+#include "protocol/MessageCodes.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string flattened(const BMessage& message)
+{
+    std::string bytes(static_cast<size_t>(message.FlattenedSize()), '\0');
+    if (message.Flatten(&bytes[0], static_cast<ssize_t>(bytes.size())) != B_OK)
+        bytes.clear();
+    return bytes;
+}
+
+bool write(const fs::path& folder, const char* target, const char* name, const std::string& bytes)
+{
+    fs::path directory = folder / target;
+    fs::create_directories(directory);
+    std::ofstream file(directory / name, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return !bytes.empty() && file.good();
+}
+
+// One value of every type the game stores, and a nested message.
+BMessage everyType()
+{
+    BMessage inner('ack!');
+    inner.AddString("class", "quaternion");
+    inner.AddFloat("iFQ", 1);
+    BMessage message('prfs');
+    message.AddBool("on", true);
+    message.AddInt8("i8", -8);
+    message.AddInt16("iI16GoId", 321);
+    message.AddInt32("i32", 70000);
+    message.AddInt64("i64", int64(1) << 40);
+    message.AddFloat("f", 0.25f);
+    message.AddDouble("d", 1.0 / 3);
+    message.AddString("s", "text");
+    message.AddRect("Frame", BRect(1, 2, 300, 400));
+    message.AddPoint("data", BPoint(5, -6));
+    // A fixed value, so that the seed is the same on every run.
+    message.AddPointer("p", reinterpret_cast<const void*>(0x1000));
+    entry_ref ref("/tmp", "leaf");
+    message.AddRef("refs", &ref);
+    message.AddData("raw", B_RAW_TYPE, "\x01\x02\x03", 3);
+    message.AddMessage("iQOrientation", &inner);
+    return message;
+}
+
+// Many values under one name: counts and sizes too large for the short field form.
+BMessage manyValues()
+{
+    BMessage message('dloi');
+    for (int16 id = 0; id < 300; id++)
+        message.AddInt16("Object IDs", id);
+    message.AddString("long", std::string(300, 'x'));
+    return message;
+}
+
+BMessage nested(int depth)
+{
+    BMessage message('nest');
+    message.AddInt32("depth", depth);
+    if (depth > 0) {
+        BMessage inner = nested(depth - 1);
+        message.AddMessage("inner", &inner);
+    }
+    return message;
+}
+
+// A big-endian writer's message, which our writer never makes: one int32 field.
+std::string bigEndianMessage()
+{
+    std::string bytes = "FOB1";
+    auto word = [&](uint32 value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>(value >> shift));
+    };
+    word(0); // checksum, which readers do not check
+    word(0); // size, set below
+    word('prfs');
+    bytes.push_back(0x01);
+    bytes.push_back(0x0d); // valid, fixed size, one item
+    word(B_INT32_TYPE);
+    word(4);
+    bytes.push_back(3);
+    bytes += "ids";
+    word(70000);
+    bytes.push_back(0);
+    uint32 size = static_cast<uint32>(bytes.size());
+    for (int i = 0; i < 4; i++)
+        bytes[8 + i] = static_cast<char>(size >> (24 - 8 * i));
+    return bytes;
+}
+
+keyMapper* defaultKeys()
+{
+    keyMapper* keys = new keyMapper();
+    keys->setDefaults();
+    return keys;
+}
+
+// A key map archive, and after it a few edits for the target's script.
+std::string keyArchive(const keyMapper& keys, const std::string& script)
+{
+    BMessage archive('arch');
+    keys.Archive(&archive, true);
+    return flattened(archive) + script;
+}
+
+std::string keyDocument(const keyMapper& keys)
+{
+    BMessage document(kMsgKeyConfigDocument);
+    keys.Archive(&document, true);
+    return flattened(document);
+}
+
+std::string settings(const char* windowConfig, const char* keyConfig)
+{
+    BMessage message(kMsgSettings);
+    if (windowConfig != nullptr)
+        message.AddString("WindowConfig", windowConfig);
+    if (keyConfig != nullptr)
+        message.AddString("KeyConfig", keyConfig);
+    return flattened(message);
+}
+
+// A game window's archive, with its view archived by the view itself.
+BMessage windowArchive(BRect frame)
+{
+    zuffView view(BRect(0, 0, frame.Width(), frame.Height()), "zuffView", B_FOLLOW_ALL, nullptr,
+                  nullptr);
+    BMessage viewArchive;
+    view.Archive(&viewArchive, true);
+    BMessage archive;
+    archive.AddString("class", "zuffWindow");
+    archive.AddRect("Frame", frame);
+    archive.AddString("Title", "Quellorbs!");
+    archive.AddMessage("iZv", &viewArchive);
+    return archive;
+}
+
+std::string windowDocument(int windows, bool withPanel)
+{
+    BMessage document(kMsgWindowConfig);
+    for (int i = 0; i < windows; i++) {
+        BMessage archive = windowArchive(BRect(200 + 40 * i, 50, 550 + 40 * i, 400));
+        document.AddMessage("zuffWindow", &archive);
+    }
+    if (withPanel) {
+        document.AddInt32("zuffControlWindowX", 20);
+        document.AddInt32("zuffControlWindowY", 30);
+    }
+    return flattened(document);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    fs::path folder = argv[1];
+    bool ok = true;
+
+    for (const char* target : {"message_unflatten", "message_unflatten_stream"}) {
+        ok &= write(folder, target, "every-type", flattened(everyType()));
+        ok &= write(folder, target, "many-values", flattened(manyValues()));
+        ok &= write(folder, target, "nested", flattened(nested(3)));
+        ok &= write(folder, target, "big-endian", bigEndianMessage());
+        ok &= write(folder, target, "empty", flattened(BMessage('none')));
+    }
+    // Two messages in one stream, as the stream form reads them one after another.
+    ok &= write(folder, "message_unflatten_stream", "two-messages",
+                flattened(nested(1)) + flattened(everyType()));
+
+    keyMapper* keys = defaultKeys();
+    keyMapper empty;
+    keyMapper* edited = defaultKeys();
+    edited->mapKey(0x1e, kCommandTable[0].command);
+    edited->removeKey(0x48);
+    // Script: map key 0x10 to the third command, remove key 0x4a, remove the fifth command.
+    const std::string script("\x10\x02\x4a\x14\x00\x2c", 6);
+    ok &= write(folder, "key_map_archive", "defaults", keyArchive(*keys, script));
+    ok &= write(folder, "key_map_archive", "empty", keyArchive(empty, script));
+    ok &= write(folder, "key_map_archive", "edited", keyArchive(*edited, ""));
+
+    ok &= write(folder, "key_document", "defaults", keyDocument(*keys));
+    ok &= write(folder, "key_document", "edited", keyDocument(*edited));
+    ok &= write(folder, "key_document", "empty", keyDocument(empty));
+    delete keys;
+    delete edited;
+
+    ok &= write(folder, "settings_reader", "both",
+                settings("/home/player/.local/share/quellorbs/Window Configs/Three",
+                         "/home/player/.local/share/quellorbs/Key Configs/Mine"));
+    ok &= write(folder, "settings_reader", "keys-only", settings(nullptr, "Key Configs/Mine"));
+    ok &= write(folder, "settings_reader", "none", settings(nullptr, nullptr));
+
+    ok &= write(folder, "window_document", "one-window", windowDocument(1, true));
+    ok &= write(folder, "window_document", "three-windows", windowDocument(3, true));
+    ok &= write(folder, "window_document", "panel-only", windowDocument(0, true));
+
+    if (!ok) {
+        std::fprintf(stderr, "%s: could not write every seed into %s\n", argv[0], argv[1]);
+        return 1;
+    }
+    return 0;
+}
