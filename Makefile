@@ -58,8 +58,9 @@ fuzz: setup
 # Writes the seed writer's inputs into the committed corpora of fuzz/corpus.
 fuzz-corpus: setup
 	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_CMAKE_FLAGS)
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_seed_writer
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_seed_writer fuzz_datagram_seed_writer
 	./$(FUZZ_BUILD)/fuzz/fuzz_seed_writer fuzz/corpus
+	./$(FUZZ_BUILD)/fuzz/fuzz_datagram_seed_writer fuzz/corpus/datagram_reader
 
 # Our C++ sources, as the formatter sees them.
 SOURCES = find src tests bench tools fuzz -name '*.cpp' -o -name '*.h'
