@@ -30,6 +30,9 @@ public:
     // game was not over yet, which it is from now on.
     bool endNow();
 
+    // False while reports may still be of an arena that a new game replaced.
+    bool reportsAreOfThisGame() const { return mPhase != Phase::kWaitingForShip; }
+
     // The game's score as last reported.
     float score() const { return mScore; }
 

@@ -134,7 +134,9 @@ void zuffApp::MessageReceived(BMessage* message)
         break;
     case kMsgScore:
         watchGameEnd(message);
-        passToControlWindow(message);
+        // A score of the game just replaced would put the old total back on the panel.
+        if (iGameOverWatch.reportsAreOfThisGame())
+            passToControlWindow(message);
         break;
     case kMsgShields:
         passToControlWindow(message);
@@ -218,8 +220,14 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
 void zuffApp::newGame()
 {
     ringMaster* live = nullptr;
-    if (newGame(live) != nullptr)
-        initZuffMoveThread(live);
+    if (newGame(live) == nullptr)
+        return;
+    initZuffMoveThread(live);
+    // The arena reports its score only when it grows, so the panel would keep the last
+    // game's total until the first rock of this one breaks.
+    BMessage score(kMsgScore);
+    score.AddFloat("score", 0);
+    passToControlWindow(&score);
 }
 
 void zuffApp::initZuffMoveThread(ringMaster* arena)

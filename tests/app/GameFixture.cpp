@@ -96,3 +96,21 @@ void GameFixture::holdKeys(const ScreenWindow& window, const std::string& keys, 
     letRun(seconds);
     ASSERT_TRUE(mScreen->xdotool("keyup " + keys));
 }
+
+bool GameFixture::sweepUntilScored(const ScreenWindow& game, const Picture& before)
+{
+    if (!mScreen->focus(game) || !mScreen->xdotool("keydown Down"))
+        return false;
+    const char* const sweeps[] = {"KP_Left", "KP_Up", "KP_Left KP_Up", "KP_Right KP_Begin"};
+    bool scored = false;
+    for (const char* turn : sweeps) {
+        mScreen->xdotool(std::string("keydown ") + turn);
+        scored = eventually([&] { return capturePanel(panel::kScore).differingPixels(before) > 0; },
+                            std::chrono::seconds(20));
+        mScreen->xdotool(std::string("keyup ") + turn);
+        if (scored)
+            break;
+    }
+    mScreen->xdotool("keyup Down");
+    return scored;
+}

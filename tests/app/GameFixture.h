@@ -51,6 +51,10 @@ protected:
     bool pictureMoves(const ScreenWindow& window,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // Fires while turning, one plane of the box after another, until the panel's score
+    // differs from before; false when it never does.
+    bool sweepUntilScored(const ScreenWindow& game, const Picture& before);
+
     // Holds an X key name down in the focused window for seconds.
     void holdKeys(const ScreenWindow& window, const std::string& keys, double seconds);
 

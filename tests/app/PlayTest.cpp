@@ -58,22 +58,21 @@ TEST_F(GameFixture, FlightFiringWhileTurning_DestroysRockAndScoreChanges)
 {
     ScreenWindow game = waitForWindow(kGameTitle);
     Picture scoreBefore = capturePanel(panel::kScore);
-    ASSERT_TRUE(mScreen->focus(game));
-    // Turning sweeps the stream of shots through the box, one plane after another, until a
-    // rock is hit.
-    const char* const sweeps[] = {"KP_Left", "KP_Up", "KP_Left KP_Up", "KP_Right KP_Begin"};
-    ASSERT_TRUE(mScreen->xdotool("keydown Down"));
-    bool scored = false;
-    for (const char* turn : sweeps) {
-        ASSERT_TRUE(mScreen->xdotool(std::string("keydown ") + turn));
-        scored = eventually(
-            [&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 20s);
-        mScreen->xdotool(std::string("keyup ") + turn);
-        if (scored)
-            break;
-    }
-    mScreen->xdotool("keyup Down");
-    EXPECT_TRUE(scored) << "the score text never changed";
+    EXPECT_TRUE(sweepUntilScored(game, scoreBefore)) << "the score text never changed";
+}
+
+TEST_F(GameFixture, Scored_NewGameShowsScoreZeroAtOnce)
+{
+    ScreenWindow game = waitForWindow(kGameTitle);
+    ASSERT_TRUE(sweepUntilScored(game, capturePanel(panel::kScore)))
+        << "the score text never changed";
+    // The shots still in flight have run out by then, so nothing of the old game scores.
+    letRun(2.5);
+    Picture scored = capturePanel(panel::kScore);
+    clickOnPanel(panel::kNewGame);
+    EXPECT_TRUE(
+        eventually([&] { return capturePanel(panel::kScore).differingPixels(scored) > 0; }, 10s))
+        << "the panel kept the last game's score";
 }
 
 TEST_F(GameFixture, FrameRateKey_ShowsQuestionMarkThenRateInTitle)
