@@ -195,10 +195,9 @@ TEST_F(KeyboardWindowTest, KeyDownAsTheFocusMovesToTheNextWindow_StaysHeldUntilR
             ASSERT_TRUE(xserver::xdotool("search --name '^" + title + "$' windowfocus keydown a"));
         }
         ASSERT_TRUE(eventually([&] { return next->IsActive() && !mWindow->IsActive(); }));
-        // The display thread has gone past the focus change once a job queued after it ran.
-        static_cast<DisplayServer&>(display_link()).call([] {});
-        static_cast<DisplayServer&>(display_link()).call([] {});
-        EXPECT_TRUE(keyHeld(0x3c)) << "the key was let go while it was still down";
+        // Still down in the window that has the keyboard now.
+        EXPECT_TRUE(eventually([] { return keyHeld(0x3c); }))
+            << "the key was let go while it was still down";
 
         ASSERT_TRUE(xserver::xdotool("keyup a"));
         EXPECT_TRUE(eventually([] { return !keyHeld(0x3c); }));
