@@ -11,6 +11,7 @@
 #include "platform/interface/TextControl.h"
 #include "platform/interface/TextView.h"
 #include "x11/ForeignWindow.h"
+#include "x11/XConnection.h"
 
 #include <SDL.h>
 
@@ -174,6 +175,14 @@ TEST_F(KeyboardWindowTest, KeyDownAsTheFocusMovesToTheNextWindow_StaysHeldUntilR
         {"focus set on the next window, key pressed at once", false},
         {"key down, then the focus handed to the next window", true},
     };
+    // Repeated presses of a held key would mark it held again and hide a key let go.
+    XConnection screen;
+    ASSERT_TRUE(screen.setKeyRepeat(false));
+    struct RepeatBack
+    {
+        XConnection& screen;
+        ~RepeatBack() { screen.setKeyRepeat(true); }
+    } repeatBack{screen};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string title = uniqueTitle("Next");
