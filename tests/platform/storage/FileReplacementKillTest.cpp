@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <dirent.h>
@@ -57,19 +58,31 @@ int32 generationOf(const std::string& bytes)
     return generation;
 }
 
-// The largest file of the folder whose name starts with prefix, in bytes; -1 for none.
-long largestStartingWith(const std::string& folder, const std::string& prefix)
+std::vector<std::string> entriesStartingWith(const std::string& folder, const std::string& prefix)
 {
-    long largest = -1;
+    std::vector<std::string> names;
     if (DIR* directory = opendir(folder.c_str())) {
         while (dirent* entry = readdir(directory)) {
             std::string name = entry->d_name;
-            struct stat info;
-            if (name.compare(0, prefix.size(), prefix) == 0 &&
-                stat((folder + "/" + name).c_str(), &info) == 0)
-                largest = std::max(largest, static_cast<long>(info.st_size));
+            if (name.compare(0, prefix.size(), prefix) == 0)
+                names.push_back(name);
         }
         closedir(directory);
+    }
+    return names;
+}
+
+// The largest file of the folder whose name starts with prefix, leaving out those named in
+// old, in bytes; -1 for none.
+long largestNewStartingWith(const std::string& folder, const std::string& prefix,
+                            const std::vector<std::string>& old)
+{
+    long largest = -1;
+    for (const std::string& name : entriesStartingWith(folder, prefix)) {
+        struct stat info;
+        if (std::find(old.begin(), old.end(), name) == old.end() &&
+            stat((folder + "/" + name).c_str(), &info) == 0)
+            largest = std::max(largest, static_cast<long>(info.st_size));
     }
     return largest;
 }
@@ -147,6 +160,9 @@ TEST(ReplaceFileKilled, WriterKilledAtAnyMomentOfAWrite_LeavesOneWholeDocumentTh
     for (int round = 0; round < 2; round++) {
         for (const Moment& moment : moments) {
             SCOPED_TRACE(std::string(moment.what) + ", round " + std::to_string(round));
+            // Temporary files that killed writes left, which are not the one to watch.
+            const std::vector<std::string> leftovers =
+                entriesStartingWith(scratch.path(), temporaries);
             int channel[2];
             ASSERT_EQ(0, pipe(channel));
             pid_t writer = startWriter(path, nextGeneration, channel[1]);
@@ -160,13 +176,18 @@ TEST(ReplaceFileKilled, WriterKilledAtAnyMomentOfAWrite_LeavesOneWholeDocumentTh
             if (moment.temporaryFilled >= 0) {
                 long target =
                     static_cast<long>(documentBytes(started).size() * moment.temporaryFilled);
-                lookUntil(
-                    [&] { return largestStartingWith(scratch.path(), temporaries) >= target; });
+                lookUntil([&] {
+                    return largestNewStartingWith(scratch.path(), temporaries, leftovers) >= target;
+                });
             }
             ASSERT_EQ(0, kill(writer, SIGKILL));
             int status = 0;
             ASSERT_EQ(writer, waitpid(writer, &status, 0));
             ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+            // The writer may have gone on while the test looked: the newest generation it
+            // started is the last it told.
+            for (int32 later = nextStarted(channel[0]); later >= 0; later = nextStarted(channel[0]))
+                started = later;
             close(channel[0]);
 
             // The generation being written when the kill came, or the one before it: the
