@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -50,6 +53,15 @@ std::string namedInSettings(const std::string& settingsPath, const char* field)
         settings.FindString(field, &named) != B_OK)
         return "";
     return named;
+}
+
+// Whether the bytes open as a key document: a message with the map's command table.
+bool isKeyDocument(const std::string& bytes)
+{
+    BMessage document;
+    return !bytes.empty() &&
+           document.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())) == B_OK &&
+           document.HasData("iCCommands", B_RAW_TYPE);
 }
 
 // The command a key document gives the key of that code, 0 for none.
@@ -108,6 +120,17 @@ protected:
         int status = -1;
         ASSERT_TRUE(mGame->waitForExit(20s, &status)) << mGame->threadStacks();
         ASSERT_EQ(0, status) << mGame->log();
+        std::string folder = mScratch->path() + "/run" + std::to_string(++mRuns);
+        std::filesystem::create_directories(folder);
+        mGame = std::make_unique<GameProcess>(mScreen->display(), folder);
+        ASSERT_TRUE(mGame->started());
+        mPanel = waitForWindow(kPanelTitle);
+        ASSERT_NE(0u, mPanel.id) << mGame->log();
+    }
+
+    // Starts the program again on the same screen and home after it was killed.
+    void startAgain()
+    {
         std::string folder = mScratch->path() + "/run" + std::to_string(++mRuns);
         std::filesystem::create_directories(folder);
         mGame = std::make_unique<GameProcess>(mScreen->display(), folder);
@@ -204,6 +227,50 @@ TEST_F(DocumentFlowTest, FireRemappedAndSaved_KeysComeBackAfterRestartAndFFires)
     EXPECT_TRUE(shot) << "no shot crossed the middle of the view while F was held";
     EXPECT_TRUE(eventually([&] { return mGame->soundAfter(audioBefore); }, 5s))
         << "the sound output stayed silent";
+}
+
+TEST_F(DocumentFlowTest, KilledWhileSavingKeysAgainAndAgain_DocumentIsWholeAndOpensNextStart)
+{
+    clickOnPanel(panel::kKeyConfig);
+    ScreenWindow keys = waitForWindow(std::string(kKeyWindowTitle) + "New", 10s);
+    ASSERT_NE(0u, keys.id);
+    ASSERT_TRUE(mScreen->focus(keys));
+    ASSERT_TRUE(mScreen->xdotool("key ctrl+s"));
+    saveAs("Saved keys");
+    keys = waitForWindow(std::string(kKeyWindowTitle) + "Saved keys", 10s);
+    ASSERT_NE(0u, keys.id);
+    std::string document = mDocuments + "Key Configs/Saved keys";
+    ASSERT_TRUE(
+        eventually([&] { return namedInSettings(mSettingsPath, "KeyConfig") == document; }));
+    const std::string saved = contentOf(document);
+    ASSERT_TRUE(isKeyDocument(saved)) << "the first save is not a key document";
+    struct stat first;
+    ASSERT_EQ(0, stat(document.c_str(), &first));
+
+    // Each Ctrl+S writes the document again in place; the program is killed as soon as one
+    // of those writes has replaced it, while the others are still coming.
+    ASSERT_TRUE(mScreen->focus(keys));
+    std::thread saving([&] { mScreen->xdotool("key --repeat 40 --delay 10 ctrl+s"); });
+    bool replaced = eventually(
+        [&] {
+            struct stat now;
+            return stat(document.c_str(), &now) == 0 && now.st_ino != first.st_ino;
+        },
+        10s);
+    kill(mGame->pid(), SIGKILL);
+    saving.join();
+    ASSERT_TRUE(replaced) << "no save replaced the document";
+    int status = 0;
+    ASSERT_TRUE(mGame->waitForExit(10s, &status));
+    EXPECT_EQ(128 + SIGKILL, status);
+
+    // Every save wrote the same map, so the document is that one, whole.
+    EXPECT_TRUE(contentOf(document) == saved) << contentOf(document).size() << " bytes left";
+    EXPECT_EQ(document, namedInSettings(mSettingsPath, "KeyConfig"));
+    ASSERT_NO_FATAL_FAILURE(startAgain());
+    clickOnPanel(panel::kKeyConfig);
+    EXPECT_NE(0u, waitForWindow(std::string(kKeyWindowTitle) + "Saved keys", 10s).id)
+        << "the next start did not open the document";
 }
 
 TEST_F(DocumentFlowTest, TwoWindowsSavedThroughPanel_BothComeBackAfterRestart)

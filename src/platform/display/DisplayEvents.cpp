@@ -143,6 +143,7 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
         break;
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
+        syncHeldKeys();
         activeId = native->id;
         DisplayBridge::setActive(owner, true);
         BMessage notice(kMsgWindowActivated);
@@ -152,8 +153,9 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
     }
     case SDL_WINDOWEVENT_FOCUS_LOST: {
         flushPendingKey();
-        // Keys released while another window has the keyboard never reach this one.
-        release_all_keys();
+        // Not every key let go: the focus may only be moving to another of the program's
+        // windows, where a key just pressed, or still held, stays down.
+        syncHeldKeys();
         if (activeId == native->id)
             activeId = 0;
         DisplayBridge::setActive(owner, false);
@@ -199,6 +201,24 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
     default:
         break;
     }
+}
+
+// SDL's own view of the keyboard, which is never older than the events still queued: SDL
+// lets go of every key itself once the keyboard leaves all of the program's windows (their
+// releases would never arrive), and keeps them down while it only moves between them.
+void DisplayServer::State::syncHeldKeys()
+{
+    int count = 0;
+    const Uint8* pressed = SDL_GetKeyboardState(&count);
+    bool held[128] = {};
+    for (int scancode = 0; pressed != nullptr && scancode < count; scancode++) {
+        uint32 code = platform_key_code(static_cast<SDL_Scancode>(scancode));
+        if (code != 0 && code < 128 && pressed[scancode] != 0)
+            held[code] = true;
+    }
+    // Key by key, so that a key held all along never reads as up in between.
+    for (uint32 code = 1; code < 128; code++)
+        set_key_held(code, held[code]);
 }
 
 void DisplayServer::State::handleKeyDown(const SDL_KeyboardEvent& event)

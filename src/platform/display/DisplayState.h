@@ -81,6 +81,7 @@ struct DisplayServer::State
     void handleKeyDown(const SDL_KeyboardEvent& event);
     void handleTextInput(const SDL_TextInputEvent& event);
     void flushPendingKey();
+    void syncHeldKeys();
     void sendKeyDown(uint32 windowId, uint32 code, uint32 modifiers, int32 repeat,
                      const std::string& bytes, const std::string& raw);
     void deliver(NativeWindow& window, const BMessage& message);

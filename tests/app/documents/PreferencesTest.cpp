@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -329,6 +330,52 @@ TEST_F(PreferencesTest, KeyDocumentSaveRequest_RecordsTheChosenPath)
     const char* path = nullptr;
     ASSERT_EQ(B_OK, settings.FindString("KeyConfig", &path));
     EXPECT_EQ(folder + "/my keys", path);
+}
+
+TEST_F(PreferencesTest, SettingsFileCannotBeWritten_TheDocumentIsSavedAndNothingElseIsLost)
+{
+    struct Case
+    {
+        const char* what;
+        bool settingsFolderIsAFile; // else a folder stands where the settings file goes
+    };
+    const Case cases[] = {
+        {"the settings folder is a file", true},
+        {"a folder has the settings file's name", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        home = std::make_unique<ScratchHome>();
+        std::string inTheWay;
+        if (c.settingsFolderIsAFile) {
+            inTheWay = home->path() + "/config";
+            writeFile(inTheWay, "not a folder");
+            setenv("XDG_CONFIG_HOME", inTheWay.c_str(), 1);
+        } else {
+            inTheWay = settingsFile();
+            ASSERT_EQ(0, mkdir(inTheWay.c_str(), 0755));
+        }
+        DocumentApp game;
+        BMessage save(B_SAVE_REQUESTED);
+        save.AddString("saveFor", "keyMapper");
+        std::string folder = home->path();
+        entry_ref directory(folder.substr(0, folder.rfind('/')).c_str(),
+                            folder.substr(folder.rfind('/') + 1).c_str());
+        save.AddRef("directory", &directory);
+        save.AddString("name", "my keys");
+        game.post(&save);
+        game.sync();
+
+        EXPECT_EQ(folder + "/my keys", game.keyConfigPath());
+        EXPECT_FALSE(readFile(folder + "/my keys").empty()) << "the key document was not saved";
+        struct stat info;
+        ASSERT_EQ(0, stat(inTheWay.c_str(), &info));
+        if (c.settingsFolderIsAFile) {
+            EXPECT_EQ("not a folder", readFile(inTheWay));
+        } else {
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+        }
+    }
 }
 
 } // namespace

@@ -393,6 +393,8 @@ TEST_F(WindowConfigTest, RequestsThatNameNoWindowDocument_ChangeNothing)
     std::string path = home.path() + "/layout";
     writeFile(path, flattened(document));
 
+    ASSERT_EQ(0, mkdir((home.path() + "/a folder").c_str(), 0755));
+
     struct Case
     {
         const char* what;
@@ -409,6 +411,8 @@ TEST_F(WindowConfigTest, RequestsThatNameNoWindowDocument_ChangeNothing)
          saveRequest(windowConfigFolder(), "../saved", "WindowConfig")},
         {"save into a missing folder",
          saveRequest(home.path() + "/missing", "saved", "WindowConfig")},
+        {"save into a folder that is a file", saveRequest(path, "saved", "WindowConfig")},
+        {"save over a folder", saveRequest(home.path(), "a folder", "WindowConfig")},
         {"save without a name", saveRequest(windowConfigFolder(), nullptr, "WindowConfig")},
     };
     for (Case& c : cases) {
@@ -423,6 +427,8 @@ TEST_F(WindowConfigTest, RequestsThatNameNoWindowDocument_ChangeNothing)
         EXPECT_EQ("", recordedWindowConfig());
         EXPECT_FALSE(exists(windowConfigFolder() + "/saved"));
         EXPECT_FALSE(exists(home.path() + "/saved"));
+        EXPECT_EQ(flattened(document), readFile(path));
+        EXPECT_TRUE(exists(home.path() + "/a folder/."));
     }
 }
 

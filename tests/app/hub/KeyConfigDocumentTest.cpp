@@ -186,6 +186,7 @@ TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrOffersTheSavePa
         bool folderMissing;
         bool folderInItsPlace;
         bool written; // else the save panel comes up and the old content stays
+        bool fileForFolder = false;
     };
     const PlaceCase cases[] = {
         {"a new file", "", false, false, false, true},
@@ -193,6 +194,7 @@ TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrOffersTheSavePa
         {"a file the player may not write", "keep", true, false, false, false},
         {"a folder that is missing", "", false, true, false, false},
         {"a folder where the file would be", "", false, false, true, false},
+        {"a file where its folder would be", "", false, true, false, false, true},
     };
     int index = 0;
     for (const PlaceCase& c : cases) {
@@ -204,6 +206,8 @@ TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrOffersTheSavePa
         if (!c.folderMissing) {
             ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
         }
+        if (c.fileForFolder)
+            writeFile(folder, "not a folder");
         std::string path = folder + "/Keys";
         if (!c.existing.empty())
             writeFile(path, c.existing);
@@ -222,6 +226,10 @@ TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrOffersTheSavePa
             EXPECT_EQ(c.written ? documentBytes(*edited) : c.existing, fileContent(path));
         }
         EXPECT_EQ(!c.written, savePanelShowing());
+        if (c.fileForFolder) {
+            EXPECT_EQ("not a folder", fileContent(folder));
+            continue;
+        }
         // Nothing is left beside the document.
         int leftovers = 0;
         std::unique_ptr<FILE, int (*)(FILE*)> listing(

@@ -178,6 +178,40 @@ TEST_F(FilePanelTest, OpenPanel_RowsClickedThenOpen_EntersTheFolderThenChoosesTh
     EXPECT_EQ(entry_ref((folder + "/sub").c_str(), "other.kc"), ref);
 }
 
+TEST_F(FilePanelTest, OpenPanel_RowsDoubleClicked_EntersTheFolderThenSendsTheFilesRef)
+{
+    makePanel(B_OPEN_PANEL, "openFor");
+    showAndWait();
+    entry_ref shown;
+    auto doubleClickRow = [&](int row) {
+        BRect window = panel->Window()->Frame();
+        BRect list = panel->Window()->FindView("entries")->FrameInWindow();
+        int x = int(window.left + list.left + 40);
+        int y = int(window.top + list.top + 2 + row * 17 + 6);
+        return xserver::xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                                " click --repeat 2 --delay 60 1");
+    };
+    ASSERT_TRUE(doubleClickRow(0));
+    ASSERT_TRUE(eventually([&] {
+        panel->GetPanelDirectory(&shown);
+        return realPath(shown.path()) == folder + "/sub";
+    })) << "a double click on the folder row did not go into it";
+    EXPECT_EQ(0u, log->size()) << "entering a folder chose something";
+    EXPECT_FALSE(panel->Window()->IsHidden());
+
+    // In the folder, "inner.kc" is the first row, "other.kc" the second.
+    ASSERT_TRUE(doubleClickRow(1));
+    BMessage received;
+    ASSERT_TRUE(log->waitFor(B_REFS_RECEIVED, &received));
+    entry_ref ref;
+    ASSERT_EQ(B_OK, received.FindRef("refs", &ref));
+    EXPECT_EQ(entry_ref((folder + "/sub").c_str(), "other.kc"), ref);
+    EXPECT_FALSE(received.HasRef("refs", 1));
+    EXPECT_EQ(7, int32Field(received, "openFor"));
+    EXPECT_TRUE(eventually([&] { return panel->Window()->IsHidden(); }));
+    EXPECT_EQ(1u, log->size());
+}
+
 TEST_F(FilePanelTest, SavePanel_TypedNameAndEnter_SendsFolderAndName)
 {
     makePanel(B_SAVE_PANEL, "saveFor");

@@ -5,11 +5,15 @@
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/MessageFilter.h"
+#include "platform/display/DisplayServer.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/Keyboard.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/TextView.h"
 #include "x11/ForeignWindow.h"
+#include "x11/XConnection.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +131,87 @@ TEST_F(KeyboardWindowTest, KeyHeld_ReleasedWhileAnotherProgramHasFocus_DoesNotSt
     ASSERT_TRUE(xserver::xdotool("keyup a"));
 
     EXPECT_TRUE(eventually([&] { return !mWindow->IsActive() && !keyHeld(0x3c); }));
+}
+
+// The SDL window of a window's title; looked up on the display thread, which owns SDL.
+Uint32 sdlWindowTitled(const std::string& title)
+{
+    Uint32 found = 0;
+    static_cast<DisplayServer&>(display_link()).call([&] {
+        for (Uint32 id = 1; id < 1000 && found == 0; id++)
+            if (SDL_Window* window = SDL_GetWindowFromID(id))
+                if (title == SDL_GetWindowTitle(window))
+                    found = id;
+    });
+    return found;
+}
+
+// What SDL reports when it hands the keyboard straight from one of the program's windows
+// to another: the first loses the focus, the next gains it, with no key released.
+void handOverFocus(Uint32 from, Uint32 to)
+{
+    static_cast<DisplayServer&>(display_link()).call([&] {
+        for (auto [window, change] : {std::pair{from, SDL_WINDOWEVENT_FOCUS_LOST},
+                                      std::pair{to, SDL_WINDOWEVENT_FOCUS_GAINED}}) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.windowID = window;
+            event.window.event = static_cast<Uint8>(change);
+            SDL_PushEvent(&event);
+        }
+    });
+}
+
+// A key pressed as the keyboard moves to the program's next window is held there until it
+// is released, whichever way the focus got there.
+TEST_F(KeyboardWindowTest, KeyDownAsTheFocusMovesToTheNextWindow_StaysHeldUntilReleased)
+{
+    struct Case
+    {
+        const char* what;
+        bool handedOverBySdl; // else the X focus moves, and the key goes down at once
+    };
+    const Case cases[] = {
+        {"focus set on the next window, key pressed at once", false},
+        {"key down, then the focus handed to the next window", true},
+    };
+    // Repeated presses of a held key would mark it held again and hide a key let go.
+    XConnection screen;
+    ASSERT_TRUE(screen.setKeyRepeat(false));
+    struct RepeatBack
+    {
+        XConnection& screen;
+        ~RepeatBack() { screen.setKeyRepeat(true); }
+    } repeatBack{screen};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string title = uniqueTitle("Next");
+        auto log = std::make_shared<MessageLog>();
+        RecordingWindow* next = new RecordingWindow(BRect(450, 100, 649, 299), title.c_str(), log);
+        next->Show();
+        mWindow->Activate();
+        ASSERT_TRUE(eventually([&] { return mWindow->IsActive() && !next->IsActive(); }));
+        Uint32 from = sdlWindowTitled(mTitle);
+        Uint32 to = sdlWindowTitled(title);
+        ASSERT_NE(0u, from);
+        ASSERT_NE(0u, to);
+
+        if (c.handedOverBySdl) {
+            ASSERT_TRUE(xserver::xdotool("keydown a"));
+            ASSERT_TRUE(eventually([] { return keyHeld(0x3c); }));
+            handOverFocus(from, to);
+        } else {
+            ASSERT_TRUE(xserver::xdotool("search --name '^" + title + "$' windowfocus keydown a"));
+        }
+        ASSERT_TRUE(eventually([&] { return next->IsActive() && !mWindow->IsActive(); }));
+        // Still down in the window that has the keyboard now.
+        EXPECT_TRUE(eventually([] { return keyHeld(0x3c); }))
+            << "the key was let go while it was still down";
+
+        ASSERT_TRUE(xserver::xdotool("keyup a"));
+        EXPECT_TRUE(eventually([] { return !keyHeld(0x3c); }));
+        quitWindow(next);
+    }
 }
 
 TEST(KeyMapTest, DisplayServerStarted_KeyMap_HoldsTheLayoutsCharacters)

@@ -144,6 +144,7 @@ TEST(ReplaceFile, Refusals_LeaveTheOldFileWholeAndNoTemporaryBehind)
         {"a folder", scratch.file("folder"), B_IS_A_DIRECTORY},
         {"a loop of links", loopA, B_LINK_LIMIT},
         {"missing folder", scratch.file("nowhere/doc"), B_ENTRY_NOT_FOUND},
+        {"a file where its folder would be", readOnly + "/doc", B_NOT_A_DIRECTORY},
         {"empty path", "", B_BAD_VALUE},
     };
     const std::vector<std::string> before = entriesOf(scratch.path());

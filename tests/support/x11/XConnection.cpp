@@ -160,6 +160,18 @@ std::vector<unsigned long> XConnection::cardinals(unsigned long window, const ch
     return values;
 }
 
+bool XConnection::setKeyRepeat(bool on)
+{
+    if (mDisplay == nullptr)
+        return false;
+    if (on)
+        XAutoRepeatOn(mDisplay);
+    else
+        XAutoRepeatOff(mDisplay);
+    XSync(mDisplay, False);
+    return true;
+}
+
 bool XConnection::requestClose(unsigned long window)
 {
     if (mDisplay == nullptr || window == 0)

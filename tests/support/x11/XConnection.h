@@ -31,6 +31,9 @@ public:
     // The items of a property of 32-bit values (such as _NET_WM_ICON); empty when the window
     // or the property is missing.
     std::vector<unsigned long> cardinals(unsigned long window, const char* property);
+    // Turns the keyboard's auto-repeat on or off for the whole server, so that a key held
+    // down with xdotool sends one press and no more.
+    bool setKeyRepeat(bool on);
     // What a click on the window's close box sends: WM_DELETE_WINDOW.
     bool requestClose(unsigned long window);
     // Empty when the region is not on the screen.
