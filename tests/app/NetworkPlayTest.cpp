@@ -144,3 +144,53 @@ TEST(NetworkPortTaken, GameSaysSoOnceAndPlaysAlone)
         << "said more than once";
     close(holder);
 }
+
+TEST(NetworkFlood, MalformedDatagramsFromManySenders_GamePlaysOnInBoundedMemory)
+{
+    ScratchDirectory folder;
+    XScreen screen;
+    ASSERT_TRUE(screen.started());
+    int port = 30000 + static_cast<int>(getpid() % 10000);
+    GameProcess game(screen.display(), folder.path(), {"--listen", std::to_string(port)});
+    ASSERT_TRUE(eventually([&] { return !screen.windowsTitled(kGameTitle).empty(); }, 20s))
+        << game.log();
+    ScreenWindow window = screen.windowsTitled(kGameTitle)[0];
+    letRun(1);
+    long residentBefore = game.residentKilobytes();
+
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<uint16_t>(port));
+    std::vector<int> senders;
+    for (int i = 0; i < 8; i++)
+        senders.push_back(socket(AF_INET, SOCK_DGRAM, 0));
+    // Random bytes; lengths that promise more than comes; a ship's kind code with an archive
+    // that is not one.
+    std::srand(7);
+    std::vector<uint8_t> bytes(1500);
+    for (int n = 0; n < 30000; n++) {
+        size_t size = static_cast<size_t>(std::rand()) % bytes.size();
+        for (uint8_t& byte : bytes)
+            byte = static_cast<uint8_t>(std::rand());
+        if (n % 3 == 1 && size >= 2) {
+            bytes[0] = 0x01;
+            bytes[1] = 0xfe;
+        } else if (n % 3 == 2 && size >= 10) {
+            const uint8_t head[] = {0x00, static_cast<uint8_t>(size),     's', 'h', 'i', 'p', 0, 0,
+                                    0,    static_cast<uint8_t>(size - 10)};
+            std::copy(std::begin(head), std::end(head), bytes.begin());
+        }
+        sendto(senders[n % senders.size()], bytes.data(), size, 0, reinterpret_cast<sockaddr*>(&to),
+               sizeof to);
+    }
+    for (int sender : senders)
+        close(sender);
+
+    ASSERT_TRUE(game.running()) << game.log();
+    Picture first = screen.capture(window.frame);
+    EXPECT_TRUE(
+        eventually([&] { return screen.capture(window.frame).differingPixels(first) > 0; }, 10s))
+        << "the game stopped drawing";
+    EXPECT_LT(game.residentKilobytes() - residentBefore, 64 * 1024) << "memory grew by more";
+}
