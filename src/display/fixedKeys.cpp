@@ -5,7 +5,7 @@
 
 const fixedKey kFixedKeys[] = {
     {0x41, "H", "Show/hide the score display", false, &zuffView::toggleHud},
-    {0x50, "N", "New game", false, &zuffView::startNewGame},
+    {0x51, "N", "New game", false, &zuffView::startNewGame},
     {0x02, "F1", "Show/hide this help", false, &zuffView::toggleHelp},
     {0x01, "Esc", "Hide this help", true, &zuffView::hideHelp},
 };

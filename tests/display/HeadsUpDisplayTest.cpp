@@ -27,7 +27,7 @@ const uint32_t kBarFill = 0x3399ff;
 const int kBarInside = 58; // the bar's width inside its frame, in pixels
 
 const int32 kKeyH = 0x41;
-const int32 kKeyN = 0x50;
+const int32 kKeyN = 0x51;
 const int32 kKeyF1 = 0x02;
 const int32 kKeyF11 = 0x0c;
 const int32 kKeyEscape = 0x01;
