@@ -3,6 +3,7 @@
 // camera and from the fixed camera outside the box.
 #include "OffscreenGL.h"
 
+#include "controls/keyMapper.h"
 #include "display/zuffView.h"
 #include "graphics/shapes.h"
 #include "world/fragment.h"
@@ -14,7 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -100,6 +103,59 @@ void BM_BusyArenaFrame_GlobalView(benchmark::State& state)
     drawBusyArena(state, true);
 }
 
+double secondsOf(const std::function<void()>& frame)
+{
+    auto start = std::chrono::steady_clock::now();
+    frame();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The cost of what is drawn over the arena: each iteration draws the busy arena from the
+// ship's camera once without and once with the heads-up display (score, shields, wave,
+// frame rate), or with the help overlay too, and times both, so that the ratio compares
+// frames of the same run.
+void BM_BusyArenaFrame_HudCost(benchmark::State& state)
+{
+    OffscreenGL context(kWidth, kHeight);
+    if (!context.isCurrent()) {
+        state.SkipWithError("no OSMesa context");
+        return;
+    }
+    ringMaster* arena = nullptr;
+    arena = new ringMaster(&arena);
+    fillBusyArena(arena, &arena);
+    keyMapper keys;
+    keys.setDefaults();
+    zuffView view;
+    view.iKmKeyMapper = &keys;
+    view.setUpGL(BRect(0, 0, kWidth - 1, kHeight - 1));
+    view.resizeViewport(kWidth - 1, kHeight - 1);
+    view.showFrameRate(true, 29);
+    if (state.range(0) != 0) {
+        view.toggleHelp();
+    }
+    view.drawFrame(*arena);
+    view.drawHud(*arena);
+    glFinish();
+    double without = 0;
+    double with = 0;
+    for (auto _ : state) {
+        without += secondsOf([&] { view.drawFrame(*arena); });
+        with += secondsOf([&] {
+            view.drawFrame(*arena);
+            view.drawHud(*arena);
+        });
+    }
+    double frames = static_cast<double>(state.iterations());
+    state.counters["frame_ms"] = 1000 * without / frames;
+    state.counters["with_hud_ms"] = 1000 * with / frames;
+    state.counters["hud_ms"] = 1000 * (with - without) / frames;
+    state.counters["ratio"] = without > 0 ? with / without : 0;
+    view.releaseDisplayLists();
+    delete arena;
+}
+
 // The icospheres of 40 rocks of sizes 1 to 7 alone, replayed from the view's display lists
 // or recomputed in immediate mode.
 void drawRockSpheres(benchmark::State& state, bool fromLists)
@@ -151,5 +207,11 @@ BENCHMARK(BM_RockSpheres_FromViewLists)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_RockSpheres_Immediate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BusyArenaFrame_RidingView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BusyArenaFrame_GlobalView)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BusyArenaFrame_HudCost)
+    ->ArgName("help")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

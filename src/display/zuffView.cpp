@@ -1,6 +1,7 @@
 #include "display/zuffView.h"
 
 #include "controls/keyMapper.h"
+#include "display/fixedKeys.h"
 #include "display/zuffWindow.h"
 #include "graphics/DisplayListCache.h"
 #include "graphics/arenaLight.h"
@@ -182,8 +183,25 @@ void zuffView::AttachedToWindow()
 
 void zuffView::KeyDown(const char* bytes, int32 numBytes)
 {
+    int32 keyCode = 0;
+    int32 repeat = 0;
+    BMessage* current = Window() != nullptr ? Window()->CurrentMessage() : nullptr;
+    if (current != nullptr) {
+        current->FindInt32("key", &keyCode);
+        current->FindInt32("be:key_repeat", &repeat);
+    }
+    keyDown(bytes, numBytes, keyCode, repeat != 0);
+}
+
+void zuffView::keyDown(const char* bytes, int32 numBytes, int32 keyCode, bool repeated)
+{
     if (numBytes <= 0 || bytes == nullptr) {
         return;
+    }
+    const fixedKey* fixed = findFixedKey(keyCode);
+    if (fixed != nullptr && !repeated && commandOfFixedKey(*fixed, iKmKeyMapper) == 0 &&
+        (!fixed->onlyWithHelp || iHud.iBHelpShown)) {
+        (this->*fixed->handler)();
     }
     if (bytes[0] == '+') {
         BMessage another(kMsgNewGameWindow);
@@ -228,6 +246,7 @@ void zuffView::newRingMaster(BMessage* message)
     if (copy != nullptr) {
         LockGL();
         drawFrame(*copy);
+        drawHud(*copy);
         SwapBuffers();
         UnlockGL();
     }
@@ -245,6 +264,9 @@ void zuffView::newKeyMapper(BMessage* message)
     void* keys = nullptr;
     if (message != nullptr && message->FindPointer("keyMapper", &keys) == B_OK) {
         iKmKeyMapper = static_cast<keyMapper*>(keys);
+        if (iHud.iBHelpShown) {
+            iHud.buildHelp(iKmKeyMapper);
+        }
     }
 }
 
@@ -253,6 +275,37 @@ void zuffView::toggleFrameRate()
     if (Window() != nullptr) {
         Window()->PostMessage(kMsgToggleFrameRate);
     }
+}
+
+void zuffView::showFrameRate(bool shown, float rate)
+{
+    iHud.setFrameRate(shown, rate);
+}
+
+void zuffView::toggleHud()
+{
+    iHud.iBShown = !iHud.iBShown;
+}
+
+void zuffView::startNewGame()
+{
+    BMessage newGame(kMsgNewGame);
+    postToApplication(&newGame);
+}
+
+void zuffView::toggleHelp()
+{
+    if (iHud.iBHelpShown) {
+        hideHelp();
+        return;
+    }
+    iHud.buildHelp(iKmKeyMapper);
+    iHud.iBHelpShown = true;
+}
+
+void zuffView::hideHelp()
+{
+    iHud.iBHelpShown = false;
 }
 
 bigtime_t zuffView::sinceLastDraw() const
@@ -284,6 +337,17 @@ void zuffView::drawFrame(ringMaster& arena)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     arena.projection(iQPointOfView, iBrLastBounds, iBGlobalView);
     arena.drawObjects(*this);
+}
+
+void zuffView::drawHud(const ringMaster& arena)
+{
+    iHud.readArena(arena);
+    int width = static_cast<int>(iBrLastBounds.right - iBrLastBounds.left) + 1;
+    int height = static_cast<int>(iBrLastBounds.bottom - iBrLastBounds.top) + 1;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    iHud.draw(width, height, iKmKeyMapper);
 }
 
 bool zuffView::getDisplayList(const unsigned int& key, unsigned long& list) const

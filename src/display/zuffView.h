@@ -3,10 +3,13 @@
 // The OpenGL view that fills a game window: draws the arena copies that the application
 // hands out, at most one frame every 33,333 microseconds, from the view's own point of view,
 // turns that point of view on the window commands of the key map, and passes the '+' and
-// '=' keys on. Everything here runs on the window's thread with the window locked; GL calls
-// are made between LockGL and UnlockGL.
+// '=' keys on. Over the arena it draws the heads-up display and, on request, the help
+// overlay, and it answers the fixed keys of the window (fixedKeys.h). Everything here runs
+// on the window's thread with the window locked; GL calls are made between LockGL and
+// UnlockGL.
 
 #include "controls/commandObject.h"
+#include "display/headsUpDisplay.h"
 #include "math/quaternion.h"
 #include "platform/interface/GLView.h"
 #include "platform/support/Rect.h"
@@ -48,8 +51,13 @@ public:
     void command(unsigned char command) override;
     void AttachedToWindow() override;
     // '+' asks the application for another game window, '=' flips the global view; then the
-    // held keys of the key map send their commands here.
+    // held keys of the key map send their commands here. The key code of the key-down
+    // being dispatched picks the fixed key, if any.
     void KeyDown(const char* bytes, int32 numBytes) override;
+    // A key-down with the platform key code of its key (0 for text that came without a key):
+    // a fixed key acts first, when the key map gives its key to no command and the key-down
+    // is not the auto-repeat of a held key.
+    void keyDown(const char* bytes, int32 numBytes, int32 keyCode, bool repeated = false);
     void FrameResized(float width, float height) override;
 
     // Paces, draws one frame of the copy in "ringMaster" and gives it back to the
@@ -59,6 +67,16 @@ public:
     void newKeyMapper(BMessage* message);
     // Asks the view's window to switch its frame-rate display.
     void toggleFrameRate();
+    // The window's frame-rate display, for the heads-up display: whether it is on, and the
+    // last measured rate (below 0 before the first measurement).
+    void showFrameRate(bool shown, float rate);
+
+    // The fixed keys' handlers: the heads-up display on or off; a new game, as the control
+    // panel's New Game asks for it; the help overlay on or off, and off.
+    void toggleHud();
+    void startNewGame();
+    void toggleHelp();
+    void hideHelp();
     // The time from the previous frame to the arrival of the latest copy, before any wait.
     bigtime_t sinceLastDraw() const;
 
@@ -70,6 +88,10 @@ public:
     // Clears colour and depth and draws the arena copy from this view's point of view.
     // The copy is only read; the caller swaps the buffers.
     void drawFrame(ringMaster& arena);
+    // Reads what the heads-up display shows from the same copy and draws it, and the help
+    // overlay, over the frame; the GL state is left as drawFrame needs it. Nothing while
+    // the view's size is unknown.
+    void drawHud(const ringMaster& arena);
 
     // The list compiled for a size key in this view's GL context, as the display-list cache
     // keeps it for the view; false when there is none (or the key is outside the table).
@@ -95,6 +117,8 @@ public:
     bigtime_t iTtSinceLastDraw;
     // The live key map, polled on key-down; not owned, may be null.
     keyMapper* iKmKeyMapper;
+    // What is drawn over the arena; shown from the start.
+    headsUpDisplay iHud;
 
     // Views built so far; the rotation steps are made when the first one is.
     static int32 iIZvCount;

@@ -221,7 +221,11 @@ void zuffWindow::frameRateCount()
     }
     bigtime_t now = system_time();
     float seconds = static_cast<float>(now - iTtLastCount) / 1000000.0f;
-    setTitleWithRate(kFramesPerMeasurement / seconds);
+    float rate = kFramesPerMeasurement / seconds;
+    setTitleWithRate(rate);
+    if (iZv != nullptr) {
+        iZv->showFrameRate(true, rate);
+    }
     iIFrameCount = 0;
     iTtLastCount = now;
 }
@@ -238,6 +242,9 @@ void zuffWindow::frameRateMessage(BMessage* message)
     bool show = false;
     if (message != nullptr && message->FindBool("showFrameRate", &show) == B_OK) {
         iBShowFrameRate = show;
+        if (iZv != nullptr) {
+            iZv->showFrameRate(show, -1);
+        }
     }
 }
 
@@ -249,6 +256,9 @@ void zuffWindow::toggleFrameRate()
     }
     iTtLastToggle = now;
     iBShowFrameRate = !iBShowFrameRate;
+    if (iZv != nullptr) {
+        iZv->showFrameRate(iBShowFrameRate, -1);
+    }
     if (iBShowFrameRate) {
         char title[64];
         std::snprintf(title, sizeof(title), "%s - ?", kTitle);

@@ -3,12 +3,14 @@
 
 #include "Drain.h"
 
+#include "controls/commandTable.h"
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
 #include "display/Rehydrate.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/MessageFilter.h"
 #include "platform/interface/Alert.h"
+#include "platform/interface/Box.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "platform/interface/Keyboard.h"
@@ -65,6 +67,21 @@ protected:
 
     keyConfigWindow* mWindow = nullptr;
 };
+
+// The game windows' help names the commands as this window shows them.
+TEST_F(KeyConfigWindowTest, CommandTable_NamesEachCommandByItsBoxAndLabel)
+{
+    ASSERT_TRUE(mWindow->Lock());
+    for (const commandEntry& entry : kCommandTable) {
+        SCOPED_TRACE(entry.name);
+        BTextControl* field = dynamic_cast<BTextControl*>(mWindow->FindView(entry.name));
+        ASSERT_NE(nullptr, field);
+        EXPECT_STREQ(entry.label, field->Label());
+        BBox* box = dynamic_cast<BBox*>(field->Parent());
+        EXPECT_STREQ(entry.group, box != nullptr ? box->Label() : "");
+    }
+    mWindow->Unlock();
+}
 
 TEST_F(KeyConfigWindowTest, CloseBox_OnShownWindow_HidesItAndKeepsItAlive)
 {

@@ -104,6 +104,30 @@ TEST_F(GameWindowDisplayTest, EqualsTyped_FlipsTheGlobalView)
     EXPECT_TRUE(eventually([&] { return !globalView(); }));
 }
 
+TEST_F(GameWindowDisplayTest, FixedKeysTyped_ReachTheViewByTheirKeyCodes)
+{
+    std::string title = uniqueTitle("Fixed");
+    zuffWindow* window = showDrawingWindow(title, BRect(200, 50, 550, 400));
+    auto shown = [window](bool help) {
+        window->Lock();
+        bool on = help ? window->iZv->iHud.iBHelpShown : window->iZv->iHud.iBShown;
+        window->Unlock();
+        return on;
+    };
+    ASSERT_TRUE(shown(false));
+
+    // F11 types the same byte as F1; a marker key-down after it shows it has been handled.
+    ASSERT_TRUE(typeInto(title, "F11 plus"));
+    ASSERT_TRUE(mApp.log().waitFor(kMsgNewGameWindow));
+    EXPECT_FALSE(shown(true));
+    ASSERT_TRUE(typeInto(title, "F1"));
+    EXPECT_TRUE(eventually([&] { return shown(true); }));
+    ASSERT_TRUE(typeInto(title, "Escape h"));
+    EXPECT_TRUE(eventually([&] { return !shown(true) && !shown(false); }));
+    ASSERT_TRUE(typeInto(title, "n"));
+    EXPECT_TRUE(mApp.log().waitFor(kMsgNewGame));
+}
+
 TEST_F(GameWindowDisplayTest, FrameRateKeyPressed_ShowsTheFrameRateInTheTitle)
 {
     std::string title = uniqueTitle("Rate");

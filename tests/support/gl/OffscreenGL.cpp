@@ -32,3 +32,19 @@ int OffscreenGL::pixelsOtherThan(uint8_t red, uint8_t green, uint8_t blue) const
     }
     return count;
 }
+
+std::vector<uint32_t> OffscreenGL::topDownPixels() const
+{
+    glFinish();
+    std::vector<uint32_t> picture(static_cast<size_t>(mWidth) * mHeight);
+    for (int y = 0; y < mHeight; y++) {
+        // The colour buffer's first row is the bottom one.
+        const uint8_t* row = &mPixels[static_cast<size_t>(mHeight - 1 - y) * mWidth * 4];
+        for (int x = 0; x < mWidth; x++) {
+            const uint8_t* pixel = row + x * 4;
+            picture[static_cast<size_t>(y) * mWidth + x] =
+                (uint32_t(pixel[0]) << 16) | (uint32_t(pixel[1]) << 8) | pixel[2];
+        }
+    }
+    return picture;
+}

@@ -24,6 +24,8 @@ public:
 
     // Pixels that differ from the given clear colour (8 bits a channel) after glFinish.
     int pixelsOtherThan(uint8_t red, uint8_t green, uint8_t blue) const;
+    // The colour buffer after glFinish as 0xRRGGBB, row by row from the top.
+    std::vector<uint32_t> topDownPixels() const;
 
 private:
     int mWidth;

@@ -1,0 +1,202 @@
+#include "display/headsUpDisplay.h"
+
+#include "controls/commandTable.h"
+#include "controls/keyMapper.h"
+#include "display/fixedKeys.h"
+#include "graphics/BitmapFont.h"
+#include "world/ringMaster.h"
+#include "world/ship.h"
+
+#include <algorithm>
+#include <cstdio>
+
+const char* const headsUpDisplay::kShipLostText = "Ship lost \u2014 press N or click New Game";
+
+namespace {
+
+// A ship's shields when full, as the ship counts them.
+const float kFullShields = 10;
+const int kShipType = 2;
+const uint8 kHelpKeyCode = 0x02;
+
+const int kMargin = 6;
+const int kPadding = 3;
+const int kLine = BitmapFont::kCellHeight;
+const int kBarWidth = 60;
+const int kBarHeight = 7;
+// Room for the longest command name and the gap before its key.
+const int kHelpKeyColumn = 40 * BitmapFont::kCellWidth;
+
+const OverlayColour kDisplayText = {1, 1, 0, 1};
+const OverlayColour kLostText = {1, 0.3f, 0.3f, 1};
+const OverlayColour kHintText = {0.6f, 0.6f, 0.6f, 1};
+const OverlayColour kHelpText = {1, 1, 1, 1};
+const OverlayColour kHelpHeading = {1, 1, 0, 1};
+const OverlayColour kHelpKey = {0, 1, 1, 1};
+const OverlayColour kBacking = {0, 0, 0, 0.7f};
+const OverlayColour kHelpBacking = {0, 0, 0, 0.8f};
+const OverlayColour kBarFrame = {1, 1, 0, 1};
+const OverlayColour kBarFill = {0.2f, 0.6f, 1, 1};
+
+std::string formatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), format, value);
+    return text;
+}
+
+std::string commandName(const commandEntry& entry)
+{
+    if (entry.group[0] == '\0')
+        return entry.label;
+    return std::string(entry.group) + " " + entry.label;
+}
+
+bool helpKeyInForce(keyMapper* keys)
+{
+    const fixedKey* help = findFixedKey(kHelpKeyCode);
+    return help != nullptr && commandOfFixedKey(*help, keys) == 0;
+}
+
+} // namespace
+
+void headsUpDisplay::readArena(const ringMaster& arena)
+{
+    iFScore = arena.iGlfScore;
+    const gameObject* viewpoint = arena.iGoViewpoint;
+    iBShipLost = viewpoint == nullptr || viewpoint->type() != kShipType;
+    if (iBShipLost)
+        return;
+    const ship* flying = static_cast<const ship*>(viewpoint);
+    iFShields = std::clamp(flying->iGlfShieldsLeft / kFullShields, 0.0f, 1.0f);
+    // Level 1 is a new arena before its first tick, which throws the first wave.
+    iIWave = std::max<int32>(1, arena.iILevel - 1);
+}
+
+void headsUpDisplay::setFrameRate(bool shown, float rate)
+{
+    iBShowFrameRate = shown;
+    iFFrameRate = rate;
+}
+
+void headsUpDisplay::buildHelp(keyMapper* keys)
+{
+    iHelpRows.clear();
+    iHelpRows.push_back({"Keys", "", true});
+    // Key names come from a copy: naming writes the map's buffer, and the live map is read
+    // by other threads.
+    keyMapper* names = keys != nullptr ? new keyMapper(*keys) : nullptr;
+    for (const commandEntry& entry : kCommandTable) {
+        std::string key = "-";
+        if (names != nullptr) {
+            char code = names->commandKey(entry.command);
+            if (code != 0)
+                key = names->keyDescription(static_cast<unsigned char>(code));
+        }
+        iHelpRows.push_back({commandName(entry), key, false});
+    }
+    delete names;
+
+    iHelpRows.push_back({"Window keys, when no command has them", "", true});
+    for (int32 i = 0; i < kFixedKeyCount; i++) {
+        const fixedKey& fixed = kFixedKeys[i];
+        char command = commandOfFixedKey(fixed, keys);
+        std::string action = command == 0 ? fixed.action : "(off: a command has the key)";
+        iHelpRows.push_back({action, fixed.keyName, false});
+    }
+    // These two act by the character typed, whatever the key map says.
+    iHelpRows.push_back({"Another game window", "+", false});
+    iHelpRows.push_back({"Global view on/off", "=", false});
+}
+
+std::vector<hudText> headsUpDisplay::texts(int width, int height, keyMapper* keys) const
+{
+    std::vector<hudText> all;
+    if (iBShown)
+        all = displayTexts(width, height, keys);
+    if (iBHelpShown) {
+        std::vector<hudText> help = helpTexts();
+        all.insert(all.end(), help.begin(), help.end());
+    }
+    return all;
+}
+
+std::vector<hudText> headsUpDisplay::displayTexts(int width, int height, keyMapper* keys) const
+{
+    std::vector<hudText> texts;
+    int top = kMargin;
+    texts.push_back({kMargin, top, formatted("Score %.0f", iFScore), kDisplayText});
+    top += kLine;
+    texts.push_back({kMargin, top, "Shields", kDisplayText});
+    top += kLine;
+    if (iIWave > 0) {
+        texts.push_back({kMargin, top, formatted("Wave %.0f", iIWave), kDisplayText});
+        top += kLine;
+    }
+    if (iBShowFrameRate) {
+        std::string rate = iFFrameRate < 0 ? "? frames/s" : formatted("%.0f frames/s", iFFrameRate);
+        texts.push_back({kMargin, top, rate, kDisplayText});
+    }
+    if (iBShipLost) {
+        int left = (width - BitmapFont::textWidth(kShipLostText)) / 2;
+        texts.push_back({left, (height - kLine) / 2, kShipLostText, kLostText});
+    }
+    if (!iBHelpShown && helpKeyInForce(keys))
+        texts.push_back({kMargin, height - kMargin - kLine, "F1 help", kHintText});
+    return texts;
+}
+
+std::vector<hudText> headsUpDisplay::helpTexts() const
+{
+    std::vector<hudText> texts;
+    int top = kMargin;
+    for (const helpRow& row : iHelpRows) {
+        if (row.heading && top > kMargin)
+            top += kLine / 2;
+        texts.push_back({kMargin, top, row.name, row.heading ? kHelpHeading : kHelpText});
+        if (!row.key.empty())
+            texts.push_back({kMargin + kHelpKeyColumn, top, row.key, kHelpKey});
+        top += kLine;
+    }
+    return texts;
+}
+
+void headsUpDisplay::draw(int width, int height, keyMapper* keys) const
+{
+    if (!iBShown && !iBHelpShown)
+        return;
+    ScreenOverlay overlay(width, height);
+    if (iBHelpShown) {
+        drawHelp(overlay);
+    } else {
+        drawDisplay(overlay, keys);
+    }
+}
+
+void headsUpDisplay::drawDisplay(ScreenOverlay& overlay, keyMapper* keys) const
+{
+    std::vector<hudText> texts = displayTexts(overlay.width(), overlay.height(), keys);
+    for (const hudText& text : texts) {
+        int right = text.left + BitmapFont::textWidth(text.text.c_str());
+        if (text.text == "Shields")
+            right += BitmapFont::kCellWidth + kBarWidth;
+        overlay.fillRect(text.left - kPadding, text.top, right + kPadding, text.top + kLine,
+                         kBacking);
+    }
+    for (const hudText& text : texts)
+        overlay.drawText(text.left, text.top, text.text.c_str(), text.colour);
+
+    int barLeft = kMargin + BitmapFont::textWidth("Shields ");
+    int barTop = kMargin + kLine + (kLine - kBarHeight) / 2;
+    overlay.frameRect(barLeft, barTop, barLeft + kBarWidth, barTop + kBarHeight, kBarFrame);
+    int filled = static_cast<int>(iFShields * (kBarWidth - 2) + 0.5f);
+    overlay.fillRect(barLeft + 1, barTop + 1, barLeft + 1 + filled, barTop + kBarHeight - 1,
+                     kBarFill);
+}
+
+void headsUpDisplay::drawHelp(ScreenOverlay& overlay) const
+{
+    overlay.fillRect(0, 0, overlay.width(), overlay.height(), kHelpBacking);
+    for (const hudText& text : helpTexts())
+        overlay.drawText(text.left, text.top, text.text.c_str(), text.colour);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// What a game window shows over the arena: the score, the shields as a bar, the wave the
+// ship has reached, the frame rate while the window measures it, a notice once the ship has
+// burst, and on request the help overlay with the keys. Everything is read from the arena
+// copy the view draws and kept here between frames; it is drawn in the view's GL context
+// after the arena, on the window's thread, like the rest of the view.
+
+#include "graphics/ScreenOverlay.h"
+#include "platform/support/SupportDefs.h"
+
+#include <string>
+#include <vector>
+
+class keyMapper;
+class ringMaster;
+
+// One line of text at a place in window pixels.
+struct hudText
+{
+    int left;
+    int top;
+    std::string text;
+    OverlayColour colour;
+};
+
+class headsUpDisplay
+{
+public:
+    static const char* const kShipLostText;
+
+    headsUpDisplay() = default;
+
+    // Takes the score, the viewpoint ship's shields and the wave from the copy about to be
+    // drawn. Without a viewpoint ship the ship is lost, and the wave stays the one it
+    // reached: the arena's level goes on rising every tick once the ship is gone.
+    void readArena(const ringMaster& arena);
+    // Whether the window's frame rate is shown, and the last measured rate (below 0: none
+    // measured yet).
+    void setFrameRate(bool shown, float rate);
+    // The help overlay's lines for this key map (none when null): every command with the
+    // name of its key, then the fixed keys and whether each is in force.
+    void buildHelp(keyMapper* keys);
+
+    // The texts of the display and of the help overlay, as they are drawn now in a view of
+    // width x height pixels; keys decides which fixed keys are in force.
+    std::vector<hudText> texts(int width, int height, keyMapper* keys) const;
+    // Draws both over the current frame; the GL state is left as it was.
+    void draw(int width, int height, keyMapper* keys) const;
+
+    bool iBShown = true;
+    bool iBHelpShown = false;
+    float iFScore = 0;
+    // Shields of the viewpoint ship, from 0 to 1.
+    float iFShields = 1;
+    bool iBShipLost = false;
+    // The wave the ship flies in or reached; 0 before any copy with a ship.
+    int32 iIWave = 0;
+    bool iBShowFrameRate = false;
+    float iFFrameRate = -1;
+
+private:
+    struct helpRow
+    {
+        std::string name;
+        std::string key;
+        bool heading;
+    };
+
+    void drawDisplay(ScreenOverlay& overlay, keyMapper* keys) const;
+    void drawHelp(ScreenOverlay& overlay) const;
+    std::vector<hudText> displayTexts(int width, int height, keyMapper* keys) const;
+    std::vector<hudText> helpTexts() const;
+
+    std::vector<helpRow> iHelpRows;
+};

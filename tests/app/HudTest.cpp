@@ -1,0 +1,83 @@
+// The heads-up display of a game window as the player sees it on the screen: the score, the
+// notice once a ramming flight has burst the ship, a new game with N, and the help on F1.
+#include "FontText.h"
+#include "GameFixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const uint32_t kDisplayText = 0xffff00;
+const uint32_t kLostText = 0xff4c4c;
+const uint32_t kHelpText = 0xffffff;
+const uint32_t kHelpKey = 0x00ffff;
+const char* const kShipLost = "Ship lost \u2014 press N or click New Game";
+
+class HudTest : public GameFixture
+{
+protected:
+    FontPicture insideGame()
+    {
+        Picture picture = captureInside(mGameWindow);
+        return {picture.width, picture.height, picture.pixels};
+    }
+
+    bool shows(const std::string& text, uint32_t colour)
+    {
+        return findText(insideGame(), text, colour).found();
+    }
+
+    // The score the display shows, or "" when it shows none.
+    std::string scoreShown()
+    {
+        FontPicture picture = insideGame();
+        TextPlace label = findText(picture, "Score ", kDisplayText);
+        if (!label.found())
+            return "";
+        return readDigits(picture, kDisplayText, label.left + 6 * 6, label.top);
+    }
+
+    ScreenWindow mGameWindow;
+};
+
+TEST_F(HudTest, RammingFlight_ShowsShipLostUntilNewGame_HelpShowsTheKeys)
+{
+    mGameWindow = waitForWindow(kGameTitle);
+    Picture panelScoreBefore = capturePanel(panel::kScore);
+    Picture fullBar = capturePanel(panel::kShieldBar);
+    ASSERT_TRUE(eventually([&] { return scoreShown() == "0"; }, 10s)) << scoreShown();
+    ASSERT_TRUE(shows("Wave 1", kDisplayText));
+
+    // Thrust, fire and pitch at once: the shots score now and then, and the ship, ever
+    // faster, runs into the rocks until it bursts.
+    ASSERT_TRUE(mScreen->focus(mGameWindow));
+    ASSERT_TRUE(mScreen->xdotool("keydown space keydown Down keydown KP_Up"));
+    bool lost = eventually([&] { return shows(kShipLost, kLostText); }, 150s);
+    mScreen->xdotool("keyup space keyup Down keyup KP_Up");
+    ASSERT_TRUE(lost) << "the display never showed the ship lost";
+
+    // The display shows a score exactly when the panel's score text has changed.
+    std::string score = scoreShown();
+    ASSERT_FALSE(score.empty());
+    bool panelScored = capturePanel(panel::kScore).differingPixels(panelScoreBefore) > 0;
+    EXPECT_EQ(panelScored, score != "0") << "the display shows " << score;
+    EXPECT_TRUE(shows("Shields", kDisplayText));
+
+    ASSERT_TRUE(mScreen->focus(mGameWindow));
+    ASSERT_TRUE(mScreen->xdotool("key n"));
+    EXPECT_TRUE(
+        eventually([&] { return !shows(kShipLost, kLostText) && scoreShown() == "0"; }, 10s));
+    EXPECT_TRUE(eventually(
+        [&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) == 0; }, 10s))
+        << "the panel's shield bar did not come back full";
+
+    ASSERT_TRUE(mScreen->xdotool("key F1"));
+    EXPECT_TRUE(eventually([&] { return shows("Pivoting Left", kHelpText); }, 10s));
+    EXPECT_TRUE(shows("Num4", kHelpKey));
+    EXPECT_TRUE(shows("Show/hide this help", kHelpText));
+    ASSERT_TRUE(mScreen->xdotool("key Escape"));
+    EXPECT_TRUE(eventually([&] { return !shows("Pivoting Left", kHelpText); }, 10s));
+    EXPECT_EQ("0", scoreShown());
+}
+
+} // namespace

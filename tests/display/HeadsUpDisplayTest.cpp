@@ -1,0 +1,280 @@
+// The heads-up display and the help overlay of a game view, drawn over arena copies into an
+// off-screen context and read back as a player would read them: the texts in the game's
+// font, the shield bar, and what the window's fixed keys do to them.
+#include "ArenaBuilder.h"
+#include "FontText.h"
+#include "OffscreenGL.h"
+#include "RecordingApplication.h"
+
+#include "controls/keyMapper.h"
+#include "display/zuffView.h"
+#include "platform/interface/Keyboard.h"
+#include "protocol/MessageCodes.h"
+#include "world/ringMaster.h"
+#include "world/ship.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const uint32_t kDisplayText = 0xffff00;
+const uint32_t kLostText = 0xff4c4c;
+const uint32_t kHelpText = 0xffffff;
+const uint32_t kHelpKey = 0x00ffff;
+const uint32_t kBarFill = 0x3399ff;
+const int kBarInside = 58; // the bar's width inside its frame, in pixels
+
+const int32 kKeyH = 0x41;
+const int32 kKeyN = 0x51;
+const int32 kKeyF1 = 0x02;
+const int32 kKeyF11 = 0x0c;
+const int32 kKeyEscape = 0x01;
+const char kFunctionKeyByte[] = "\x10";
+
+class HeadsUpDisplayTest : public ::testing::Test
+{
+protected:
+    HeadsUpDisplayTest() : mGL(360, 360) { newArena(); }
+    ~HeadsUpDisplayTest() override { delete mArena; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(mGL.isCurrent());
+        release_all_keys();
+        mKeys.setDefaults();
+        mView = std::make_unique<zuffView>(BRect(0, 0, 359, 359), "zuffView", B_FOLLOW_ALL, nullptr,
+                                           &mKeys);
+        mView->setUpGL(BRect(0, 0, 359, 359));
+        mView->resizeViewport(359, 359);
+    }
+
+    void newArena()
+    {
+        delete mArena;
+        mArena = nullptr;
+        mArena = new ringMaster(&mArena);
+        mShip = putShipAtCentre(*mArena, &mArena);
+    }
+
+    void loseTheShip()
+    {
+        mArena->deleteObject(mShip);
+        mArena->flushObjects();
+        mShip = nullptr;
+    }
+
+    // One frame of the arena as the window draws it, read back.
+    FontPicture frame()
+    {
+        mView->drawFrame(*mArena);
+        mView->drawHud(*mArena);
+        return {mGL.width(), mGL.height(), mGL.topDownPixels()};
+    }
+
+    static int countOf(const FontPicture& picture, uint32_t colour)
+    {
+        int count = 0;
+        for (uint32_t pixel : picture.pixels)
+            count += pixel == colour ? 1 : 0;
+        return count;
+    }
+
+    OffscreenGL mGL;
+    ringMaster* mArena = nullptr;
+    ship* mShip = nullptr;
+    keyMapper mKeys;
+    ApplicationThread mApp;
+    std::unique_ptr<zuffView> mView;
+};
+
+TEST_F(HeadsUpDisplayTest, ArenaCopy_ShowsItsScoreWaveAndTheShipsShields)
+{
+    struct Case
+    {
+        float score;
+        int32 level;
+        float shieldsLeft;
+        const char* scoreText;
+        const char* waveText;
+    };
+    const Case cases[] = {
+        {0, 1, 10, "Score 0", "Wave 1"}, // before the first tick
+        {0, 2, 10, "Score 0", "Wave 1"}, // the first wave
+        {42.6f, 5, 5, "Score 43", "Wave 4"}, {1234, 12, 2.5f, "Score 1234", "Wave 11"},
+        {7, 3, 0, "Score 7", "Wave 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scoreText);
+        mArena->iGlfScore = c.score;
+        mArena->iILevel = c.level;
+        mShip->iGlfShieldsLeft = c.shieldsLeft;
+
+        FontPicture picture = frame();
+
+        EXPECT_TRUE(findText(picture, c.scoreText, kDisplayText).found());
+        EXPECT_TRUE(findText(picture, "Shields", kDisplayText).found());
+        EXPECT_TRUE(findText(picture, c.waveText, kDisplayText).found());
+        EXPECT_FALSE(findText(picture, "Ship lost", kLostText).found());
+        int filled = countOf(picture, kBarFill) / 5;
+        EXPECT_NEAR(c.shieldsLeft / 10 * kBarInside, filled, 1);
+    }
+}
+
+TEST_F(HeadsUpDisplayTest, ShipBurst_ShowsLostNoticeAndTheWaveItReachedWhileTheLevelRises)
+{
+    mArena->iILevel = 5;
+    frame();
+    loseTheShip();
+
+    for (int32 level : {5, 6, 40}) {
+        SCOPED_TRACE(level);
+        mArena->iILevel = level;
+        FontPicture picture = frame();
+        EXPECT_TRUE(
+            findText(picture, "Ship lost \u2014 press N or click New Game", kLostText).found());
+        EXPECT_TRUE(findText(picture, "Wave 4", kDisplayText).found());
+    }
+
+    newArena();
+    FontPicture picture = frame();
+    EXPECT_FALSE(findText(picture, "Ship lost", kLostText).found());
+    EXPECT_TRUE(findText(picture, "Wave 1", kDisplayText).found());
+}
+
+TEST_F(HeadsUpDisplayTest, FrameRateDisplay_ShownOnlyWhileTheWindowMeasures)
+{
+    EXPECT_FALSE(findText(frame(), "frames/s", kDisplayText).found());
+    mView->showFrameRate(true, -1);
+    EXPECT_TRUE(findText(frame(), "? frames/s", kDisplayText).found());
+    mView->showFrameRate(true, 29.4f);
+    EXPECT_TRUE(findText(frame(), "29 frames/s", kDisplayText).found());
+    mView->showFrameRate(false, 29.4f);
+    EXPECT_FALSE(findText(frame(), "frames/s", kDisplayText).found());
+}
+
+TEST_F(HeadsUpDisplayTest, FixedKeys_ActByKeyCodeWhileNoCommandHasTheKey)
+{
+    // The H key hides and shows the display.
+    mView->keyDown("h", 1, kKeyH);
+    FontPicture hidden = frame();
+    EXPECT_FALSE(findText(hidden, "Score 0", kDisplayText).found());
+    EXPECT_EQ(0, countOf(hidden, kBarFill));
+    mView->keyDown("h", 1, kKeyH, true); // auto-repeat of the held key
+    EXPECT_FALSE(findText(frame(), "Score 0", kDisplayText).found());
+    mView->keyDown("h", 1, kKeyH);
+    EXPECT_TRUE(findText(frame(), "Score 0", kDisplayText).found());
+    // A lower-case h typed without its key, as text from an input method, is no key.
+    mView->keyDown("h", 1, 0);
+    EXPECT_TRUE(findText(frame(), "Score 0", kDisplayText).found());
+
+    // F11 sends the same byte as F1, and only F1 opens the help.
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF11);
+    EXPECT_FALSE(findText(frame(), "Pivoting Left", kHelpText).found());
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    EXPECT_TRUE(findText(frame(), "Pivoting Left", kHelpText).found());
+    mView->keyDown("\x1b", 1, kKeyEscape);
+    EXPECT_FALSE(findText(frame(), "Pivoting Left", kHelpText).found());
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    EXPECT_FALSE(findText(frame(), "Pivoting Left", kHelpText).found());
+
+    mView->keyDown("n", 1, kKeyN);
+    mView->keyDown("n", 1, kKeyN, true);
+    mApp.sync();
+    EXPECT_EQ(1, mApp.log().count(kMsgNewGame));
+}
+
+TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)
+{
+    struct Case
+    {
+        int32 keyCode;
+        const char* bytes;
+    };
+    const Case cases[] = {{kKeyH, "h"}, {kKeyN, "n"}, {kKeyF1, kFunctionKeyByte}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyCode);
+        mKeys.setDefaults();
+        mKeys.mapKey(static_cast<char>(c.keyCode), '4'); // Pivoting Left
+        mView->iHud.iBShown = true;
+        mView->iHud.iBHelpShown = false;
+
+        mView->keyDown(c.bytes, 1, c.keyCode);
+
+        FontPicture picture = frame();
+        EXPECT_TRUE(findText(picture, "Score 0", kDisplayText).found());
+        EXPECT_FALSE(findText(picture, "Pivoting Left", kHelpText).found());
+    }
+    mApp.sync();
+    EXPECT_EQ(0, mApp.log().count(kMsgNewGame));
+}
+
+TEST_F(HeadsUpDisplayTest, Help_ListsTheLiveMapsKeysAndWhichFixedKeysAreInForce)
+{
+    mKeys.mapKey(static_cast<char>(kKeyH), 'F'); // Shooting Fire on H
+    mKeys.removeCommand('5');                    // Pivoting Up on no key
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    FontPicture picture = frame();
+
+    keyMapper names(mKeys);
+    struct Row
+    {
+        const char* name;
+        std::string key;
+    };
+    const Row rows[] = {
+        {"Pivoting Left", names.keyDescription(0x48)},
+        {"Shooting Fire", names.keyDescription(static_cast<unsigned char>(kKeyH))},
+        {"Pivoting Up", "-"},
+        {"Window Point of View CounterClockWise", names.keyDescription(0x2d)},
+        {"Show/Hide FrameRate", names.keyDescription(0x2a)},
+        {"(off: a command has the key)", "H"},
+        {"New game", "N"},
+        {"Show/hide this help", "F1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TextPlace name = findText(picture, row.name, kHelpText);
+        ASSERT_TRUE(name.found());
+        if (row.key.empty())
+            continue; // a key that names itself with nothing the font shows
+        TextPlace key = findText(picture, row.key, kHelpKey);
+        bool onTheLine = false;
+        // The same name can stand on several lines; the key must be on this one.
+        for (int left = name.left; left < picture.width && !onTheLine; left++)
+            onTheLine = textAt(picture, row.key, kHelpKey, left, name.top);
+        EXPECT_TRUE(key.found());
+        EXPECT_TRUE(onTheLine);
+    }
+    // The display stays under the help, hidden until the help goes.
+    EXPECT_FALSE(findText(picture, "Score 0", kDisplayText).found());
+
+    // The map's H key fires now, so Escape is the way out.
+    mView->keyDown("h", 1, kKeyH);
+    mView->keyDown("\x1b", 1, kKeyEscape);
+    EXPECT_TRUE(findText(frame(), "Score 0", kDisplayText).found());
+}
+
+TEST_F(HeadsUpDisplayTest, NewKeyMapWhileHelpShown_ListsTheNewKeys)
+{
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    keyMapper replacement(mKeys);
+    replacement.mapKey(0x37, '4'); // Pivoting Left moves to keypad 7
+    BMessage message(kMsgKeyMap);
+    message.AddPointer("keyMapper", &replacement);
+
+    mView->newKeyMapper(&message);
+
+    FontPicture picture = frame();
+    TextPlace row = findText(picture, "Pivoting Left", kHelpText);
+    ASSERT_TRUE(row.found());
+    bool num7 = false;
+    for (int left = row.left; left < picture.width && !num7; left++)
+        num7 = textAt(picture, "Num7", kHelpKey, left, row.top);
+    EXPECT_TRUE(num7);
+    mView->iKmKeyMapper = &mKeys;
+}
+
+} // namespace

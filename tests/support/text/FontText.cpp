@@ -1,0 +1,72 @@
+#include "FontText.h"
+
+#include "graphics/BitmapFont.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool matchesAt(const FontPicture& picture, const std::vector<uint32_t>& text, uint32_t colour,
+               int left, int top)
+{
+    int width = static_cast<int>(text.size()) * BitmapFont::kCellWidth;
+    if (left < 0 || top < 0 || left + width > picture.width ||
+        top + BitmapFont::kCellHeight > picture.height)
+        return false;
+    // The glyph rows only: the cells' blank edges may touch other drawing.
+    for (int y = BitmapFont::kGlyphTop; y < BitmapFont::kGlyphTop + BitmapFont::kGlyphRows; y++) {
+        for (int x = 0; x < width; x++) {
+            if (x % BitmapFont::kCellWidth >= BitmapFont::kGlyphWidth)
+                continue;
+            bool lit = sameColour(picture.at(left + x, top + y), colour);
+            if (lit != BitmapFont::pixelSet(text, x, y))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool sameColour(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16}) {
+        int channelA = static_cast<int>((a >> shift) & 0xff);
+        int channelB = static_cast<int>((b >> shift) & 0xff);
+        if (std::abs(channelA - channelB) > 2)
+            return false;
+    }
+    return true;
+}
+
+bool textAt(const FontPicture& picture, const std::string& utf8, uint32_t colour, int left, int top)
+{
+    return matchesAt(picture, BitmapFont::codePoints(utf8.c_str()), colour, left, top);
+}
+
+TextPlace findText(const FontPicture& picture, const std::string& utf8, uint32_t colour)
+{
+    std::vector<uint32_t> text = BitmapFont::codePoints(utf8.c_str());
+    for (int top = 0; top + BitmapFont::kCellHeight <= picture.height; top++) {
+        for (int left = 0; left < picture.width; left++) {
+            if (matchesAt(picture, text, colour, left, top))
+                return {left, top};
+        }
+    }
+    return {};
+}
+
+std::string readDigits(const FontPicture& picture, uint32_t colour, int left, int top)
+{
+    std::string digits;
+    for (int cell = left;; cell += BitmapFont::kCellWidth) {
+        char found = 0;
+        for (char digit = '0'; digit <= '9' && found == 0; digit++) {
+            if (matchesAt(picture, {static_cast<uint32_t>(digit)}, colour, cell, top))
+                found = digit;
+        }
+        if (found == 0)
+            return digits;
+        digits += found;
+    }
+}
