@@ -14,8 +14,6 @@ const char* const headsUpDisplay::kShipLostText = "Ship lost \u2014 press N or c
 
 namespace {
 
-// A ship's shields when full, as the ship counts them.
-const float kFullShields = 10;
 const int kShipType = 2;
 const uint8 kHelpKeyCode = 0x02;
 
@@ -68,7 +66,7 @@ void headsUpDisplay::readArena(const ringMaster& arena)
     if (iBShipLost)
         return;
     const ship* flying = static_cast<const ship*>(viewpoint);
-    iFShields = std::clamp(flying->iGlfShieldsLeft / kFullShields, 0.0f, 1.0f);
+    iFShields = std::clamp(flying->iGlfShieldsLeft / ship::kFullShields, 0.0f, 1.0f);
     // Level 1 is a new arena before its first tick, which throws the first wave.
     iIWave = std::max<int32>(1, arena.iILevel - 1);
 }

@@ -2,6 +2,7 @@
 
 #include "math/quaternion.h"
 #include "platform/app/Message.h"
+#include "world/ship.h"
 
 #include <cmath>
 
@@ -73,7 +74,7 @@ bool shipArchiveIsPlayable(const BMessage* archive)
     if (!gameObjectArchiveIsPlayable(archive))
         return false;
     // Any shield display count is harmless: it only counts down, and only while positive.
-    return within(floatField(archive, "iGlfShieldsLeft"), 0, kFullShields);
+    return within(floatField(archive, "iGlfShieldsLeft"), 0, ship::kFullShields);
 }
 
 bool projectileArchiveIsPlayable(const BMessage* archive)

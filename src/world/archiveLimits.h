@@ -20,7 +20,6 @@ constexpr float kFarthestCoordinate = 100;
 constexpr float kFastestSpeed = 50;
 // Orientations are unit quaternions up to rounding.
 constexpr float kUnitTolerance = 0.01f;
-constexpr float kFullShields = 10;
 constexpr int kMostWallContacts = 3;
 constexpr float kColourCycle = 3;
 constexpr int kHighestIdentifier = 2500;

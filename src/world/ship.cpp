@@ -25,7 +25,6 @@ const float ship::sGlfDiffuse[4] = {1.0f, 0.71f, 0.2f, 1.0f};
 
 namespace {
 
-const float kFullShields = 10;
 const float kThrust = 0.02f;
 const bigtime_t kFireInterval = 200000;
 const bigtime_t kEngineSoundInterval = 500000;
@@ -46,7 +45,7 @@ ArchivableRegistration registration("ship", instantiateShip);
 void postShields(float shieldsLeft)
 {
     BMessage shields(kMsgShields);
-    shields.AddFloat("shields", shieldsLeft / kFullShields);
+    shields.AddFloat("shields", shieldsLeft / ship::kFullShields);
     postToApplication(&shields);
 }
 

@@ -11,6 +11,9 @@
 class ship : public gameObject
 {
 public:
+    // Shields when full; collisions take them away, shield power-ups bring them back.
+    static constexpr float kFullShields = 10;
+
     // A ship at rest with full shields; plays the new-game sound and posts 'shld' 1.0.
     ship(const float& size, ringMaster** handle);
     ship(const ship& other);
