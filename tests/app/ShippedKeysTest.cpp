@@ -87,9 +87,11 @@ protected:
     void SetUp() override
     {
         mPrefix = std::make_unique<ScratchDirectory>();
+        // The game's component alone, which is all there is: the player's own install
+        // manifest stays as it was.
         std::string command = std::string("'") + QUELL_CMAKE + "' --install '" + QUELL_BUILD_DIR +
-                              "' --prefix '" + mPrefix->path() + "' > '" + mPrefix->path() +
-                              "/install.log' 2>&1";
+                              "' --component game --prefix '" + mPrefix->path() + "' > '" +
+                              mPrefix->path() + "/install.log' 2>&1";
         ASSERT_EQ(0, std::system(command.c_str())) << "cmake --install failed";
         GameFixture::SetUp();
     }
