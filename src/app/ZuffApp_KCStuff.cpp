@@ -4,16 +4,21 @@
 
 #include "app/Documents.h"
 #include "controls/keyConfigWindow.h"
+#include "controls/keyDocument.h"
 #include "controls/keyMapper.h"
+#include "controls/keyPresets.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Messenger.h"
 #include "platform/interface/FilePanel.h"
 #include "platform/interface/Window.h"
+#include "platform/storage/AppData.h"
 #include "platform/storage/Entry.h"
-#include "platform/storage/FileReplacement.h"
 #include "platform/storage/FindDirectory.h"
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -35,6 +40,17 @@ const char* zuffApp::keyConfigFileName() const
 {
     const char* leaf = iPathKeyConfig.InitCheck() == B_OK ? iPathKeyConfig.Leaf() : nullptr;
     return leaf != nullptr ? leaf : "New";
+}
+
+bool zuffApp::keyConfigIsShipped() const
+{
+    BPath folder;
+    BPath presets;
+    if (iPathKeyConfig.InitCheck() != B_OK || iPathKeyConfig.GetParent(&folder) != B_OK ||
+        find_app_data(kKeyPresetsFolder, &presets) != B_OK)
+        return false;
+    std::error_code error;
+    return std::filesystem::equivalent(folder.Path(), presets.Path(), error);
 }
 
 void zuffApp::postKeyMapToKeyConfigWindow()
@@ -81,15 +97,15 @@ void zuffApp::newKeyMapper(BMessage* message)
 
 void zuffApp::saveKeyConfig()
 {
-    if (iPathKeyConfig.InitCheck() != B_OK || iKeyMapper == nullptr) {
+    // A shipped document stays as shipped, even where the player could write it: the keys go
+    // into a document of the player's own.
+    if (iPathKeyConfig.InitCheck() != B_OK || iKeyMapper == nullptr || keyConfigIsShipped()) {
         saveKeyConfigAs();
         return;
     }
-    BMessage document(kMsgKeyConfigDocument);
     // The document is replaced whole, or not at all: a failed write leaves the old one as
     // it was. A place the player may not write goes to the save panel.
-    if (iKeyMapper->Archive(&document, true) == B_OK &&
-        cannotWriteThere(replace_file(iPathKeyConfig.Path(), document))) {
+    if (cannotWriteThere(writeKeyDocument(*iKeyMapper, iPathKeyConfig.Path()))) {
         saveKeyConfigAs();
         return;
     }
@@ -110,8 +126,9 @@ void zuffApp::initOpenKeyConfig()
 
 bool zuffApp::getKeyConfigDir(BPath& out)
 {
-    if (iPathKeyConfig.InitCheck() == B_OK && iPathKeyConfig.GetParent(&out) == B_OK &&
-        out.InitCheck() == B_OK)
+    // The player saves into a folder of their own, not among the shipped documents.
+    if (iPathKeyConfig.InitCheck() == B_OK && !keyConfigIsShipped() &&
+        iPathKeyConfig.GetParent(&out) == B_OK && out.InitCheck() == B_OK)
         return true;
     // The player's own documents folder, not the one beside the program, which is not
     // writable once installed. Nothing on disk is examined or made here.

@@ -212,6 +212,8 @@ private:
     // field = purpose, started in the folder that folderOf answers, if any.
     void offerDocumentPanel(BFilePanel*& panel, file_panel_mode mode, const char* field,
                             const char* purpose, bool (zuffApp::*folderOf)(BPath&));
+    // Gives a new panel its places: the player's documents, the shipped ones, home.
+    static void addPlaces(BFilePanel* panel);
     // Brings the panel up, or forward when it is showing already.
     static void offerPanel(BFilePanel* panel);
     rmCopy* copyRecordOf(ringMaster* copy) const;
@@ -247,6 +249,9 @@ private:
     void watchGameEnd(BMessage* message);
     // The leaf name of the current key configuration document, or "New".
     const char* keyConfigFileName() const;
+    // Whether the current key document is one shipped with the game, which is never
+    // written over.
+    bool keyConfigIsShipped() const;
     // 'kymp' with the live map and the document's name, to the key configuration window.
     void postKeyMapToKeyConfigWindow();
 

@@ -6,11 +6,13 @@
 #include "app/Documents.h"
 #include "app/SettingsFile.h"
 #include "controls/keyMapper.h"
+#include "controls/keyPresets.h"
 #include "display/storedWindows.h"
 #include "platform/app/AppDefs.h"
 #include "platform/game/Beep.h"
 #include "platform/interface/FilePanel.h"
 #include "platform/interface/Window.h"
+#include "platform/storage/AppData.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/File.h"
@@ -18,6 +20,7 @@
 #include "platform/storage/FindDirectory.h"
 #include "protocol/MessageCodes.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -166,8 +169,23 @@ void zuffApp::offerDocumentPanel(BFilePanel*& panel, file_panel_mode mode, const
         BPath folder;
         if ((this->*folderOf)(folder))
             panel->SetPanelDirectory(folder.Path());
+        addPlaces(panel);
     }
     offerPanel(panel);
+}
+
+// The folders a player starts from: their own documents, the documents shipped with the
+// game, and home. One that cannot be found is left out.
+void zuffApp::addPlaces(BFilePanel* panel)
+{
+    BPath place;
+    if (find_directory(B_USER_DATA_DIRECTORY, &place, false) == B_OK)
+        panel->AddPlace("Documents", place.Path());
+    if (find_app_data(kKeyPresetsFolder, &place) == B_OK)
+        panel->AddPlace("Key presets", place.Path());
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/')
+        panel->AddPlace("Home", home);
 }
 
 void zuffApp::offerPanel(BFilePanel* panel)

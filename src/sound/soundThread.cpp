@@ -1,8 +1,8 @@
 #include "sound/soundThread.h"
 
-#include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/game/SimpleGameSound.h"
+#include "platform/storage/AppData.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/Path.h"
 #include "protocol/MessageCodes.h"
@@ -11,19 +11,12 @@ namespace {
 
 constexpr int32 kQueueCapacity = 100;
 
-// "ZuffSounds" in the folder that holds the running executable; an uninitialised path when
-// the executable cannot be found.
+// "ZuffSounds" among the data shipped with the running program; an uninitialised path when
+// it cannot be found.
 BPath soundsDirectory()
 {
     BPath directory;
-    app_info info;
-    if (be_app == nullptr || be_app->GetAppInfo(&info) != B_OK)
-        return directory;
-    BEntry executable(&info.ref, false);
-    BPath executablePath;
-    executable.GetPath(&executablePath);
-    executablePath.GetParent(&directory);
-    directory.Append("ZuffSounds");
+    find_app_data("ZuffSounds", &directory);
     return directory;
 }
 

@@ -10,7 +10,8 @@ void GameFixture::SetUp()
     mScratch = std::make_unique<ScratchDirectory>();
     mScreen = std::make_unique<XScreen>();
     ASSERT_TRUE(mScreen->started()) << "Xvfb did not start; is the xvfb package installed?";
-    mGame = std::make_unique<GameProcess>(mScreen->display(), mScratch->path());
+    mGame = std::make_unique<GameProcess>(mScreen->display(), mScratch->path(),
+                                          std::vector<std::string>(), program());
     ASSERT_TRUE(mGame->started());
     mPanel = waitForWindow(kPanelTitle);
     ASSERT_NE(0u, mPanel.id) << mGame->log();

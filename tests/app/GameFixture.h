@@ -36,6 +36,8 @@ protected:
     // come.
     ScreenWindow waitForWindow(const std::string& title,
                                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The executable that SetUp starts: the build tree's when empty.
+    virtual std::string program() const { return ""; }
     std::vector<ScreenWindow> gameWindows() const;
     ScreenWindow controlPanel() const;
 

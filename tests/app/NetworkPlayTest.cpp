@@ -192,5 +192,8 @@ TEST(NetworkFlood, MalformedDatagramsFromManySenders_GamePlaysOnInBoundedMemory)
     EXPECT_TRUE(
         eventually([&] { return screen.capture(window.frame).differingPixels(first) > 0; }, 10s))
         << "the game stopped drawing";
+#ifndef __SANITIZE_ADDRESS__
+    // The address sanitizer keeps freed memory aside, so resident memory says nothing there.
     EXPECT_LT(game.residentKilobytes() - residentBefore, 64 * 1024) << "memory grew by more";
+#endif
 }

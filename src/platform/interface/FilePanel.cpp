@@ -125,6 +125,14 @@ void BFilePanel::SetSaveText(const char* text)
     withWindow(window, [&] { window->setSaveText(text != nullptr ? text : ""); });
 }
 
+void BFilePanel::AddPlace(const char* label, const char* path)
+{
+    if (label == nullptr || path == nullptr)
+        return;
+    FilePanelWindow* window = mState->window;
+    withWindow(window, [&] { window->addPlace(label, path); });
+}
+
 file_panel_mode BFilePanel::PanelMode() const
 {
     return mState->window->mode();

@@ -57,6 +57,9 @@ public:
     void GetPanelDirectory(entry_ref* directory) const;
     // The name first offered in save mode.
     void SetSaveText(const char* text);
+    // Adds a folder the player can go to at once, whatever folder is shown: a button with
+    // label beside the listing, and Ctrl with its number (1 for the first place added).
+    void AddPlace(const char* label, const char* path);
     file_panel_mode PanelMode() const;
 
     struct State;

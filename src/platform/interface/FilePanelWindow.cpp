@@ -21,14 +21,19 @@ const uint32 kMsgActivated = '_fpa'; // "index": int32
 const uint32 kMsgParent = '_fpu';
 const uint32 kMsgDefault = '_fpd';
 const uint32 kMsgCancel = '_fpx';
+const uint32 kMsgPlace = '_fpp'; // "index": int32
 
-const float kWidth = 460;
+const float kWidth = 560;
 const float kHeight = 340;
 const float kMargin = 10;
 const float kButtonWidth = 80;
 const float kButtonHeight = 24;
 const float kFieldHeight = 22;
 const int32 kPageRows = 10;
+const float kPlaceWidth = 100;
+const float kPlaceSpacing = 4;
+// Ctrl+1 to Ctrl+9.
+const size_t kMaxPlaces = 9;
 
 BRect panelFrame()
 {
@@ -56,6 +61,7 @@ void FilePanelWindow::build()
     BView* background = new BView(bounds, "background", B_FOLLOW_ALL, B_WILL_DRAW);
     background->SetViewColor(220, 220, 220);
     AddChild(background);
+    mBackground = background;
 
     const float buttonTop = bounds.bottom - kMargin - kButtonHeight + 1;
     background->AddChild(new BButton(BRect(bounds.right - kMargin - kButtonWidth + 1, kMargin,
@@ -79,9 +85,10 @@ void FilePanelWindow::build()
         background->AddChild(mNameField);
         listBottom = fieldTop - kMargin;
     }
-    mList = new BListView(
-        BRect(kMargin, kMargin + kButtonHeight + kMargin, bounds.right - kMargin, listBottom),
-        "entries", B_FOLLOW_ALL);
+    // The column at the left holds the places' buttons.
+    mList = new BListView(BRect(2 * kMargin + kPlaceWidth, kMargin + kButtonHeight + kMargin,
+                                bounds.right - kMargin, listBottom),
+                          "entries", B_FOLLOW_ALL);
     mList->SetSelectionMessage(new BMessage(kMsgSelected));
     mList->SetInvocationMessage(new BMessage(kMsgActivated));
     background->AddChild(mList);
@@ -126,6 +133,29 @@ void FilePanelWindow::setSaveText(const char* text)
 {
     if (mNameField != nullptr)
         mNameField->SetText(text);
+}
+
+void FilePanelWindow::addPlace(const char* label, const char* path)
+{
+    if (mPlaces.size() >= kMaxPlaces)
+        return;
+    const float top = kMargin + kButtonHeight + kMargin +
+                      static_cast<float>(mPlaces.size()) * (kButtonHeight + kPlaceSpacing);
+    BMessage* message = new BMessage(kMsgPlace);
+    message->AddInt32("index", static_cast<int32>(mPlaces.size()));
+    std::string name = "place " + std::to_string(mPlaces.size() + 1);
+    mBackground->AddChild(
+        new BButton(BRect(kMargin, top, kMargin + kPlaceWidth - 1, top + kButtonHeight - 1),
+                    name.c_str(), label, message, B_FOLLOW_LEFT | B_FOLLOW_TOP));
+    mPlaces.push_back(path);
+}
+
+void FilePanelWindow::goToPlace(int32 index)
+{
+    if (index < 0 || index >= static_cast<int32>(mPlaces.size()))
+        return;
+    // A place that is gone leaves the panel where it was.
+    setFolder(mPlaces[index]);
 }
 
 void FilePanelWindow::showListing()
@@ -288,9 +318,29 @@ bool FilePanelWindow::handleKey(const char* bytes)
     return false;
 }
 
+bool FilePanelWindow::handlePlaceKey(BMessage* keyDown)
+{
+    int32 modifiers = 0;
+    keyDown->FindInt32("modifiers", &modifiers);
+    if ((modifiers & B_CONTROL_KEY) == 0)
+        return false;
+    int32 raw = 0;
+    const char* bytes = nullptr;
+    if (keyDown->FindInt32("raw_char", &raw) != B_OK || raw == 0) {
+        if (keyDown->FindString("bytes", &bytes) == B_OK && bytes != nullptr)
+            raw = static_cast<unsigned char>(bytes[0]);
+    }
+    if (raw < '1' || raw > '9')
+        return false;
+    goToPlace(raw - '1');
+    return true;
+}
+
 void FilePanelWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
     if (message != nullptr && message->what == B_KEY_DOWN) {
+        if (handlePlaceKey(message))
+            return;
         const char* bytes = nullptr;
         if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] == '\0')
             return;
@@ -326,6 +376,10 @@ void FilePanelWindow::MessageReceived(BMessage* message)
         return;
     case kMsgCancel:
         cancel();
+        return;
+    case kMsgPlace:
+        if (message->FindInt32("index", &index) == B_OK)
+            goToPlace(index);
         return;
     default:
         BWindow::MessageReceived(message);

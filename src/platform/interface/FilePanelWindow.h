@@ -1,7 +1,8 @@
 #pragma once
 
 // Inside the interface kit: the window of a BFilePanel. It shows the panel's model (one
-// folder's entries), takes clicks and keys (arrows, Enter, Backspace, Escape), and sends
+// folder's entries) beside a column of places to go to, takes clicks and keys (arrows,
+// Enter, Backspace, Escape, Ctrl with a place's number), and sends
 // the panel's message to its target when the player confirms. Its state lives on its own
 // thread; others reach it with the window locked.
 
@@ -12,11 +13,13 @@
 #include "platform/storage/FilePanelModel.h"
 
 #include <string>
+#include <vector>
 
 class BButton;
 class BListView;
 class BTextControl;
 class BTextView;
+class BView;
 
 class FilePanelWindow : public BWindow
 {
@@ -36,6 +39,8 @@ public:
     void setTarget(const BMessenger& target) { mTarget = target; }
     void setMessage(const BMessage& message) { mMessage = message; }
     void setSaveText(const char* text);
+    // Adds a button for the folder at path below the others; at most kMaxPlaces.
+    void addPlace(const char* label, const char* path);
     file_panel_mode mode() const { return mMode; }
 
 private:
@@ -46,6 +51,7 @@ private:
     // Enter, a double click or the default button: into the selected folder, or the choice.
     void activate();
     void goUp();
+    void goToPlace(int32 index);
     void choose(int32 index);
     void confirmSave();
     void cancel();
@@ -53,6 +59,8 @@ private:
     void done();
     // True when the key was the panel's own (or is dropped); false to pass it on.
     bool handleKey(const char* bytes);
+    // Ctrl with a digit: the place of that number. True when the key was one.
+    bool handlePlaceKey(BMessage* keyDown);
 
     file_panel_mode mMode;
     bool mHideWhenDone;
@@ -63,4 +71,6 @@ private:
     BListView* mList = nullptr;
     BTextControl* mNameField = nullptr;
     BButton* mDefaultButton = nullptr;
+    BView* mBackground = nullptr;
+    std::vector<std::string> mPlaces;
 };

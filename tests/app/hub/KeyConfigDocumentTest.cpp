@@ -7,8 +7,10 @@
 
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
+#include "controls/keyPresets.h"
 #include "platform/app/Message.h"
 #include "platform/interface/FilePanel.h"
+#include "platform/storage/AppData.h"
 #include "platform/storage/Entry.h"
 #include "platform/storage/File.h"
 #include "platform/storage/FindDirectory.h"
@@ -237,6 +239,28 @@ TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrOffersTheSavePa
         ASSERT_EQ(1, fscanf(listing.get(), "%d", &leftovers));
         EXPECT_EQ(c.existing.empty() && !c.written && !c.folderInItsPlace ? 0 : 1, leftovers);
     }
+}
+
+TEST_F(KeyConfigDocumentTest, ShippedDocumentSaved_OffersTheSavePanelAwayFromThePresets)
+{
+    BPath presets;
+    ASSERT_EQ(B_OK, find_app_data(kKeyPresetsFolder, &presets))
+        << "no shipped key documents beside the test program";
+    const std::string shipped = std::string(presets.Path()) + "/" + kLaptopKeysDocument;
+    const std::string before = fileContent(shipped);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(B_OK, open(shipped));
+    ASSERT_EQ(shipped, app->iPathKeyConfig.Path());
+
+    keyMapper* edited = handOver(kMsgSaveKeyConfig);
+    EXPECT_EQ(edited, app->iKeyMapper);
+    EXPECT_TRUE(savePanelShowing()) << "a plain save of a shipped document asked no name";
+    EXPECT_EQ(before, fileContent(shipped)) << "the shipped document was written";
+    entry_ref start;
+    app->iFpSaveKeyConfig->GetPanelDirectory(&start);
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::equivalent(start.path(), presets.Path(), error))
+        << "the save panel starts among the shipped documents";
 }
 
 TEST_F(KeyConfigDocumentTest, SaveWithoutDocumentOrSaveAs_OffersTheSavePanelAndWritesNothing)

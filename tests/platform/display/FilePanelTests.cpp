@@ -212,6 +212,35 @@ TEST_F(FilePanelTest, OpenPanel_RowsDoubleClicked_EntersTheFolderThenSendsTheFil
     EXPECT_EQ(1u, log->size());
 }
 
+TEST_F(FilePanelTest, Places_ClickedOrCtrlWithTheirNumber_ShowTheirFolders)
+{
+    makePanel(B_OPEN_PANEL, "openFor");
+    panel->AddPlace("Inner", (folder + "/sub").c_str());
+    panel->AddPlace("Gone", (folder + "/missing").c_str());
+    panel->AddPlace("Top", folder.c_str());
+    showAndWait();
+    auto folderShown = [&] {
+        entry_ref shown;
+        panel->GetPanelDirectory(&shown);
+        return realPath(shown.path());
+    };
+    ASSERT_TRUE(click("place 1"));
+    ASSERT_TRUE(eventually([&] { return folderShown() == folder + "/sub"; }));
+    // A place that is gone leaves the panel where it was.
+    ASSERT_TRUE(xserver::xdotool("key ctrl+2 ctrl+3"));
+    ASSERT_TRUE(eventually([&] { return folderShown() == folder; }));
+    ASSERT_TRUE(xserver::xdotool("key ctrl+1"));
+    ASSERT_TRUE(eventually([&] { return folderShown() == folder + "/sub"; }));
+    // The place's listing is chosen from as any other: "inner.kc" comes first.
+    ASSERT_TRUE(xserver::xdotool("key Down Return"));
+
+    BMessage received;
+    ASSERT_TRUE(log->waitFor(B_REFS_RECEIVED, &received));
+    entry_ref ref;
+    ASSERT_EQ(B_OK, received.FindRef("refs", &ref));
+    EXPECT_EQ(entry_ref((folder + "/sub").c_str(), "inner.kc"), ref);
+}
+
 TEST_F(FilePanelTest, SavePanel_TypedNameAndEnter_SendsFolderAndName)
 {
     makePanel(B_SAVE_PANEL, "saveFor");

@@ -34,12 +34,13 @@ void keepGLDriverLoaded()
 } // namespace
 
 GameProcess::GameProcess(const std::string& display, const std::string& folder,
-                         const std::vector<std::string>& arguments)
+                         const std::vector<std::string>& arguments, const std::string& program)
     : mLogPath(folder + "/quellorbs.log"), mAudioPath(folder + "/audio.raw")
 {
     // Made before the fork: the child only calls what is safe there.
+    const std::string executable = program.empty() ? QUELLORBS_PROGRAM : program;
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(QUELLORBS_PROGRAM));
+    argv.push_back(const_cast<char*>(executable.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -59,7 +60,7 @@ GameProcess::GameProcess(const std::string& display, const std::string& folder,
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", mAudioPath.c_str(), 1);
         keepGLDriverLoaded();
-        execv(QUELLORBS_PROGRAM, argv.data());
+        execv(executable.c_str(), argv.data());
         _exit(127);
     }
     mPid = child;

@@ -1,0 +1,139 @@
+// The key documents shipped with the game, opened as a player opens them, in the build tree
+// and in a fresh install: the laptop keys fly and fire with no keypad key, and the installed
+// game finds its sounds and its presets in share/quellorbs.
+#include "GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kKeyWindowTitle = "Quellorbs! Key Config - ";
+const char* const kOpenPanelTitle = "Open";
+
+// The open panel's second place, the shipped key documents, in the panel's coordinates.
+const int kPresetsPlaceX = 60;
+const int kPresetsPlaceY = 84;
+
+enum class PlaceBy
+{
+    click,
+    keyboard
+};
+
+class ShippedKeysTest : public GameFixture
+{
+protected:
+    // Opens the key window's File > Open panel, goes to the shipped documents and opens the
+    // second of them, "Laptop keys" after "Default keys". Answers the key window.
+    ScreenWindow openLaptopKeys(PlaceBy place)
+    {
+        clickOnPanel(panel::kKeyConfig);
+        ScreenWindow keys = waitForWindow(std::string(kKeyWindowTitle) + "New", 10s);
+        EXPECT_NE(0u, keys.id);
+        EXPECT_TRUE(mScreen->focus(keys));
+        EXPECT_TRUE(mScreen->xdotool("key ctrl+o"));
+        ScreenWindow open = waitForWindow(kOpenPanelTitle, 10s);
+        EXPECT_NE(0u, open.id) << "File > Open showed no panel";
+        EXPECT_TRUE(mScreen->focus(open));
+        if (place == PlaceBy::click)
+            EXPECT_TRUE(
+                mScreen->click(open.frame.left + kPresetsPlaceX, open.frame.top + kPresetsPlaceY));
+        else
+            EXPECT_TRUE(mScreen->xdotool("key ctrl+2"));
+        EXPECT_TRUE(mScreen->xdotool("key Down Down Return"));
+        EXPECT_TRUE(
+            eventually([&] { return mScreen->windowsTitled(kOpenPanelTitle).empty(); }, 10s))
+            << "the open panel stayed: nothing was chosen";
+        return waitForWindow(std::string(kKeyWindowTitle) + "Laptop keys", 10s);
+    }
+};
+
+TEST_F(ShippedKeysTest, LaptopKeysOpenedThroughKeyWindow_TurnAndFireWithoutKeypad)
+{
+    ScreenWindow game = waitForWindow(kGameTitle);
+    ScreenWindow keys = openLaptopKeys(PlaceBy::click);
+    ASSERT_NE(0u, keys.id) << "the key window does not name the laptop keys";
+    ASSERT_TRUE(mScreen->focus(keys));
+    ASSERT_TRUE(mScreen->xdotool("key ctrl+w"));
+    ASSERT_TRUE(eventually([&] { return mScreen->titleOf(keys.id).empty(); }, 10s));
+
+    Picture scoreBefore = capturePanel(panel::kScore);
+    ASSERT_TRUE(mScreen->focus(game));
+    // Right Shift fires; the arrow keys sweep the shots through the box until a rock is hit.
+    const char* const sweeps[] = {"Left", "Up", "Left Up", "Right Down"};
+    ASSERT_TRUE(mScreen->xdotool("keydown Shift_R"));
+    bool scored = false;
+    for (const char* turn : sweeps) {
+        ASSERT_TRUE(mScreen->xdotool(std::string("keydown ") + turn));
+        scored = eventually(
+            [&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 20s);
+        mScreen->xdotool(std::string("keyup ") + turn);
+        if (scored)
+            break;
+    }
+    mScreen->xdotool("keyup Shift_R");
+    EXPECT_TRUE(scored) << "the score text never changed";
+}
+
+// The game installed into a prefix of the test's own, and started from there.
+class InstalledGameTest : public ShippedKeysTest
+{
+protected:
+    void SetUp() override
+    {
+        mPrefix = std::make_unique<ScratchDirectory>();
+        // The game's component alone, which is all there is: the player's own install
+        // manifest stays as it was.
+        std::string command = std::string("'") + QUELL_CMAKE + "' --install '" + QUELL_BUILD_DIR +
+                              "' --component game --prefix '" + mPrefix->path() + "' > '" +
+                              mPrefix->path() + "/install.log' 2>&1";
+        ASSERT_EQ(0, std::system(command.c_str())) << "cmake --install failed";
+        GameFixture::SetUp();
+    }
+
+    std::string program() const override { return mPrefix->file("bin/quellorbs"); }
+
+    std::unique_ptr<ScratchDirectory> mPrefix;
+};
+
+TEST_F(InstalledGameTest, StartedFromPrefix_PlaysItsSoundsAndOpensTheShippedKeys)
+{
+    // The shot's sound, from share/quellorbs/ZuffSounds; cursor Down fires by default.
+    ScreenWindow game = waitForWindow(kGameTitle);
+    ASSERT_TRUE(mScreen->focus(game));
+    long audioBefore = mGame->audioBytes();
+    ASSERT_TRUE(mScreen->xdotool("keydown Down"));
+    bool sounded = eventually([&] { return mGame->soundAfter(audioBefore); }, 10s);
+    ASSERT_TRUE(mScreen->xdotool("keyup Down"));
+    EXPECT_TRUE(sounded) << "the installed game stayed silent";
+    EXPECT_NE(0u, openLaptopKeys(PlaceBy::keyboard).id)
+        << "the installed game did not open its shipped laptop keys";
+}
+
+TEST_F(InstalledGameTest, DesktopEntryAndIcons_AreInstalledWhereTheDesktopLooks)
+{
+    const std::string entry = mPrefix->file("share/applications/quellorbs.desktop");
+    // desktop-file-utils is among the packages the set-up installs.
+    EXPECT_EQ(0, std::system(("desktop-file-validate '" + entry + "'").c_str()));
+    for (const char* size : {"16x16", "32x32"}) {
+        SCOPED_TRACE(size);
+        std::string icon =
+            mPrefix->file(std::string("share/icons/hicolor/") + size + "/apps/quellorbs.png");
+        std::string command = "identify -format %wx%h '" + icon + "'";
+        std::string shown;
+        if (FILE* output = popen(command.c_str(), "r")) {
+            char text[64] = {};
+            if (fgets(text, sizeof(text), output) != nullptr)
+                shown = text;
+            pclose(output);
+        }
+        EXPECT_EQ(size, shown);
+    }
+}
+
+} // namespace
