@@ -194,6 +194,6 @@ TEST(NetworkFlood, MalformedDatagramsFromManySenders_GamePlaysOnInBoundedMemory)
         << "the game stopped drawing";
 #ifndef __SANITIZE_ADDRESS__
     // The address sanitizer keeps freed memory aside, so resident memory says nothing there.
-    EXPECT_LT(game.residentKilobytes() - residentBefore, 64 * 1024) << "memory grew by more";
+    EXPECT_LT(game.residentKilobytes() - residentBefore, 8 * 1024) << "memory grew by more";
 #endif
 }

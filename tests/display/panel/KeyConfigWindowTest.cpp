@@ -470,6 +470,9 @@ TEST_F(KeyCaptureTest, CloseWithUnsavedChanges_AsksAndDoesWhatTheAnswerSays)
             mWindow->Unlock();
             return false;
         }));
+        // The alert bears the window's title; keys and clicks must not go out before it is
+        // on the screen.
+        ASSERT_TRUE(eventually([&] { return xserver::countMapped(kTitle) == 2; }));
         ASSERT_TRUE(xserver::xdotool(c.action));
         ASSERT_TRUE(eventually([&] { return mWindow->LockWithTimeout(20000) == B_OK; }));
         mWindow->Unlock();

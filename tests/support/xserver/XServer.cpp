@@ -14,6 +14,15 @@ bool findWindowFrame(const std::string& title, BRect* frame)
     return true;
 }
 
+int countMapped(const std::string& title)
+{
+    int count = 0;
+    for (const ScreenWindow& window : XConnection().topLevelWindows())
+        if (window.title == title)
+            count++;
+    return count;
+}
+
 bool clickCloseBox(const std::string& title)
 {
     XConnection connection;

@@ -14,6 +14,8 @@ namespace xserver {
 // The window's frame on screen (content area, edges inclusive), found by its exact title;
 // false when no mapped window has that title.
 bool findWindowFrame(const std::string& title, BRect* frame);
+// How many mapped windows have exactly that title.
+int countMapped(const std::string& title);
 // Asks the window of that title to close, as a click on its close box does.
 bool clickCloseBox(const std::string& title);
 // Runs xdotool with the arguments; true when it succeeded.
