@@ -5,10 +5,10 @@
 #include "platform/kernel/OS.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
+#include "world/CollisionGrid.h"
 #include "world/gameObject.h"
 
 #include <cstdlib>
-#include <vector>
 
 std::atomic<OpponentListener*> ringMaster::sOlOpponentListener{nullptr};
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
@@ -172,19 +172,10 @@ void ringMaster::flushObjects()
 
 void ringMaster::collideObjects()
 {
-    // Each object is checked against those before it, in list order; the checks add and
-    // mark objects but never change the list in play, nor whether an object collides.
-    int32 count = iBlObjects.CountItems();
-    std::vector<gameObject*> earlierColliding;
-    earlierColliding.reserve(count);
-    for (int32 later = 0; later < count; later++) {
-        gameObject* a = objectAt(iBlObjects, later);
-        if (!a->collides())
-            continue;
-        for (gameObject* b : earlierColliding)
-            a->collisionCheck(*b);
-        earlierColliding.push_back(a);
-    }
+    // Kept from tick to tick so that its cells are reused; the live arena is stepped on one
+    // thread only.
+    static thread_local CollisionGrid grid;
+    grid.collide(iBlObjects);
 }
 
 void ringMaster::moveObjects()
