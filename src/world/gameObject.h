@@ -56,10 +56,6 @@ public:
     virtual uint32 gameObjectCode() const = 0;
     // A heap copy of the object's own class, same identifier and handle; the caller owns it.
     virtual gameObject* duplicate() const = 0;
-    // The same copy built in block, for a snapshot that holds all its copies in one block:
-    // the block's owner destroys it in place and never deletes it. Null when the block is
-    // full or the class copies only through duplicate(), which the caller then uses.
-    virtual gameObject* duplicateInto(ObjectBlock& block) const;
     virtual gameObject& operator=(const gameObject& other);
     // What removing the object adds to the score.
     virtual float points();
@@ -73,6 +69,10 @@ public:
     virtual void move();
     // Sets up the GL camera from the object (only objects that can be a viewpoint do).
     virtual void pointCamera(const quaternion& view);
+    // duplicate()'s copy built in block, for a snapshot that holds all its copies in one
+    // block: the block's owner destroys it in place and never deletes it. Null when the
+    // block is full or the class copies only through duplicate(), which the caller then uses.
+    virtual gameObject* duplicateInto(ObjectBlock& block) const;
 
     status_t Archive(BMessage* into, bool deep = true) const override;
 
