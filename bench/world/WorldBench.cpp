@@ -1,5 +1,7 @@
 // What a simulation tick and a snapshot cost as the arena fills, and how fast a whole game
-// runs when nothing paces it. The simulation's period is 33,333 µs.
+// runs when nothing paces it. The simulation's period is 33,333 µs. Ticks are set against
+// the tick of 200 objects and snapshots against a memcpy of the same objects' bytes, both
+// measured in the same run.
 #include "ArenaBuilder.h"
 #include "ScriptedPilot.h"
 #include "TestClock.h"
@@ -8,13 +10,41 @@
 #include "world/projectile.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"
+#include "world/shieldThing.h"
 #include "world/ship.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
+
+// Nanoseconds per iteration of the last run of a benchmark, by its argument, for the ratios
+// of the benchmarks that run after it.
+std::map<int64_t, double> gTickNs;
+std::map<int64_t, double> gObjectBytesCopyNs;
+
+// Times the benchmark loop on the wall clock, as the benchmark library does, so that one
+// benchmark can be set against another measured earlier in the same run.
+class LoopTimer
+{
+public:
+    LoopTimer() : mStart(std::chrono::steady_clock::now()) {}
+    double nanosecondsPer(const benchmark::State& state) const
+    {
+        std::chrono::duration<double, std::nano> elapsed =
+            std::chrono::steady_clock::now() - mStart;
+        return state.iterations() > 0 ? elapsed.count() / static_cast<double>(state.iterations())
+                                      : 0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point mStart;
+};
 
 float randomIn(float low, float high)
 {
@@ -74,29 +104,87 @@ ringMaster* arenaOfEveryKind(ringMaster** handle, int count)
     return arena;
 }
 
+// The bytes of the objects in play, each as large as its class.
+size_t objectBytes(const ringMaster& arena)
+{
+    size_t bytes = 0;
+    for (int32 i = 0; i < arena.iBlObjects.CountItems(); i++) {
+        switch (static_cast<gameObject*>(arena.iBlObjects.ItemAt(i))->type()) {
+        case 0:
+            bytes += sizeof(rock);
+            break;
+        case 1:
+            bytes += sizeof(projectile);
+            break;
+        case 2:
+            bytes += sizeof(ship);
+            break;
+        case 3:
+            bytes += sizeof(fragment);
+            break;
+        default:
+            bytes += sizeof(shieldThing);
+            break;
+        }
+    }
+    return bytes;
+}
+
 void BM_Tick(benchmark::State& state)
 {
     ringMaster* live = nullptr;
     arenaOfRocks(&live, static_cast<int>(state.range(0)));
+    LoopTimer timer;
     for (auto _ : state) {
         live->collideObjects();
         live->moveObjects();
     }
+    double ns = timer.nanosecondsPer(state);
+    gTickNs[state.range(0)] = ns;
     state.counters["objects"] = live->iBlObjects.CountItems();
+    // How many ticks of 200 objects one tick of N costs: 100 would be quadratic, 10 linear.
+    if (state.range(0) != 200 && gTickNs.count(200) != 0)
+        state.counters["x_tick200"] = ns / gTickNs[200];
     delete live;
 }
 BENCHMARK(BM_Tick)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The reference for a snapshot: one memcpy of as many bytes as its objects take, from one
+// buffer into another.
+void BM_ObjectBytesCopy(benchmark::State& state)
+{
+    ringMaster* live = nullptr;
+    arenaOfEveryKind(&live, static_cast<int>(state.range(0)));
+    size_t bytes = objectBytes(*live);
+    delete live;
+    std::vector<char> from(bytes, 1);
+    std::vector<char> to(bytes);
+    LoopTimer timer;
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    gObjectBytesCopyNs[state.range(0)] = timer.nanosecondsPer(state);
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ObjectBytesCopy)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 void BM_Snapshot(benchmark::State& state)
 {
     ringMaster* live = nullptr;
     arenaOfEveryKind(&live, static_cast<int>(state.range(0)));
+    LoopTimer timer;
     for (auto _ : state) {
         ringMaster* snapshot = new ringMaster(*live);
         benchmark::DoNotOptimize(snapshot);
         delete snapshot;
     }
+    double ns = timer.nanosecondsPer(state);
     state.counters["objects"] = live->iBlObjects.CountItems();
+    state.counters["bytes"] = static_cast<double>(objectBytes(*live));
+    if (gObjectBytesCopyNs.count(state.range(0)) != 0)
+        state.counters["x_memcpy"] = ns / gObjectBytesCopyNs[state.range(0)];
     delete live;
 }
 BENCHMARK(BM_Snapshot)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);

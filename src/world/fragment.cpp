@@ -106,6 +106,11 @@ gameObject* fragment::duplicate() const
     return new fragment(*this);
 }
 
+gameObject* fragment::duplicateInto(ObjectBlock& block) const
+{
+    return duplicateAs<fragment>(block);
+}
+
 bool fragment::collides() const
 {
     return false;

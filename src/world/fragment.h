@@ -21,6 +21,7 @@ public:
     int type() const override;
     uint32 gameObjectCode() const override;
     gameObject* duplicate() const override;
+    gameObject* duplicateInto(ObjectBlock& block) const override;
     bool collides() const override;
     void move() override;
     virtual bool networks();
@@ -37,4 +38,9 @@ public:
 
     static const float sGlfSpecular[4];
     static const float sGlfShininess[4];
+};
+
+// A fragment owns nothing: dropping a copy of it needs no destructor.
+template <> struct copiesNeedNoDestructor<fragment> : std::true_type
+{
 };

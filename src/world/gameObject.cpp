@@ -96,6 +96,11 @@ gameObject& gameObject::operator=(const gameObject& other)
     return *this;
 }
 
+gameObject* gameObject::duplicateInto(ObjectBlock&) const
+{
+    return nullptr;
+}
+
 float gameObject::points()
 {
     return 0;

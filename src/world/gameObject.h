@@ -6,13 +6,24 @@
 #include "platform/app/Archivable.h"
 #include "platform/kernel/OS.h"
 #include "sound/gameSound.h"
+#include "world/ObjectBlock.h"
 
 #include <atomic>
+#include <new>
+#include <type_traits>
+#include <typeinfo>
 
 class BMessage;
 class ringMaster;
 class soundThread;
 class zuffView;
+
+// Whether the copies of a class of game object in a snapshot's block may be dropped without
+// running their destructor: only for a class whose destructor, and those of its members and
+// bases, do nothing. Classes that do not say so have theirs run.
+template <class Object> struct copiesNeedNoDestructor : std::false_type
+{
+};
 
 // The base of everything in the arena: a sphere with a location, a velocity (its
 // "momentum", in box units per tick), a mass and a spinning orientation, inside the cube
@@ -58,6 +69,10 @@ public:
     virtual void move();
     // Sets up the GL camera from the object (only objects that can be a viewpoint do).
     virtual void pointCamera(const quaternion& view);
+    // duplicate()'s copy built in block, for a snapshot that holds all its copies in one
+    // block: the block's owner destroys it in place and never deletes it. Null when the
+    // block is full or the class copies only through duplicate(), which the caller then uses.
+    virtual gameObject* duplicateInto(ObjectBlock& block) const;
 
     status_t Archive(BMessage* into, bool deep = true) const override;
 
@@ -95,4 +110,20 @@ public:
     static sem_id sSiSemaphore;
     // Registered on the application thread while the simulation may already post.
     static std::atomic<soundThread*> sSoundThread;
+
+protected:
+    // duplicateInto for the class Self, through its copy constructor. Null for an object of
+    // a subclass of Self that does not override duplicateInto, which would be cut down.
+    template <class Self> gameObject* duplicateAs(ObjectBlock& block) const
+    {
+        if (typeid(*this) != typeid(Self))
+            return nullptr;
+        void* storage = block.allocate(sizeof(Self), alignof(Self));
+        if (storage == nullptr)
+            return nullptr;
+        Self* copy = new (storage) Self(static_cast<const Self&>(*this));
+        if (!copiesNeedNoDestructor<Self>::value)
+            block.keepForDestruction(copy);
+        return copy;
+    }
 };

@@ -113,6 +113,11 @@ gameObject* projectile::duplicate() const
     return new projectile(*this);
 }
 
+gameObject* projectile::duplicateInto(ObjectBlock& block) const
+{
+    return duplicateAs<projectile>(block);
+}
+
 bool projectile::NetCreates() const
 {
     return true;

@@ -19,6 +19,7 @@ public:
     int type() const override;
     uint32 gameObjectCode() const override;
     gameObject* duplicate() const override;
+    gameObject* duplicateInto(ObjectBlock& block) const override;
     bool NetCreates() const override;
     void collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs) override;
     void wallCollisionAction() override;
@@ -44,4 +45,9 @@ public:
 
     static const float sGlfSpecular[4];
     static const float sGlfShininess[4];
+};
+
+// A shot owns nothing: dropping a copy of it needs no destructor.
+template <> struct copiesNeedNoDestructor<projectile> : std::true_type
+{
 };

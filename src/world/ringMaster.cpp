@@ -5,10 +5,12 @@
 #include "platform/kernel/OS.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
+#include "world/CollisionGrid.h"
+#include "world/ObjectBlock.h"
 #include "world/gameObject.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 std::atomic<OpponentListener*> ringMaster::sOlOpponentListener{nullptr};
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
@@ -47,9 +49,11 @@ ringMaster::ringMaster(ringMaster** handle)
 }
 
 ringMaster::ringMaster(const ringMaster& other)
-    : iBlObjects(kListBlock), iBlNewObjects(kListBlock), iBlDeadObjects(kListBlock),
-      iBlNetObjects(kListBlock), iGoViewpoint(nullptr), iGoInput(nullptr), iILevel(other.iILevel),
-      iRmHandle(other.iRmHandle), iGlfScore(other.iGlfScore)
+    // Room for every duplicate at once, so that the list grows only once.
+    : iBlObjects(std::max(kListBlock, other.iBlObjects.CountItems())), iBlNewObjects(kListBlock),
+      iBlDeadObjects(kListBlock), iBlNetObjects(kListBlock), iGoViewpoint(nullptr),
+      iGoInput(nullptr), iILevel(other.iILevel), iRmHandle(other.iRmHandle),
+      iGlfScore(other.iGlfScore)
 {
     *this = other;
 }
@@ -60,22 +64,30 @@ ringMaster& ringMaster::operator=(const ringMaster& other)
         return *this;
     // Only ever filled when empty; anything already listed would otherwise be lost.
     for (int32 i = 0; i < iBlObjects.CountItems(); i++)
-        delete objectAt(iBlObjects, i);
+        releaseObject(objectAt(iBlObjects, i));
     iBlObjects.MakeEmpty();
     iBlDeadObjects.MakeEmpty(); // only ever objects of the list just emptied
+    releaseBlock();
     iGoViewpoint = nullptr;
     iGoInput = nullptr;
 
     int32 count = other.iBlObjects.CountItems();
+    void* const* originals = other.iBlObjects.Items();
+    if (count > 0)
+        iObjectBlock = ObjectBlock::take(static_cast<size_t>(count));
     for (int32 i = 0; i < count; i++) {
-        gameObject* original = objectAt(other.iBlObjects, i);
-        gameObject* copy = original->duplicate();
+        gameObject* original = static_cast<gameObject*>(originals[i]);
+        gameObject* copy = original->duplicateInto(*iObjectBlock);
+        if (copy == nullptr)
+            copy = original->duplicate();
         iBlObjects.AddItem(copy);
         if (original == other.iGoViewpoint)
             iGoViewpoint = copy;
         if (original == other.iGoInput)
             iGoInput = copy;
     }
+    if (iObjectBlock != nullptr)
+        iObjectBlock->noteFilled(static_cast<size_t>(count));
     iILevel = other.iILevel;
     iRmHandle = other.iRmHandle;
     iGlfScore = other.iGlfScore;
@@ -85,8 +97,13 @@ ringMaster& ringMaster::operator=(const ringMaster& other)
 ringMaster::~ringMaster()
 {
     flushObjects();
-    for (int32 i = 0; i < iBlObjects.CountItems(); i++)
-        delete objectAt(iBlObjects, i);
+    void* const* objects = iBlObjects.Items();
+    for (int32 i = 0; i < iBlObjects.CountItems(); i++) {
+        auto* object = static_cast<gameObject*>(objects[i]);
+        if (iObjectBlock == nullptr || !iObjectBlock->holds(object))
+            delete object;
+    }
+    releaseBlock();
 }
 
 void ringMaster::addObject(gameObject* object, bool fromNetwork)
@@ -133,7 +150,7 @@ void ringMaster::flushObjects()
         iBlDeadObjects.RemoveItem(static_cast<int32>(0));
         iGlfScore += dead->points();
         removed.AddInt16("Object IDs", dead->iI16GoId);
-        delete dead;
+        releaseObject(dead);
         deletedAny = true;
     }
 
@@ -149,7 +166,7 @@ void ringMaster::flushObjects()
                     iGoViewpoint = nullptr;
                 if (listed == iGoInput)
                     iGoInput = nullptr;
-                delete listed;
+                releaseObject(listed);
                 break;
             }
             setAside.AddItem(listed);
@@ -174,19 +191,10 @@ void ringMaster::flushObjects()
 
 void ringMaster::collideObjects()
 {
-    // Each object is checked against those before it, in list order; the checks add and
-    // mark objects but never change the list in play, nor whether an object collides.
-    int32 count = iBlObjects.CountItems();
-    std::vector<gameObject*> earlierColliding;
-    earlierColliding.reserve(count);
-    for (int32 later = 0; later < count; later++) {
-        gameObject* a = objectAt(iBlObjects, later);
-        if (!a->collides())
-            continue;
-        for (gameObject* b : earlierColliding)
-            a->collisionCheck(*b);
-        earlierColliding.push_back(a);
-    }
+    // Kept from tick to tick so that its cells are reused; the live arena is stepped on one
+    // thread only.
+    static thread_local CollisionGrid grid;
+    grid.collide(iBlObjects);
 }
 
 void ringMaster::moveObjects()
@@ -295,6 +303,24 @@ BRect ringMaster::resizeRectPerimeter(const BRect& frame, const float& perimeter
     float halfWidth = width * scale / 2;
     float halfHeight = height * scale / 2;
     return BRect(-halfWidth, -halfHeight, halfWidth, halfHeight);
+}
+
+void ringMaster::releaseObject(gameObject* object)
+{
+    if (iObjectBlock == nullptr || !iObjectBlock->holds(object))
+        delete object;
+    else if (iObjectBlock->forget(object))
+        object->~gameObject();
+}
+
+void ringMaster::releaseBlock()
+{
+    if (iObjectBlock == nullptr)
+        return;
+    for (gameObject* object : iObjectBlock->toDestroy())
+        object->~gameObject();
+    ObjectBlock::giveBack(iObjectBlock);
+    iObjectBlock = nullptr;
 }
 
 void ringMaster::sendToListener(gameObject* object)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+class ObjectBlock;
 class OpponentListener;
 class gameObject;
 class keyMapper;
@@ -23,7 +24,8 @@ class ringMaster
 {
 public:
     explicit ringMaster(ringMaster** handle);
-    // The snapshot: a duplicate of every object in play, same identifiers and handle.
+    // The snapshot: a duplicate of every object in play, same identifiers and handle. The
+    // duplicates share one block of memory from a pool, released whole with the snapshot.
     ringMaster(const ringMaster& other);
     // Fills an empty arena as the snapshot copy does.
     ringMaster& operator=(const ringMaster& other);
@@ -82,4 +84,11 @@ public:
 
 private:
     void sendToListener(gameObject* object);
+    // Destroys an object of this arena: in place when it lies in iObjectBlock, else deleted.
+    void releaseObject(gameObject* object);
+    // Destroys the copies in iObjectBlock that need it and gives the block back.
+    void releaseBlock();
+
+    // Holds the duplicates of a snapshot; null in an arena that was not copied.
+    ObjectBlock* iObjectBlock = nullptr;
 };

@@ -71,6 +71,11 @@ gameObject* rock::duplicate() const
     return new rock(*this);
 }
 
+gameObject* rock::duplicateInto(ObjectBlock& block) const
+{
+    return duplicateAs<rock>(block);
+}
+
 float rock::points()
 {
     return iGlfSize;

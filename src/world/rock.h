@@ -20,6 +20,7 @@ public:
     int type() const override;
     uint32 gameObjectCode() const override;
     gameObject* duplicate() const override;
+    gameObject* duplicateInto(ObjectBlock& block) const override;
     float points() override;
     void collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs) override;
 
@@ -33,4 +34,9 @@ public:
 protected:
     // A fresh random spin of angle step 0.02 about a random axis.
     void randomSpin();
+};
+
+// A rock owns nothing: dropping a copy of it needs no destructor.
+template <> struct copiesNeedNoDestructor<rock> : std::true_type
+{
 };

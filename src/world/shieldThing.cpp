@@ -64,6 +64,11 @@ gameObject* shieldThing::duplicate() const
     return new shieldThing(*this);
 }
 
+gameObject* shieldThing::duplicateInto(ObjectBlock& block) const
+{
+    return duplicateAs<shieldThing>(block);
+}
+
 float shieldThing::points()
 {
     return 0;

@@ -18,6 +18,7 @@ public:
     int type() const override;
     uint32 gameObjectCode() const override;
     gameObject* duplicate() const override;
+    gameObject* duplicateInto(ObjectBlock& block) const override;
     float points() override;
     void collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs) override;
     void move() override;
@@ -28,4 +29,9 @@ public:
     static const float sGlfShininess[4];
     static const float sGlfEmission[4];
     static const float sGlfDiffuse[4];
+};
+
+// A shield power-up owns nothing: dropping a copy of it needs no destructor.
+template <> struct copiesNeedNoDestructor<shieldThing> : std::true_type
+{
 };

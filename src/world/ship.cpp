@@ -184,6 +184,11 @@ gameObject* ship::duplicate() const
     return new ship(*this);
 }
 
+gameObject* ship::duplicateInto(ObjectBlock& block) const
+{
+    return duplicateAs<ship>(block);
+}
+
 void ship::collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs)
 {
     if (other.type() == 4) {

@@ -27,6 +27,7 @@ public:
     int type() const override;
     uint32 gameObjectCode() const override;
     gameObject* duplicate() const override;
+    gameObject* duplicateInto(ObjectBlock& block) const override;
     void collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs) override;
     void move() override;
     void pointCamera(const quaternion& view) override;

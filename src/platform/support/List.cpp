@@ -37,11 +37,6 @@ bool BList::reserve(int32 count)
     return true;
 }
 
-bool BList::AddItem(void* item)
-{
-    return AddItem(item, mCount);
-}
-
 bool BList::AddItem(void* item, int32 index)
 {
     if (index < 0 || index > mCount || !reserve(mCount + 1))

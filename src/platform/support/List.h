@@ -13,7 +13,15 @@ public:
     ~BList();
 
     // Appends; answers false only when memory runs out.
-    bool AddItem(void* item);
+    bool AddItem(void* item)
+    {
+        // Appending within the room there is moves nothing.
+        if (mCount < mCapacity) {
+            mItems[mCount++] = item;
+            return true;
+        }
+        return AddItem(item, mCount);
+    }
     // Inserts at index (0 = the front); false when index is past the end.
     bool AddItem(void* item, int32 index);
     // Appends every item of list, in its order.
