@@ -40,7 +40,8 @@ struct Player
     ScreenWindow window;
 };
 
-class NetworkPlayTest : public ::testing::Test
+// The parameter: whether the game started first flies (else the other one does).
+class NetworkPlayTest : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
@@ -105,11 +106,18 @@ protected:
 
 } // namespace
 
-TEST_F(NetworkPlayTest, EachGameFliesItsShip_TheOtherGameShowsIt)
+// Once one ship has flown ahead it drifts on, so each direction starts from two new games.
+TEST_P(NetworkPlayTest, OneGameFliesItsShip_TheOtherGameShowsIt)
 {
-    EXPECT_TRUE(watcherSeesFlyer(mSecond, mFirst)) << mFirst.game->log() << mSecond.game->log();
-    EXPECT_TRUE(watcherSeesFlyer(mFirst, mSecond)) << mFirst.game->log() << mSecond.game->log();
+    Player& flyer = GetParam() ? mFirst : mSecond;
+    Player& watcher = GetParam() ? mSecond : mFirst;
+    EXPECT_TRUE(watcherSeesFlyer(flyer, watcher)) << mFirst.game->log() << mSecond.game->log();
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, NetworkPlayTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "FirstFlies" : "SecondFlies";
+                         });
 
 TEST(NetworkPortTaken, GameSaysSoOnceAndPlaysAlone)
 {
