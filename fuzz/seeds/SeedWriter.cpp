@@ -8,6 +8,10 @@
 #include "platform/app/Message.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "protocol/MessageCodes.h"
+#include "world/projectile.h"
+#include "world/rock.h"
+#include "world/shieldThing.h"
+#include "world/ship.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -168,6 +172,14 @@ std::string windowDocument(int windows, bool withPanel)
     return flattened(document);
 }
 
+// The kind's number for the game-object target, then the object's archive flattened.
+std::string objectSeed(uint8_t kind, const gameObject& object)
+{
+    BMessage archive;
+    object.Archive(&archive, true);
+    return std::string(1, static_cast<char>(kind)) + flattened(archive);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -216,6 +228,19 @@ int main(int argc, char** argv)
     ok &= write(folder, "window_document", "one-window", windowDocument(1, true));
     ok &= write(folder, "window_document", "three-windows", windowDocument(3, true));
     ok &= write(folder, "window_document", "panel-only", windowDocument(0, true));
+
+    rock stone(3.0f, nullptr);
+    stone.setLocation(1, 2, 3).setMom(0.1f, 0, -0.2f);
+    projectile shot(1.0f, nullptr);
+    shot.setLocation(-4, 0, 2).setMom(0.5f, 0, 0);
+    ship player(2.5f, nullptr);
+    player.setLocation(0, 5, 0);
+    shieldThing power(2.0f, nullptr);
+    power.setLocation(3, -3, 3);
+    ok &= write(folder, "game_object_archive", "rock", objectSeed(0, stone));
+    ok &= write(folder, "game_object_archive", "shot", objectSeed(1, shot));
+    ok &= write(folder, "game_object_archive", "ship", objectSeed(2, player));
+    ok &= write(folder, "game_object_archive", "shield-power-up", objectSeed(3, power));
 
     if (!ok) {
         std::fprintf(stderr, "%s: could not write every seed into %s\n", argv[0], argv[1]);
