@@ -6,6 +6,7 @@
 // the game's rules allow.
 
 #include "DatagramRecords.h"
+#include "PlayInArena.h"
 
 #include "net/NetLimits.h"
 #include "net/PayloadReader.h"
@@ -51,24 +52,7 @@ BList& prototypes()
 void play(gameObject* object)
 {
     check(std::isfinite(object->iGlfSize) && object->iGlfSize > 0, "a rebuilt size is playable");
-    ringMaster* live = nullptr;
-    ringMaster arena(&live);
-    live = &arena;
-    rock* stone = new rock(4.0f, &live);
-    stone->setLocation(object->iGlfX + 1, object->iGlfY, object->iGlfZ);
-    stone->setMom(0, 0, 0);
-    projectile* shot = new projectile(1.0f, &live);
-    shot->setLocation(object->iGlfX - 1, object->iGlfY, object->iGlfZ);
-    shot->setMom(0.5f, 0, 0);
-    object->iRingMasterHandle = &live;
-    arena.addObject(stone, false);
-    arena.addObject(shot, false);
-    arena.addObject(object, true);
-    arena.flushObjects();
-    for (int tick = 0; tick < 3; tick++) {
-        arena.collideObjects();
-        arena.moveObjects();
-    }
+    playInArena(object, true, false, 3);
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 // every object rebuilt has a size the game can play with.
 
 #include "FuzzCheck.h"
+#include "PlayInArena.h"
 
 #include "platform/app/Message.h"
 #include "world/projectile.h"
-#include "world/ringMaster.h"
 #include "world/rock.h"
 #include "world/shieldThing.h"
 #include "world/ship.h"
@@ -25,32 +25,6 @@ gameObject& prototype(uint8_t kind)
     static shieldThing power(2.0f, nullptr);
     gameObject* const kinds[] = {&stone, &shot, &player, &power};
     return *kinds[kind % 4];
-}
-
-void play(gameObject* object)
-{
-    ringMaster* live = nullptr;
-    ringMaster arena(&live);
-    live = &arena;
-    ship* player = new ship(2.5f, &live);
-    player->setLocation(object->iGlfX, object->iGlfY + 6, object->iGlfZ);
-    rock* stone = new rock(4.0f, &live);
-    stone->setLocation(object->iGlfX + 1, object->iGlfY, object->iGlfZ);
-    stone->setMom(0, 0, 0);
-    projectile* shot = new projectile(1.0f, &live);
-    shot->setLocation(object->iGlfX - 1, object->iGlfY, object->iGlfZ);
-    shot->setMom(0.5f, 0, 0);
-    object->iRingMasterHandle = &live;
-    arena.addObject(player, false);
-    arena.viewFrom(player);
-    arena.addObject(stone, false);
-    arena.addObject(shot, false);
-    arena.addObject(object, false);
-    arena.flushObjects();
-    for (int tick = 0; tick < 4; tick++) {
-        arena.collideObjects();
-        arena.moveObjects();
-    }
 }
 
 } // namespace
@@ -71,6 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     FUZZ_CHECK(std::isfinite(object->iGlfSize) && object->iGlfSize > 0,
                "a rebuilt object has a playable size");
-    play(object);
+    playInArena(object, false, true, 4);
     return 0;
 }
