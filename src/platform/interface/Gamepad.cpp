@@ -30,13 +30,13 @@ void putAtRest(gamepad_state& pad)
 
 } // namespace
 
-status_t get_gamepad_state(gamepad_state* into)
+status_t get_gamepad_state(gamepad_state* pad)
 {
-    if (into == nullptr)
+    if (pad == nullptr)
         return B_BAD_VALUE;
     GamepadState& gamepad = state();
     std::lock_guard<std::mutex> guard(gamepad.mutex);
-    *into = gamepad.pad;
+    *pad = gamepad.pad;
     return B_OK;
 }
 

@@ -43,8 +43,8 @@ struct gamepad_state
     uint32 presses[B_GAMEPAD_BUTTON_COUNT];
 };
 
-// Fills state with the pad as it is now; B_OK, B_BAD_VALUE for a null state.
-status_t get_gamepad_state(gamepad_state* state);
+// Fills pad with the gamepad as it is now; B_OK, B_BAD_VALUE for a null pad.
+status_t get_gamepad_state(gamepad_state* pad);
 
 // Feeding the state: the display server (and tests). A pad that comes sets connected; one
 // that goes leaves the sticks, triggers and buttons at rest (the press counts stay). Axes and
