@@ -7,6 +7,7 @@
 #include "platform/interface/FilePanel.h"
 #include "platform/storage/Path.h"
 #include "platform/support/List.h"
+#include "platform/support/Rect.h"
 
 #include <string>
 
@@ -76,6 +77,9 @@ public:
 
     // A game window with the default frame.
     void newZuffWindow();
+    // 'nwzw': a game window a cascade step right of and below the last one opened (wrapping
+    // on the screen); the default frame while none has been opened.
+    void anotherZuffWindow();
     // Records and shows a game window that has been built.
     void newZuffWindow(zuffWindow* window);
     // 'zwqt': forgets the game window with the identifier "iIZwID".
@@ -262,4 +266,6 @@ private:
     GameOverWatch iGameOverWatch;
     std::string iCPlayerName;
     highScoreWindow* iHighScoreWindow = nullptr;
+    // The frame of the game window opened last, invalid until one has been.
+    BRect iBrLastOpenedFrame;
 };

@@ -4,6 +4,7 @@
 #include "app/zuffApp.h"
 
 #include "app/WindowDocumentLimits.h"
+#include "app/WindowPlacement.h"
 #include "display/zuffControlWindow.h"
 #include "display/zuffWindow.h"
 #include "platform/app/AppDefs.h"
@@ -39,11 +40,23 @@ void zuffApp::newZuffWindow()
     newZuffWindow(new zuffWindow(kDefaultWindowFrame, kWindowTitle, getCurrentRm(), iKeyMapper));
 }
 
+void zuffApp::anotherZuffWindow()
+{
+    if (!iBrLastOpenedFrame.IsValid()) {
+        newZuffWindow();
+        return;
+    }
+    BRect frame = cascadedWindowFrame(iBrLastOpenedFrame, display_link().screenFrame());
+    newZuffWindow(new zuffWindow(frame, kWindowTitle, getCurrentRm(), iKeyMapper));
+}
+
 void zuffApp::newZuffWindow(zuffWindow* window)
 {
     if (window == nullptr)
         return;
     iLZuffWindows.AddItem(new windowRecord{window, BMessage(), false, window->GetID()});
+    // Read before Show: from then on the window runs, and the player may move it.
+    iBrLastOpenedFrame = window->Frame();
     window->Show();
 }
 

@@ -145,7 +145,7 @@ void zuffApp::MessageReceived(BMessage* message)
         newGame();
         break;
     case kMsgNewGameWindow:
-        newZuffWindow();
+        anotherZuffWindow();
         break;
     case kMsgGameWindowClosing:
         removeZuffWindow(message);

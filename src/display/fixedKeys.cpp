@@ -8,6 +8,7 @@ const fixedKey kFixedKeys[] = {
     {0x51, "N", "New game", false, &zuffView::startNewGame},
     {0x02, "F1", "Show/hide this help", false, &zuffView::toggleHelp},
     {0x01, "Esc", "Hide this help", true, &zuffView::hideHelp},
+    {0x1b, "0", "Point of view back to the start", false, &zuffView::resetPointOfView},
 };
 
 const int32 kFixedKeyCount = static_cast<int32>(sizeof(kFixedKeys) / sizeof(kFixedKeys[0]));

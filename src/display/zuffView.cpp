@@ -58,7 +58,7 @@ zuffView::zuffView(BRect frame, const char* name, uint32 resizingMode, ringMaste
       iKmKeyMapper(keys)
 {
     setupStaticVars();
-    iQPointOfView = (quaternion() * iQLeft).normalized();
+    iQPointOfView = startingPointOfView();
 }
 
 zuffView::zuffView(BMessage* archive)
@@ -170,6 +170,16 @@ void zuffView::command(unsigned char command)
 void zuffView::turn(const quaternion& step)
 {
     iQPointOfView = (iQPointOfView * step).normalized();
+}
+
+quaternion zuffView::startingPointOfView()
+{
+    return (quaternion() * iQLeft).normalized();
+}
+
+void zuffView::resetPointOfView()
+{
+    iQPointOfView = startingPointOfView();
 }
 
 void zuffView::AttachedToWindow()

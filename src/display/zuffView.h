@@ -72,11 +72,13 @@ public:
     void showFrameRate(bool shown, float rate);
 
     // The fixed keys' handlers: the heads-up display on or off; a new game, as the control
-    // panel's New Game asks for it; the help overlay on or off, and off.
+    // panel's New Game asks for it; the help overlay on or off, and off; the point of view
+    // back to where a new window's starts.
     void toggleHud();
     void startNewGame();
     void toggleHelp();
     void hideHelp();
+    void resetPointOfView();
     // The time from the previous frame to the arrival of the latest copy, before any wait.
     bigtime_t sinceLastDraw() const;
 
@@ -131,6 +133,8 @@ public:
 
 private:
     void turn(const quaternion& step);
+    // Where a new window looks: one left step from straight ahead.
+    static quaternion startingPointOfView();
 };
 
 // The clear colour of every game view.

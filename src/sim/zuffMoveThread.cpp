@@ -1,11 +1,29 @@
 #include "sim/zuffMoveThread.h"
 
+#include "controls/commandObject.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Alert.h"
+#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
+
+namespace {
+
+// Hands each command to the arena, which passes it to its input object, as the key map's
+// poll does.
+class arenaInput : public commandObject
+{
+public:
+    explicit arenaInput(ringMaster& arena) : iRmArena(arena) {}
+    void command(unsigned char command) override { iRmArena.keyboard(command); }
+
+private:
+    ringMaster& iRmArena;
+};
+
+} // namespace
 
 zuffMoveThread::zuffMoveThread(keyMapper* mapper, NetworkMode mode)
     : BLooper("zuffMoveThread", B_URGENT_PRIORITY, 100), iRmLive(nullptr), iKmKeyMapper(mapper),
@@ -119,6 +137,7 @@ void zuffMoveThread::tick()
     }
 
     iRmLive->pollKeyboard(iKmKeyMapper);
+    pollGamepad();
     iRmLive->collideObjects();
     iRmLive->moveObjects();
 
@@ -134,4 +153,16 @@ void zuffMoveThread::tick()
     }
 
     PostMessage(iMsgMove);
+}
+
+void zuffMoveThread::pollGamepad()
+{
+    arenaInput input(*iRmLive);
+    uint32 actions = iGmGamepad.poll(input);
+    if ((actions & kGamepadNewGame) != 0) {
+        BMessage newGame(kMsgNewGame);
+        postToApplication(&newGame);
+    }
+    // The game has no pause to ask for yet: Start is read (kGamepadPause) and lands here,
+    // where a pause request would be posted.
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/gamepadMapper.h"
 #include "platform/app/Looper.h"
 
 class BMessage;
@@ -8,10 +9,11 @@ class keyMapper;
 class ringMaster;
 
 // The simulation driver: a looper that owns the live arena and steps it every 33,333 µs.
-// Each tick polls the held keys into the arena's input object, collides, moves and
-// flushes, and posts a snapshot of the arena to the application with 'nwrm'. The ticking
-// drives itself: every tick ends by posting the tick message back to this looper, so that
-// a new arena, a new key map or an object from the network is taken in between two ticks.
+// Each tick polls the held keys and the gamepad into the arena's input object, collides,
+// moves and flushes, and posts a snapshot of the arena to the application with 'nwrm'. The
+// ticking drives itself: every tick ends by posting the tick message back to this looper, so
+// that a new arena, a new key map or an object from the network is taken in between two
+// ticks.
 class zuffMoveThread : public BLooper
 {
 public:
@@ -51,8 +53,13 @@ public:
     bigtime_t iBtLastNetUpdate;
     BMessage* iMsgMove;
     bool iBQuit;
+    // Reads the gamepad on every tick, on this thread alone.
+    gamepadMapper iGmGamepad;
 
 private:
     void tick();
+    // The gamepad's commands go where the held keys' go; its Back button asks the
+    // application for a new game.
+    void pollGamepad();
     void replaceLiveArena(ringMaster* arena);
 };

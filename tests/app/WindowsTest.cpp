@@ -1,6 +1,10 @@
 // Further game windows, each drawing the same game.
 #include "GameFixture.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace std::chrono_literals;
 
 TEST_F(GameFixture, NewWindowClickedAndPlusTyped_EachOpensAnotherDrawingWindow)
@@ -15,9 +19,20 @@ TEST_F(GameFixture, NewWindowClickedAndPlusTyped_EachOpensAnotherDrawingWindow)
     ASSERT_TRUE(eventually([&] { return gameWindows().size() == 3; }, 10s))
         << "'+' opened no window";
 
-    // New windows open on top of each other at the default frame; each must draw. Moving
-    // them apart lets each be seen.
+    // Each new window opens a step right of and below the last, so that the player finds
+    // it; the order X lists them in says nothing, so the corners are sorted.
     std::vector<ScreenWindow> games = gameWindows();
+    std::vector<std::pair<int, int>> corners;
+    for (const ScreenWindow& game : games)
+        corners.emplace_back(game.frame.left, game.frame.top);
+    std::sort(corners.begin(), corners.end());
+    ASSERT_EQ(3u, corners.size());
+    for (size_t i = 1; i < corners.size(); i++) {
+        EXPECT_EQ(corners[i - 1].first + 24, corners[i].first) << "window " << i;
+        EXPECT_EQ(corners[i - 1].second + 24, corners[i].second) << "window " << i;
+    }
+
+    // Each must draw. Moving them fully apart lets each be seen whole.
     for (size_t i = 0; i < games.size(); i++)
         ASSERT_TRUE(mScreen->xdotool("windowmove --sync " + std::to_string(games[i].id) + " " +
                                      std::to_string(200 + 360 * i) + " 500"));

@@ -190,6 +190,41 @@ TEST_F(GameViewKeysTest, HeldWindowKey_AnotherKeyDown_TurnsTheViewOneStepMore)
     expectSameTurn(view->iQPointOfView, reference->iQPointOfView);
 }
 
+TEST_F(GameViewKeysTest, ZeroKey_AfterTurns_TurnsTheViewBackToANewWindowsOnlyByItsOwnKey)
+{
+    const int32 kKeyZero = 0x1b;
+    const int32 kKeypadZero = 0x64;
+    struct Case
+    {
+        const char* what;
+        int32 keyCode;
+        bool keyMapHasIt;
+        bool resets;
+    };
+    const Case cases[] = {
+        {"the 0 key", kKeyZero, false, true},
+        {"the 0 key with a command of the key map", kKeyZero, true, false},
+        {"the keypad's 0", kKeypadZero, false, false},
+        {"a 0 typed without a key", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mKeys.setDefaults();
+        if (c.keyMapHasIt)
+            mKeys.mapKey(static_cast<char>(kKeyZero), 'F');
+        auto view = windowView(&mKeys);
+        const quaternion start = view->iQPointOfView;
+        for (unsigned char turn : {'J', 'J', 'K', 'O', 'I', 'I'})
+            view->command(turn);
+        const quaternion turned = view->iQPointOfView;
+        ASSERT_FALSE(sameTurn(turned, start));
+
+        view->keyDown("0", 1, c.keyCode);
+
+        expectSameTurn(view->iQPointOfView, c.resets ? start : turned);
+    }
+}
+
 TEST_F(GameViewKeysTest, KeyDownWithNoBytes_PollsNothing)
 {
     auto view = windowView(&mKeys);

@@ -6,6 +6,8 @@
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 
+#include <algorithm>
+
 SnapshotCollector::SnapshotCollector()
     : Drainable<BApplication>("application/x-vnd.quellorbs-driver-test")
 {
@@ -14,6 +16,10 @@ SnapshotCollector::SnapshotCollector()
 void SnapshotCollector::MessageReceived(BMessage* message)
 {
     if (message->what != kMsgNewSnapshot) {
+        if (message->what != kDrainMarker) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mOthers.push_back(message->what);
+        }
         Drainable<BApplication>::MessageReceived(message);
         return;
     }
@@ -43,4 +49,10 @@ std::vector<SnapshotSeen> SnapshotCollector::seen()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     return mSeen;
+}
+
+int32 SnapshotCollector::countOf(uint32 what)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return static_cast<int32>(std::count(mOthers.begin(), mOthers.end(), what));
 }

@@ -42,7 +42,15 @@ public:
         gameObject::move();
     }
 
+    // The input object's commands, on the driver's thread.
+    void command(unsigned char command) override
+    {
+        if (onCommand)
+            onCommand(command);
+    }
+
     std::function<void()> onMove;
+    std::function<void(unsigned char)> onCommand;
     std::atomic<bool>* deleted = nullptr;
     BArchivable* Instantiate(BMessage*) override { return nullptr; }
     void draw(zuffView&) const override {}
@@ -55,6 +63,7 @@ public:
         CostlyObject* copy = new CostlyObject(*this);
         copy->mClock = nullptr;
         copy->onMove = nullptr;
+        copy->onCommand = nullptr;
         copy->deleted = nullptr;
         return copy;
     }
@@ -78,7 +87,7 @@ struct SnapshotSeen
 
 // An application, run on a thread of the test's, that takes every 'nwrm' snapshot, notes
 // what it holds and deletes it, as the real application does when no window needs it. It
-// records the markers of drain().
+// records the markers of drain() and counts the other messages it is sent.
 class SnapshotCollector : public Drainable<BApplication>
 {
 public:
@@ -88,8 +97,11 @@ public:
     // Waits until count snapshots have arrived (false after a generous real-time limit).
     bool waitFor(size_t count);
     std::vector<SnapshotSeen> seen();
+    // How many messages with that code other than snapshots and markers arrived.
+    int32 countOf(uint32 what);
 
 private:
     std::mutex mMutex;
     std::vector<SnapshotSeen> mSeen;
+    std::vector<uint32> mOthers;
 };

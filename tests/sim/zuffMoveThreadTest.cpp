@@ -3,12 +3,15 @@
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
+#include "platform/interface/Gamepad.h"
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "world/ringMaster.h"
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -266,6 +269,70 @@ TEST_F(DriverTest, KeyMapMessage_WithoutPointer_KeepsTheMapper)
     ASSERT_TRUE(driver->Lock());
     EXPECT_EQ(driver->iKmKeyMapper, fake);
     driver->Unlock();
+}
+
+// The arena's input object records the commands it is sent on the driver's thread.
+class DriverGamepadTest : public DriverTest
+{
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        set_gamepad_connected(true);
+    }
+    void TearDown() override
+    {
+        set_gamepad_connected(false);
+        DriverTest::TearDown();
+    }
+
+    void startWithRecordingInput()
+    {
+        CostlyObject* input = nullptr;
+        ringMaster* arena = arenaWith(0, &input);
+        input->onCommand = [this](unsigned char command) {
+            std::lock_guard<std::mutex> lock(commandsMutex);
+            commands += static_cast<char>(command);
+        };
+        arena->inputTo(input);
+        init(arena);
+    }
+
+    std::string commandsSoFar()
+    {
+        std::lock_guard<std::mutex> lock(commandsMutex);
+        return commands;
+    }
+
+    std::mutex commandsMutex;
+    std::string commands;
+};
+
+TEST_F(DriverGamepadTest, StickHeldAndAPressed_ShipGetsThrustAndFireEveryTick)
+{
+    set_gamepad_axis(B_GAMEPAD_LEFT_Y, -32768);
+    set_gamepad_button(B_GAMEPAD_A, true);
+    startWithRecordingInput();
+    settle();
+    settle();
+
+    std::string seen = commandsSoFar();
+    ASSERT_GE(seen.size(), 4u) << "fewer than two ticks' commands: '" << seen << "'";
+    EXPECT_EQ(std::string::npos, seen.find_first_not_of("WF")) << seen;
+    EXPECT_EQ("WF", seen.substr(0, 2));
+}
+
+TEST_F(DriverGamepadTest, BackPressed_AsksTheApplicationForOneNewGame)
+{
+    startWithRecordingInput();
+    settle();
+    set_gamepad_button(B_GAMEPAD_BACK, true);
+    set_gamepad_button(B_GAMEPAD_BACK, false);
+    settle();
+    settle();
+
+    EXPECT_EQ(1, app->countOf(kMsgNewGame));
+    EXPECT_EQ("", commandsSoFar());
 }
 
 } // namespace

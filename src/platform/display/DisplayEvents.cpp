@@ -117,6 +117,19 @@ void DisplayServer::State::handleEvent(const SDL_Event& event)
             extraFrames = kFramesAfterInput;
         }
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+        openGamepad(event.cdevice.which); // a device index
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        closeGamepad(event.cdevice.which); // an instance
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        handleGamepadAxis(event.caxis);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        handleGamepadButton(event.cbutton);
+        break;
     case SDL_MOUSEWHEEL:
         if (NativeWindow* native = window(event.wheel.windowID)) {
             native->wheel += static_cast<float>(event.wheel.y);

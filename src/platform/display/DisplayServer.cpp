@@ -339,6 +339,7 @@ void DisplayServer::State::run()
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_StartTextInput();
         installKeyCharacters();
+        startGamepads();
     } else {
         std::fprintf(stderr, "display server: no display (%s)\n", SDL_GetError());
     }
@@ -380,6 +381,7 @@ void DisplayServer::State::closeEverything()
         widgetContext = nullptr;
     }
     release_all_keys();
+    stopGamepads();
     available = false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     SDL_Quit();

@@ -2,8 +2,9 @@
 
 // The display server: the one thread that owns SDL video. Windows are created, moved,
 // titled, shown and destroyed on it at the request of any thread; it pumps SDL's events and
-// turns them into messages to the window loopers, keeps the held keys for get_key_info, and
-// draws every widget window with Dear ImGui. It never takes a window's lock.
+// turns them into messages to the window loopers, keeps the held keys for get_key_info and
+// the gamepad for get_gamepad_state, and draws every widget window with Dear ImGui. It never
+// takes a window's lock.
 
 #include "platform/interface/DisplayLink.h"
 

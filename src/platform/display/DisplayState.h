@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 struct ImGuiContext;
 
@@ -69,6 +70,9 @@ struct DisplayServer::State
     SDL_GLContext widgetContext = nullptr; // draws every widget window
     PendingKey pendingKey;
     int extraFrames = 0;
+    // The pads plugged in, oldest first; the first one feeds the gamepad state.
+    bool gamepadsUp = false;
+    std::vector<SDL_GameController*> gamepads;
 
     void run();
     void runJobs();
@@ -87,6 +91,16 @@ struct DisplayServer::State
     void deliver(NativeWindow& window, const BMessage& message);
     void flushOutboxes();
     void installKeyCharacters();
+
+    // Gamepads (GamepadInput.cpp).
+    void startGamepads();
+    void stopGamepads();
+    void openGamepad(int deviceIndex);
+    void closeGamepad(SDL_JoystickID instance);
+    void handleGamepadAxis(const SDL_ControllerAxisEvent& event);
+    void handleGamepadButton(const SDL_ControllerButtonEvent& event);
+    bool feedsGamepadState(SDL_JoystickID instance) const;
+    void feedWholeGamepadState();
 
     // Widget drawing (WidgetFrames.cpp).
     void paintWidgetWindows();

@@ -294,6 +294,40 @@ TEST_F(WindowConfigTest, DocumentOpened_ReplacesTheWindowsWithNewOnes)
     EXPECT_EQ(link, recordedWindowConfig());
 }
 
+// New Window and '+' place each window a step right of and below the one opened last, so
+// that it is seen; the first window and a document's windows stand where they are told.
+TEST_F(WindowConfigTest, NewWindows_OpenAStepFromTheLastOpenedWhileDocumentWindowsKeepTheirFrames)
+{
+    BMessage document(kMsgWindowConfig);
+    BMessage first = windowArchive(BRect(10, 20, 310, 270), quaternion());
+    BMessage second = windowArchive(BRect(400, 20, 700, 270), quaternion());
+    document.AddMessage("zuffWindow", &first);
+    document.AddMessage("zuffWindow", &second);
+    std::string path = home.path() + "/two";
+    writeFile(path, flattened(document));
+
+    DocumentApp game;
+    game.post(kMsgNewGameWindow);
+    game.post(kMsgNewGameWindow);
+    game.sync();
+    std::vector<BRect> frames = game.windowFrames();
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_TRUE(sameFrame(BRect(200, 50, 550, 400), frames[0]));
+    EXPECT_TRUE(sameFrame(BRect(224, 74, 574, 424), frames[1]));
+    EXPECT_TRUE(sameFrame(BRect(248, 98, 598, 448), frames[2]));
+
+    BMessage open = openRequest(path, "WindowConfig");
+    game.post(&open);
+    ASSERT_TRUE(eventually([&] { return game.windowConfigPath() == path; }));
+    game.post(kMsgNewGameWindow);
+    game.sync();
+    frames = game.windowFrames();
+    ASSERT_EQ(3u, frames.size());
+    EXPECT_TRUE(sameFrame(BRect(10, 20, 310, 270), frames[0]));
+    EXPECT_TRUE(sameFrame(BRect(400, 20, 700, 270), frames[1]));
+    EXPECT_TRUE(sameFrame(BRect(424, 44, 724, 294), frames[2]));
+}
+
 // Documents from elsewhere: each one either opens windows that the player can reach, or
 // changes nothing at all.
 TEST_F(WindowConfigTest, HostileDocuments_BoundedOrRefused)
