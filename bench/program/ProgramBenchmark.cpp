@@ -366,7 +366,12 @@ void startToFirstFrame(benchmark::State& state)
         XScreen screen;
         GameProcess first(screen.display(), folder);
         timeUntilDrawn(screen, kGameTitle, 1, std::chrono::steady_clock::now());
-        letRun(2); // the driver writes its cache from a thread of its own
+        letRun(2);
+        // Ended as a player ends it, so that the driver writes out all it has compiled.
+        for (const ScreenWindow& panel : screen.windowsTitled(kPanelTitle))
+            screen.requestClose(panel);
+        int status = 0;
+        first.waitForExit(20s, &status);
     }
     size_t expected = restored ? kLayoutWindows : 1;
     for (auto _ : state) {
