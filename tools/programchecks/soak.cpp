@@ -6,7 +6,7 @@
 //
 //   quell_soak MINUTES WINDOWS
 //
-// WINDOWS: the game windows open at the busiest moment of each round (at least 2).
+// WINDOWS: the game windows open at the busiest moment of each round (2 to 16).
 #include "Eventually.h"
 #include "GameOnScreen.h"
 #include "GameProcess.h"
@@ -39,7 +39,8 @@ const char* const kManoeuvres[] = {"space Down KP_Left", "Down KP_Up", "space Do
 
 int refuse(const std::string& why)
 {
-    std::cerr << "soak: " << why << "\nusage: soak MINUTES WINDOWS (MINUTES > 0, WINDOWS >= 2)\n";
+    std::cerr << "soak: " << why
+              << "\nusage: soak MINUTES WINDOWS (MINUTES > 0, WINDOWS from 2 to 16)\n";
     return 2;
 }
 
