@@ -3,6 +3,7 @@
 // process, and its memory over a long game.
 #include "Eventually.h"
 #include "GameProcess.h"
+#include "ScratchDirectory.h"
 #include "ScratchHome.h"
 #include "x11/XScreen.h"
 
@@ -22,6 +23,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const char* const kGameTitle = "Quellorbs!";
+const char* const kBareWindowTitle = "Bare GL window";
 const std::string kRatePrefix = "Quellorbs! - ";
 const double kMeasureSeconds = 6;
 
@@ -291,6 +293,52 @@ std::string saveEightWindowLayout(Session& session)
 double gOneWindowMsSum = 0;
 int gOneWindowRuns = 0;
 
+struct DrawnTimes
+{
+    bool all = false; // every window expected was drawn
+    double firstMs = 0, lastMs = 0;
+    size_t windows = 0;
+};
+
+// Milliseconds from start until expected windows whose titles start with prefix have each
+// shown a drawn frame.
+DrawnTimes timeUntilDrawn(const XScreen& screen, const std::string& prefix, size_t expected,
+                          std::chrono::steady_clock::time_point start)
+{
+    DrawnTimes times;
+    std::set<unsigned long> drawnWindows;
+    times.all = eventually(
+        [&] {
+            for (const ScreenWindow& window : screen.windowsTitledFrom(prefix))
+                if (drawnWindows.count(window.id) == 0 && drawn(screen, window)) {
+                    drawnWindows.insert(window.id);
+                    times.lastMs = std::chrono::duration<double, std::milli>(
+                                       std::chrono::steady_clock::now() - start)
+                                       .count();
+                    if (drawnWindows.size() == 1)
+                        times.firstMs = times.lastMs;
+                }
+            return drawnWindows.size() >= expected;
+        },
+        30s);
+    times.windows = drawnWindows.size();
+    return times;
+}
+
+// The reference: a bare SDL + GL window of the game window's size, started and timed as the
+// game is, on a fresh Xvfb of its own. 0 when it did not show.
+double bareWindowMs()
+{
+    XScreen screen;
+    if (!screen.started())
+        return 0;
+    ScratchDirectory logs;
+    auto start = std::chrono::steady_clock::now();
+    GameProcess bare(screen.display(), logs.path(), {}, BARE_WINDOW_PROGRAM);
+    DrawnTimes times = timeUntilDrawn(screen, kBareWindowTitle, 1, start);
+    return times.all ? times.lastMs : 0;
+}
+
 // From starting the process until every game window it opens at start (one with no
 // settings file, eight with the saved layout) has shown a drawn frame.
 void startToFirstFrame(benchmark::State& state)
@@ -313,9 +361,26 @@ void startToFirstFrame(benchmark::State& state)
     } else {
         bareHome = std::make_unique<ScratchHome>();
         folder = bareHome->path();
+        // A player's every start but the first finds the GL driver's shader cache filled, as
+        // the set-up session fills it for the restored layout.
+        XScreen screen;
+        GameProcess first(screen.display(), folder);
+        timeUntilDrawn(screen, kGameTitle, 1, std::chrono::steady_clock::now());
+        letRun(2);
+        // Ended as a player ends it, so that the driver writes out all it has compiled.
+        for (const ScreenWindow& panel : screen.windowsTitled(kPanelTitle))
+            screen.requestClose(panel);
+        int status = 0;
+        first.waitForExit(20s, &status);
     }
     size_t expected = restored ? kLayoutWindows : 1;
     for (auto _ : state) {
+        // Measured beside each start of the game, so that both meet the same load.
+        double bareMs = bareWindowMs();
+        if (bareMs <= 0) {
+            state.SkipWithError("the bare GL window did not show");
+            return;
+        }
         XScreen screen;
         if (!screen.started()) {
             state.SkipWithError("Xvfb did not start");
@@ -323,23 +388,8 @@ void startToFirstFrame(benchmark::State& state)
         }
         auto start = std::chrono::steady_clock::now();
         GameProcess game(screen.display(), folder);
-        std::set<unsigned long> drawnWindows;
-        double firstMs = 0, lastMs = 0;
-        bool all = eventually(
-            [&] {
-                for (const ScreenWindow& window : screen.windowsTitledFrom(kGameTitle))
-                    if (drawnWindows.count(window.id) == 0 && drawn(screen, window)) {
-                        drawnWindows.insert(window.id);
-                        lastMs = std::chrono::duration<double, std::milli>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count();
-                        if (drawnWindows.size() == 1)
-                            firstMs = lastMs;
-                    }
-                return drawnWindows.size() >= expected;
-            },
-            30s);
-        if (!all) {
+        DrawnTimes times = timeUntilDrawn(screen, kGameTitle, expected, start);
+        if (!times.all) {
             state.SkipWithError("not every game window showed a drawn frame");
             return;
         }
@@ -347,15 +397,18 @@ void startToFirstFrame(benchmark::State& state)
             state.SkipWithError("the restored windows are not where they were saved");
             return;
         }
-        state.SetIterationTime(lastMs / 1000);
-        state.counters["ms"] = lastMs;
-        state.counters["first_window_ms"] = firstMs;
-        state.counters["windows"] = static_cast<double>(drawnWindows.size());
+        state.SetIterationTime(times.lastMs / 1000);
+        state.counters["ms"] = times.lastMs;
+        state.counters["first_window_ms"] = times.firstMs;
+        state.counters["windows"] = static_cast<double>(times.windows);
+        state.counters["bare_window_ms"] = bareMs;
+        state.counters["ratio_to_bare_window"] = times.lastMs / bareMs;
         if (!restored) {
-            gOneWindowMsSum += lastMs;
+            gOneWindowMsSum += times.lastMs;
             gOneWindowRuns++;
         } else if (gOneWindowRuns > 0) {
-            state.counters["ratio_to_one_window"] = lastMs / (gOneWindowMsSum / gOneWindowRuns);
+            state.counters["ratio_to_one_window"] =
+                times.lastMs / (gOneWindowMsSum / gOneWindowRuns);
         }
     }
 }

@@ -139,14 +139,29 @@ bool GameProcess::soundAfter(long from) const
     return false;
 }
 
-long GameProcess::residentKilobytes() const
+namespace {
+
+// The number after the field's name in /proc/<pid>/status, -1 when there is none.
+long statusField(pid_t pid, const std::string& name)
 {
-    std::ifstream status("/proc/" + std::to_string(mPid) + "/status");
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.compare(0, name.size(), name) == 0)
+            return std::strtol(line.c_str() + name.size(), nullptr, 10);
     return -1;
+}
+
+} // namespace
+
+long GameProcess::residentKilobytes() const
+{
+    return statusField(mPid, "VmRSS:");
+}
+
+int GameProcess::threadCount() const
+{
+    return static_cast<int>(statusField(mPid, "Threads:"));
 }
 
 void letRun(double seconds)

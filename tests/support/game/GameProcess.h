@@ -38,6 +38,8 @@ public:
 
     // Resident memory in kilobytes, from /proc.
     long residentKilobytes() const;
+    // How many threads the program runs, from /proc; -1 when it is gone.
+    int threadCount() const;
 
 private:
     pid_t mPid = -1;

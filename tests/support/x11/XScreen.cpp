@@ -45,7 +45,11 @@ bool XScreen::focus(const ScreenWindow& window) const
 
 bool XScreen::click(int x, int y) const
 {
-    return xdotool("mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    // A synchronous move waits for the pointer to leave where it was, up to 15 s when it is
+    // there already (as when the same button is clicked twice): a step beside comes first.
+    int beside = x > 0 ? x - 1 : x + 1;
+    return xdotool("mousemove " + std::to_string(beside) + " " + std::to_string(y) +
+                   " mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
 }
 
 bool XScreen::holdUntilTitled(const std::string& key, const ScreenWindow& window,
