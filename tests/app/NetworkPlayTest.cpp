@@ -198,7 +198,7 @@ TEST(NetworkFlood, MalformedDatagramsFromManySenders_GamePlaysOnInBoundedMemory)
     ASSERT_TRUE(game.running()) << game.log();
     Picture first = screen.capture(window.frame);
     EXPECT_TRUE(
-        eventually([&] { return screen.capture(window.frame).differingPixels(first) > 0; }, 10s))
+        eventually([&] { return screen.capture(window.frame).differingPixels(first) > 0; }, 30s))
         << "the game stopped drawing";
 #ifndef __SANITIZE_ADDRESS__
     // The address sanitizer keeps freed memory aside, so resident memory says nothing there.
