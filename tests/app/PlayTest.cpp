@@ -64,14 +64,21 @@ TEST_F(GameFixture, FlightFiringWhileTurning_DestroysRockAndScoreChanges)
 TEST_F(GameFixture, Scored_NewGameShowsScoreZeroAtOnce)
 {
     ScreenWindow game = waitForWindow(kGameTitle);
-    ASSERT_TRUE(sweepUntilScored(game, capturePanel(panel::kScore)))
-        << "the score text never changed";
+    // A new game at once shows its score of 0, in place of the stored layout's "Score:".
+    Picture stored = capturePanel(panel::kScore);
+    clickOnPanel(panel::kNewGame);
+    ASSERT_TRUE(
+        eventually([&] { return capturePanel(panel::kScore).differingPixels(stored) > 0; }, 10s))
+        << "the first new game showed no score";
+    Picture zero = capturePanel(panel::kScore);
+
+    // Small pieces add less than a point, which still shows as 0: play until it does not.
+    ASSERT_TRUE(sweepUntilScored(game, zero)) << "the score text never changed";
     // The shots still in flight have run out by then, so nothing of the old game scores.
     letRun(2.5);
-    Picture scored = capturePanel(panel::kScore);
     clickOnPanel(panel::kNewGame);
     EXPECT_TRUE(
-        eventually([&] { return capturePanel(panel::kScore).differingPixels(scored) > 0; }, 10s))
+        eventually([&] { return capturePanel(panel::kScore).differingPixels(zero) == 0; }, 10s))
         << "the panel kept the last game's score";
 }
 
