@@ -11,43 +11,6 @@ namespace message_detail {
 
 namespace {
 
-uint64 load64(const char* bytes)
-{
-    uint64 word;
-    std::memcpy(&word, bytes, 8);
-    return word;
-}
-
-uint64 load32(const char* bytes)
-{
-    uint32 word;
-    std::memcpy(&word, bytes, 4);
-    return word;
-}
-
-uint64 mix(uint64 value)
-{
-    value *= 0xff51afd7ed558ccdull;
-    return value ^ (value >> 32);
-}
-
-// Eight bytes at a time, the last few read as overlapping words: a name costs a handful of
-// multiplications, cheap enough to hash every name as it is added.
-uint32 hashOf(const char* name, size_t length)
-{
-    uint64 hash = mix(length + 0x9e3779b97f4a7c15ull);
-    size_t done = 0;
-    for (; done + 8 <= length; done += 8)
-        hash = mix(hash ^ load64(name + done));
-    size_t rest = length - done;
-    const char* tail = name + done;
-    if (rest >= 4)
-        hash = mix(hash ^ (load32(tail) | load32(tail + rest - 4) << 32));
-    else if (rest > 0)
-        hash = mix(hash ^ (uint8(tail[0]) | uint8(tail[rest / 2]) << 8 | uint8(tail[rest - 1]) << 16));
-    return static_cast<uint32>(hash);
-}
-
 bool named(const Field& field, const FieldName& name)
 {
     return field.hash == name.hash && field.nameLength() == name.length &&
@@ -56,10 +19,6 @@ bool named(const Field& field, const FieldName& name)
 
 } // namespace
 
-FieldName::FieldName(const char* nameText, size_t nameLength)
-    : text(nameText), length(nameLength), hash(hashOf(nameText, nameLength))
-{
-}
 
 // Slots for fields, allocated raw after the header, and as many places in the order after
 // them when asked; a field is built in a slot when it is added and destroyed there when it
@@ -88,6 +47,7 @@ FieldTable::FieldTable(const FieldTable& other)
     reserve(other.size());
     for (const Field* field : other)
         mOrder[mSize++] = new (takeSlot()) Field(*field);
+    mNameBits = other.mNameBits;
     if (size() >= kIndexedFieldCount)
         rebuildIndex();
 }
@@ -99,7 +59,8 @@ FieldTable::FieldTable(FieldTable&& other) noexcept
       mOrderOwned(std::exchange(other.mOrderOwned, false)),
       mFreeSlots(std::move(other.mFreeSlots)),
       mChunks(std::exchange(other.mChunks, nullptr)),
-      mIndex(std::move(other.mIndex))
+      mIndex(std::move(other.mIndex)),
+      mNameBits(std::exchange(other.mNameBits, 0))
 {
     other.mFreeSlots.clear();
     other.mIndex.clear();
@@ -116,6 +77,7 @@ FieldTable& FieldTable::operator=(FieldTable&& other) noexcept
         std::swap(mSize, other.mSize);
         std::swap(mOrderCapacity, other.mOrderCapacity);
         std::swap(mOrderOwned, other.mOrderOwned);
+        std::swap(mNameBits, other.mNameBits);
     }
     return *this;
 }
@@ -137,6 +99,7 @@ void FieldTable::releaseAll()
     mOrderOwned = false;
     mFreeSlots.clear();
     mIndex.clear();
+    mNameBits = 0;
     while (mChunks != nullptr) {
         Chunk* next = mChunks->next;
         ::operator delete(mChunks);
@@ -195,7 +158,7 @@ Field* FieldTable::takeSlot()
     return mChunks->slot(mChunks->used++);
 }
 
-Field* FieldTable::find(const FieldName& name) const
+Field* FieldTable::findKnownBit(const FieldName& name) const
 {
     if (mIndex.empty()) {
         for (Field* field : *this) {
@@ -218,6 +181,7 @@ Field* FieldTable::add(const FieldName& name, type_code type)
     field->setName(name.text, name.length);
     field->hash = name.hash;
     field->type = type;
+    mNameBits |= name.bit();
     if (mSize == mOrderCapacity)
         growOrder(mOrderCapacity < 4 ? 4 : 2 * mOrderCapacity);
     mOrder[mSize++] = field;

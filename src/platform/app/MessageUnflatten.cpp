@@ -119,13 +119,31 @@ struct FieldHeader
     uint32 dataSize = 0;
 };
 
-// Names are short: a plain loop beats a call to memchr.
+uint64 load64(const uint8* bytes)
+{
+    uint64 word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+// Names are short: a word at a time beats a call to memchr.
 bool holdsNul(const uint8* bytes, size_t length)
 {
-    uint8 all = 0xff;
-    for (size_t i = 0; i < length; i++)
-        all &= bytes[i] != 0 ? 0xff : 0;
-    return all == 0;
+    auto zeroIn = [](uint64 word) {
+        return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+    };
+    if (length < 8) {
+        for (size_t i = 0; i < length; i++) {
+            if (bytes[i] == 0)
+                return true;
+        }
+        return false;
+    }
+    for (size_t i = 0; i + 8 <= length; i += 8) {
+        if (zeroIn(load64(bytes + i)))
+            return true;
+    }
+    return zeroIn(load64(bytes + length - 8));
 }
 
 bool readFieldHeader(Cursor& cursor, uint8 flags, FieldHeader* header)
@@ -298,9 +316,10 @@ status_t MessageReader::readFixed(const FieldHeader& header, bool swap, BMessage
 {
     size_t count = header.count;
     size_t size = header.dataSize;
-    if (size == 0 || size % count != 0)
+    // Most fields hold one value: no division for them.
+    if (size == 0 || (count > 1 && size % count != 0))
         return B_BAD_DATA;
-    size_t itemSize = size / count;
+    size_t itemSize = count == 1 ? size : size / count;
     int32 required = requiredItemSize(header.type);
     // Pointers from 32-bit writers are widened to ours; their value means nothing here.
     bool narrowPointer = header.type == B_POINTER_TYPE && itemSize == 4;
