@@ -135,8 +135,7 @@ template <typename Call> double batchSeconds(Call call)
         call();
         benchmark::ClobberMemory();
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-           kBatch;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kBatch;
 }
 
 void reportRatio(benchmark::State& state, double ours, double reference)

@@ -19,7 +19,6 @@ bool named(const Field& field, const FieldName& name)
 
 } // namespace
 
-
 // Slots for fields, allocated raw after the header, and as many places in the order after
 // them when asked; a field is built in a slot when it is added and destroyed there when it
 // is removed.
@@ -53,13 +52,10 @@ FieldTable::FieldTable(const FieldTable& other)
 }
 
 FieldTable::FieldTable(FieldTable&& other) noexcept
-    : mOrder(std::exchange(other.mOrder, nullptr)),
-      mSize(std::exchange(other.mSize, 0)),
+    : mOrder(std::exchange(other.mOrder, nullptr)), mSize(std::exchange(other.mSize, 0)),
       mOrderCapacity(std::exchange(other.mOrderCapacity, 0)),
-      mOrderOwned(std::exchange(other.mOrderOwned, false)),
-      mFreeSlots(std::move(other.mFreeSlots)),
-      mChunks(std::exchange(other.mChunks, nullptr)),
-      mIndex(std::move(other.mIndex)),
+      mOrderOwned(std::exchange(other.mOrderOwned, false)), mFreeSlots(std::move(other.mFreeSlots)),
+      mChunks(std::exchange(other.mChunks, nullptr)), mIndex(std::move(other.mIndex)),
       mNameBits(std::exchange(other.mNameBits, 0))
 {
     other.mFreeSlots.clear();

@@ -53,8 +53,8 @@ private:
         if (rest >= 4)
             hash = mix(hash ^ (load<uint32>(tail) | load<uint32>(tail + rest - 4) << 32));
         else if (rest > 0)
-            hash = mix(hash ^ (uint8(tail[0]) | uint8(tail[rest / 2]) << 8 |
-                               uint8(tail[rest - 1]) << 16));
+            hash = mix(hash ^
+                       (uint8(tail[0]) | uint8(tail[rest / 2]) << 8 | uint8(tail[rest - 1]) << 16));
         return static_cast<uint32>(hash);
     }
 };

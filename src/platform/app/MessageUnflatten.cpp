@@ -282,8 +282,7 @@ status_t MessageReader::read(const uint8* data, size_t size, int32 depth, BMessa
     }
 }
 
-status_t MessageReader::readField(const FieldHeader& header, bool swap, int32 depth,
-                                  BMessage* into)
+status_t MessageReader::readField(const FieldHeader& header, bool swap, int32 depth, BMessage* into)
 {
     if (!charge(fieldCost(header.nameLength)))
         return B_NO_MEMORY;
@@ -307,8 +306,8 @@ MessageReader::Field* MessageReader::fieldFor(const FieldHeader& header, int32 i
         field->itemSize = itemSize;
         return field;
     }
-    bool matches = field->type == header.type && field->fixedSize == fixedSize &&
-                   field->itemSize == itemSize;
+    bool matches =
+        field->type == header.type && field->fixedSize == fixedSize && field->itemSize == itemSize;
     return matches ? field : nullptr;
 }
 
