@@ -64,7 +64,7 @@ uint64 MessageWriter::flattenedSize(const BMessage& message)
 {
     uint64 size = kHeaderSize + 1;
     for (const Field* field : message.mFields) {
-        uint64 data = dataSize(*field);
+        uint64 data = field->fixedSize ? field->bytes.size() : dataSize(*field);
         bool mini = isMini(data, field->count);
         size += 1 + 4 + 1 + field->nameLength() + data;
         if (field->count != 1)
@@ -91,7 +91,7 @@ char* MessageWriter::writeFieldHeader(const Field& field, uint64 data, char* out
         out = mini ? putByte(static_cast<uint8>(field.count), out) : putInt32(field.count, out);
     out = mini ? putByte(static_cast<uint8>(data), out) : putInt32(static_cast<uint32>(data), out);
     out = putByte(static_cast<uint8>(field.nameLength()), out);
-    std::memcpy(out, field.nameText(), field.nameLength());
+    message_detail::copyBytes(out, field.nameText(), field.nameLength());
     return out + field.nameLength();
 }
 
@@ -113,13 +113,13 @@ char* MessageWriter::writeField(const Field& field, char* out)
     if (field.type == B_MESSAGE_TYPE)
         return writeMessages(field, out);
     if (field.fixedSize) {
-        std::memcpy(out, field.bytes.data(), field.bytes.size());
+        message_detail::copyBytes(out, field.bytes.data(), field.bytes.size());
         return out + field.bytes.size();
     }
     for (int32 i = 0; i < field.count; i++) {
         std::string_view item = field.itemBytes(i);
         out = putInt32(static_cast<uint32>(item.size()), out);
-        std::memcpy(out, item.data(), item.size());
+        message_detail::copyBytes(out, item.data(), item.size());
         out = pad(out + item.size(), item.size());
     }
     return out;

@@ -208,7 +208,8 @@ public:
 private:
     typedef message_detail::Field Field;
 
-    status_t readField(const FieldHeader& header, bool swap, int32 depth, BMessage* into);
+    status_t readField(const FieldHeader& header, bool swap, int32 depth, size_t* prepaid,
+                       BMessage* into);
     // The field that the header's values go to: the one of that name when it holds them,
     // else a new one; null when the name holds other values.
     Field* fieldFor(const FieldHeader& header, int32 itemSize, BMessage* into);
@@ -266,7 +267,10 @@ status_t MessageReader::read(const uint8* data, size_t size, int32 depth, BMessa
         return B_BAD_DATA;
 
     // Room for the fields at once, but never more than the memory the reading may take.
-    into->mFields.reserve(std::min(countFields(cursor), mBudget / fieldCost(0)));
+    // The room is paid for at once; the fields that take it pay only for long names.
+    size_t prepaid = std::min(countFields(cursor), mBudget / fieldCost(0));
+    charge(prepaid * fieldCost(0));
+    into->mFields.reserve(prepaid);
     for (;;) {
         uint8 flags;
         if (!cursor.byte(&flags))
@@ -276,15 +280,21 @@ status_t MessageReader::read(const uint8* data, size_t size, int32 depth, BMessa
         FieldHeader field;
         if (!readFieldHeader(cursor, flags, &field))
             return B_BAD_DATA;
-        status_t status = readField(field, swap, depth, into);
+        status_t status = readField(field, swap, depth, &prepaid, into);
         if (status != B_OK)
             return status;
     }
 }
 
-status_t MessageReader::readField(const FieldHeader& header, bool swap, int32 depth, BMessage* into)
+status_t MessageReader::readField(const FieldHeader& header, bool swap, int32 depth,
+                                  size_t* prepaid, BMessage* into)
 {
-    if (!charge(fieldCost(header.nameLength)))
+    size_t cost = fieldCost(header.nameLength);
+    if (*prepaid > 0) {
+        (*prepaid)--;
+        cost -= fieldCost(0);
+    }
+    if (!charge(cost))
         return B_NO_MEMORY;
     if (header.flags & kFieldFixedSize)
         return readFixed(header, swap, into);
