@@ -8,12 +8,7 @@ BMessage::BMessage() = default;
 
 BMessage::BMessage(uint32 code) : what(code) {}
 
-BMessage::BMessage(const BMessage& other) : what(other.what)
-{
-    mFields.reserve(other.mFields.size());
-    for (const Field* field : other.mFields)
-        mFields.push_back(new Field(*field));
-}
+BMessage::BMessage(const BMessage& other) : what(other.what), mFields(other.mFields) {}
 
 BMessage& BMessage::operator=(const BMessage& other)
 {
@@ -26,31 +21,22 @@ BMessage& BMessage::operator=(const BMessage& other)
 
 BMessage::BMessage(BMessage&& other) noexcept : what(other.what), mFields(std::move(other.mFields))
 {
-    other.mFields.clear();
 }
 
 BMessage& BMessage::operator=(BMessage&& other) noexcept
 {
     if (this != &other) {
-        MakeEmpty();
         what = other.what;
-        mFields.swap(other.mFields);
+        mFields = std::move(other.mFields);
     }
     return *this;
 }
 
-BMessage::~BMessage()
-{
-    MakeEmpty();
-}
+BMessage::~BMessage() = default;
 
 BMessage::Field* BMessage::findField(const char* name) const
 {
-    for (Field* field : mFields) {
-        if (std::strcmp(field->name.c_str(), name) == 0)
-            return field;
-    }
-    return nullptr;
+    return mFields.find(message_detail::FieldName(name, std::strlen(name)));
 }
 
 BMessage::Field* BMessage::findItem(const char* name, type_code type, int32 index,
@@ -110,7 +96,7 @@ status_t BMessage::GetInfo(type_code type, int32 index, const char** name, type_
             continue;
         if (seen++ == index) {
             if (name != nullptr)
-                *name = field->name.c_str();
+                *name = field->nameText();
             if (foundType != nullptr)
                 *foundType = field->type;
             if (count != nullptr)
@@ -136,23 +122,20 @@ bool BMessage::IsEmpty() const
     return mFields.empty();
 }
 
-void BMessage::removeField(size_t position)
-{
-    delete mFields[position];
-    mFields.erase(mFields.begin() + position);
-}
-
 status_t BMessage::RemoveName(const char* name)
 {
     if (name == nullptr)
         return B_BAD_VALUE;
+    const Field* field = findField(name);
+    if (field == nullptr)
+        return B_NAME_NOT_FOUND;
     for (size_t i = 0; i < mFields.size(); i++) {
-        if (std::strcmp(mFields[i]->name.c_str(), name) == 0) {
-            removeField(i);
-            return B_OK;
+        if (mFields.at(i) == field) {
+            mFields.remove(i);
+            break;
         }
     }
-    return B_NAME_NOT_FOUND;
+    return B_OK;
 }
 
 status_t BMessage::RemoveData(const char* name, int32 index)
@@ -163,20 +146,12 @@ status_t BMessage::RemoveData(const char* name, int32 index)
         return status;
     if (field->count == 1)
         return RemoveName(name);
-    if (field->fixedSize)
-        field->fixedData.erase(index * field->itemSize, field->itemSize);
-    else if (field->type == B_MESSAGE_TYPE)
-        field->messages.erase(field->messages.begin() + index);
-    else
-        field->items.erase(field->items.begin() + index);
-    field->count--;
+    field->erase(index);
     return B_OK;
 }
 
 status_t BMessage::MakeEmpty()
 {
-    for (Field* field : mFields)
-        delete field;
     mFields.clear();
     return B_OK;
 }

@@ -4,13 +4,13 @@
 // One name holds one or more values of one type, addressed by index from 0.
 // Messages flatten to the R5 byte format and back.
 
+#include "platform/app/MessageFieldTable.h"
 #include "platform/support/EntryRef.h"
 #include "platform/support/Point.h"
 #include "platform/support/Rect.h"
 #include "platform/support/SupportDefs.h"
 
 #include <string>
-#include <vector>
 
 class BDataIO;
 
@@ -167,7 +167,7 @@ public:
     void PrintToStream() const;
 
 private:
-    struct Field;
+    typedef message_detail::Field Field;
     friend class MessageReader;
     friend class MessageWriter;
 
@@ -186,8 +186,7 @@ private:
     status_t findValue(const char* name, int32 index, Out* value) const;
     template <typename Value, typename In>
     status_t replaceValue(const char* name, int32 index, const In& value);
-    void removeField(size_t position);
 
-    // Owned; in the order the fields were added.
-    std::vector<Field*> mFields;
+    // In the order the fields were added.
+    message_detail::FieldTable mFields;
 };

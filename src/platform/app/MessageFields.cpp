@@ -151,14 +151,12 @@ BMessage::Field* BMessage::fieldToAdd(const char* name, type_code type, size_t i
         *status = B_BAD_VALUE;
         return nullptr;
     }
-    Field* field = findField(name);
+    message_detail::FieldName key(name, std::strlen(name));
+    Field* field = mFields.find(key);
     if (field == nullptr) {
-        field = new Field;
-        field->name = name;
-        field->type = type;
+        field = mFields.add(key, type);
         field->fixedSize = itemSize > 0;
         field->itemSize = static_cast<int32>(itemSize);
-        mFields.push_back(field);
     } else if (field->type != type || !field->holds(itemSize)) {
         *status = field->type != type ? B_BAD_TYPE : B_BAD_VALUE;
         return nullptr;

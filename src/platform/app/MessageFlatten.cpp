@@ -7,6 +7,7 @@
 #include "platform/support/DataIO.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 using namespace message_format;
@@ -14,13 +15,16 @@ using namespace message_format;
 class MessageWriter
 {
 public:
+    typedef message_detail::Field Field;
+
     static uint64 flattenedSize(const BMessage& message);
     static char* write(const BMessage& message, char* out);
 
 private:
-    static uint64 dataSize(const BMessage::Field& field);
-    static char* writeField(const BMessage::Field& field, char* out);
-    static char* writeItem(const char* data, uint32 length, char* out);
+    static uint64 dataSize(const Field& field);
+    static char* writeFieldHeader(const Field& field, uint64 data, char* out);
+    static char* writeField(const Field& field, char* out);
+    static char* writeMessages(const Field& field, char* out);
 
     static char* putByte(uint8 value, char* out)
     {
@@ -32,19 +36,26 @@ private:
         std::memcpy(out, &value, 4);
         return out + 4;
     }
+    // Zeroes from the end of an item of that length to the end of its padding.
+    static char* pad(char* end, uint64 length)
+    {
+        size_t padding = paddedItemSize(length) - 4 - length;
+        std::memset(end, 0, padding);
+        return end + padding;
+    }
 };
 
-uint64 MessageWriter::dataSize(const BMessage::Field& field)
+uint64 MessageWriter::dataSize(const Field& field)
 {
     if (field.fixedSize)
-        return static_cast<uint64>(field.count) * field.itemSize;
+        return field.bytes.size();
     uint64 size = 0;
     if (field.type == B_MESSAGE_TYPE) {
         for (const BMessage& message : field.messages)
             size += paddedItemSize(flattenedSize(message));
     } else {
-        for (const std::string& item : field.items)
-            size += paddedItemSize(item.size());
+        for (int32 i = 0; i < field.count; i++)
+            size += paddedItemSize(field.itemEnd(i) - field.itemStart(i));
     }
     return size;
 }
@@ -52,10 +63,10 @@ uint64 MessageWriter::dataSize(const BMessage::Field& field)
 uint64 MessageWriter::flattenedSize(const BMessage& message)
 {
     uint64 size = kHeaderSize + 1;
-    for (const BMessage::Field* field : message.mFields) {
-        uint64 data = dataSize(*field);
+    for (const Field* field : message.mFields) {
+        uint64 data = field->fixedSize ? field->bytes.size() : dataSize(*field);
         bool mini = isMini(data, field->count);
-        size += 1 + 4 + 1 + field->name.size() + data;
+        size += 1 + 4 + 1 + field->nameLength() + data;
         if (field->count != 1)
             size += mini ? 1 : 4;
         size += mini ? 1 : 4;
@@ -63,18 +74,8 @@ uint64 MessageWriter::flattenedSize(const BMessage& message)
     return size;
 }
 
-char* MessageWriter::writeItem(const char* data, uint32 length, char* out)
+char* MessageWriter::writeFieldHeader(const Field& field, uint64 data, char* out)
 {
-    out = putInt32(length, out);
-    std::memcpy(out, data, length);
-    size_t padding = paddedItemSize(length) - 4 - length;
-    std::memset(out + length, 0, padding);
-    return out + length + padding;
-}
-
-char* MessageWriter::writeField(const BMessage::Field& field, char* out)
-{
-    uint64 data = dataSize(field);
     bool mini = isMini(data, field.count);
     bool single = field.count == 1;
     uint8 flags = kFieldValid;
@@ -89,27 +90,38 @@ char* MessageWriter::writeField(const BMessage::Field& field, char* out)
     if (!single)
         out = mini ? putByte(static_cast<uint8>(field.count), out) : putInt32(field.count, out);
     out = mini ? putByte(static_cast<uint8>(data), out) : putInt32(static_cast<uint32>(data), out);
-    out = putByte(static_cast<uint8>(field.name.size()), out);
-    std::memcpy(out, field.name.data(), field.name.size());
-    out += field.name.size();
+    out = putByte(static_cast<uint8>(field.nameLength()), out);
+    message_detail::copyBytes(out, field.nameText(), field.nameLength());
+    return out + field.nameLength();
+}
 
+// Each nested message is measured as it is written, and its length put in front of it.
+char* MessageWriter::writeMessages(const Field& field, char* out)
+{
+    for (const BMessage& message : field.messages) {
+        char* end = write(message, out + 4);
+        uint64 length = static_cast<uint64>(end - (out + 4));
+        putInt32(static_cast<uint32>(length), out);
+        out = pad(end, length);
+    }
+    return out;
+}
+
+char* MessageWriter::writeField(const Field& field, char* out)
+{
+    out = writeFieldHeader(field, dataSize(field), out);
+    if (field.type == B_MESSAGE_TYPE)
+        return writeMessages(field, out);
     if (field.fixedSize) {
-        std::memcpy(out, field.fixedData.data(), field.fixedData.size());
-        return out + field.fixedData.size();
+        message_detail::copyBytes(out, field.bytes.data(), field.bytes.size());
+        return out + field.bytes.size();
     }
-    if (field.type == B_MESSAGE_TYPE) {
-        for (const BMessage& message : field.messages) {
-            uint32 length = static_cast<uint32>(flattenedSize(message));
-            out = putInt32(length, out);
-            char* end = write(message, out);
-            size_t padding = paddedItemSize(length) - 4 - length;
-            std::memset(end, 0, padding);
-            out = end + padding;
-        }
-        return out;
+    for (int32 i = 0; i < field.count; i++) {
+        std::string_view item = field.itemBytes(i);
+        out = putInt32(static_cast<uint32>(item.size()), out);
+        message_detail::copyBytes(out, item.data(), item.size());
+        out = pad(out + item.size(), item.size());
     }
-    for (const std::string& item : field.items)
-        out = writeItem(item.data(), static_cast<uint32>(item.size()), out);
     return out;
 }
 
@@ -117,15 +129,16 @@ char* MessageWriter::write(const BMessage& message, char* out)
 {
     char* start = out;
     out = putInt32(kMagic, out);
-    out += 4; // the checksum, once the rest of the header is known
-    out = putInt32(static_cast<uint32>(flattenedSize(message)), out);
+    out += 8; // the checksum and the size, once the size is known
     out = putInt32(message.what, out);
     out = putByte(kHeaderAlwaysSet, out);
+    for (const Field* field : message.mFields)
+        out = writeField(*field, out);
+    out = putByte(0, out);
+    putInt32(static_cast<uint32>(out - start), start + 8);
     uint32 sum = headerChecksum(reinterpret_cast<const uint8*>(start) + 8, kHeaderSize - 8);
     putInt32(sum, start + 4);
-    for (const BMessage::Field* field : message.mFields)
-        out = writeField(*field, out);
-    return putByte(0, out);
+    return out;
 }
 
 ssize_t BMessage::FlattenedSize() const

@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 using namespace message_format;
@@ -25,9 +23,6 @@ namespace {
 // that small messages of many tiny fields still read.
 const size_t kMemoryPerInputByte = 8;
 const size_t kMemoryAllowance = 1024 * 1024;
-
-// Fields are looked up by name once a message has this many, instead of by a linear scan.
-const size_t kIndexedFieldCount = 16;
 
 // Stream reads go in chunks of this size, so that a claimed size is never allocated ahead
 // of the bytes that arrive.
@@ -109,19 +104,117 @@ void swapElements(char* data, size_t size, size_t unit)
 
 } // namespace
 
+namespace {
+
+// A field's header, its name and the block of its data, each checked against the bytes that
+// remain.
+struct FieldHeader
+{
+    uint8 flags = 0;
+    type_code type = 0;
+    uint32 count = 1;
+    const uint8* name = nullptr;
+    uint8 nameLength = 0;
+    const uint8* block = nullptr;
+    uint32 dataSize = 0;
+};
+
+uint64 load64(const uint8* bytes)
+{
+    uint64 word;
+    std::memcpy(&word, bytes, 8);
+    return word;
+}
+
+// Names are short: a word at a time beats a call to memchr.
+bool holdsNul(const uint8* bytes, size_t length)
+{
+    auto zeroIn = [](uint64 word) {
+        return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+    };
+    if (length < 8) {
+        for (size_t i = 0; i < length; i++) {
+            if (bytes[i] == 0)
+                return true;
+        }
+        return false;
+    }
+    for (size_t i = 0; i + 8 <= length; i += 8) {
+        if (zeroIn(load64(bytes + i)))
+            return true;
+    }
+    return zeroIn(load64(bytes + length - 8));
+}
+
+bool readFieldHeader(Cursor& cursor, uint8 flags, FieldHeader* header)
+{
+    bool mini = flags & kFieldMini;
+    uint8 small = 0;
+    header->flags = flags;
+    if (!cursor.word(&header->type))
+        return false;
+    if (!(flags & kFieldSingleItem)) {
+        if (mini ? !cursor.byte(&small) : !cursor.word(&header->count))
+            return false;
+        if (mini)
+            header->count = small;
+    }
+    if (mini ? !cursor.byte(&small) : !cursor.word(&header->dataSize))
+        return false;
+    if (mini)
+        header->dataSize = small;
+    // Counts are int32 on the wire: anything above INT32_MAX is a negative count.
+    if (header->count == 0 || header->count > static_cast<uint32>(INT32_MAX))
+        return false;
+    return cursor.byte(&header->nameLength) && header->nameLength != 0 &&
+           cursor.take(header->nameLength, &header->name) &&
+           !holdsNul(header->name, header->nameLength) &&
+           cursor.take(header->dataSize, &header->block);
+}
+
+// How many fields the bytes hold at most (names that come again join a field), so that
+// the message can make room for them at once. Only the lengths are followed here; the
+// reading checks the rest.
+size_t countFields(Cursor cursor)
+{
+    size_t fields = 0;
+    uint8 flags;
+    while (cursor.byte(&flags) && (flags & kFieldValid)) {
+        bool mini = flags & kFieldMini;
+        bool single = flags & kFieldSingleItem;
+        uint8 small = 0;
+        uint32 dataSize = 0;
+        uint8 nameLength = 0;
+        if (!cursor.skip(4 + (single ? 0 : mini ? 1 : 4)))
+            break;
+        if (mini ? !cursor.byte(&small) : !cursor.word(&dataSize))
+            break;
+        if (mini)
+            dataSize = small;
+        if (!cursor.byte(&nameLength) || !cursor.skip(nameLength + size_t(dataSize)))
+            break;
+        fields++;
+    }
+    return fields;
+}
+
+} // namespace
+
 class MessageReader
 {
 public:
     status_t read(const uint8* data, size_t size, int32 depth, BMessage* into);
 
 private:
-    typedef BMessage::Field Field;
+    typedef message_detail::Field Field;
 
-    status_t readField(Cursor& cursor, uint8 flags, int32 depth, Field* field);
-    status_t readFixed(const uint8* block, size_t size, bool swap, Field* field);
-    status_t readVariable(const uint8* block, size_t size, bool swap, int32 depth, Field* field);
-    status_t store(BMessage* into, Field* field,
-                   std::unordered_map<std::string_view, Field*>& index);
+    status_t readField(const FieldHeader& header, bool swap, int32 depth, size_t* prepaid,
+                       BMessage* into);
+    // The field that the header's values go to: the one of that name when it holds them,
+    // else a new one; null when the name holds other values.
+    Field* fieldFor(const FieldHeader& header, int32 itemSize, BMessage* into);
+    status_t readFixed(const FieldHeader& header, bool swap, BMessage* into);
+    status_t readVariable(const FieldHeader& header, bool swap, int32 depth, BMessage* into);
     bool charge(size_t bytes)
     {
         if (bytes > mBudget)
@@ -129,8 +222,12 @@ private:
         mBudget -= bytes;
         return true;
     }
-    // What a string of that length takes beyond its own object.
-    static size_t stringCost(size_t length) { return length > 15 ? length + 1 : 0; }
+    // What a field takes in memory, its name included.
+    static size_t fieldCost(size_t nameLength)
+    {
+        size_t name = nameLength + 1 > Field::kInlineName ? nameLength + 1 : 0;
+        return sizeof(Field) + 2 * sizeof(Field*) + name;
+    }
 
     size_t mBudget = 0;
 };
@@ -169,173 +266,156 @@ status_t MessageReader::read(const uint8* data, size_t size, int32 depth, BMessa
     if ((headerFlags & kHeaderHasReply) && !cursor.skip(kReplySize))
         return B_BAD_DATA;
 
-    std::unordered_map<std::string_view, Field*> index;
+    // Room for the fields at once, but never more than the memory the reading may take.
+    // The room is paid for at once; the fields that take it pay only for long names.
+    size_t prepaid = std::min(countFields(cursor), mBudget / fieldCost(0));
+    charge(prepaid * fieldCost(0));
+    into->mFields.reserve(prepaid);
     for (;;) {
         uint8 flags;
         if (!cursor.byte(&flags))
             return B_BAD_DATA; // no terminator
         if (!(flags & kFieldValid))
             return B_OK;
-        Field* field = new Field;
-        status_t status = readField(cursor, flags, depth, field);
-        if (status == B_OK)
-            status = store(into, field, index);
-        else
-            delete field;
+        FieldHeader field;
+        if (!readFieldHeader(cursor, flags, &field))
+            return B_BAD_DATA;
+        status_t status = readField(field, swap, depth, &prepaid, into);
         if (status != B_OK)
             return status;
     }
 }
 
-status_t MessageReader::readField(Cursor& cursor, uint8 flags, int32 depth, Field* field)
+status_t MessageReader::readField(const FieldHeader& header, bool swap, int32 depth,
+                                  size_t* prepaid, BMessage* into)
 {
-    bool mini = flags & kFieldMini;
-    uint32 count = 1;
-    uint32 dataSize = 0;
-    uint8 small = 0;
-    if (!cursor.word(&field->type))
-        return B_BAD_DATA;
-    if (!(flags & kFieldSingleItem)) {
-        if (mini ? !cursor.byte(&small) : !cursor.word(&count))
-            return B_BAD_DATA;
-        if (mini)
-            count = small;
+    size_t cost = fieldCost(header.nameLength);
+    if (*prepaid > 0) {
+        (*prepaid)--;
+        cost -= fieldCost(0);
     }
-    if (mini ? !cursor.byte(&small) : !cursor.word(&dataSize))
-        return B_BAD_DATA;
-    if (mini)
-        dataSize = small;
-    // Counts are int32 on the wire: anything above INT32_MAX is a negative count.
-    if (count == 0 || count > static_cast<uint32>(INT32_MAX))
-        return B_BAD_DATA;
-
-    uint8 nameLength;
-    const uint8* name;
-    const uint8* block;
-    if (!cursor.byte(&nameLength) || nameLength == 0 || !cursor.take(nameLength, &name) ||
-        std::memchr(name, '\0', nameLength) != nullptr || !cursor.take(dataSize, &block))
-        return B_BAD_DATA;
-    if (!charge(sizeof(Field) + 2 * sizeof(Field*) + stringCost(nameLength)))
+    if (!charge(cost))
         return B_NO_MEMORY;
-    field->name.assign(reinterpret_cast<const char*>(name), nameLength);
-    field->count = static_cast<int32>(count);
-    field->fixedSize = flags & kFieldFixedSize;
-    if (field->fixedSize)
-        return readFixed(block, dataSize, cursor.swap, field);
-    return readVariable(block, dataSize, cursor.swap, depth, field);
+    if (header.flags & kFieldFixedSize)
+        return readFixed(header, swap, into);
+    return readVariable(header, swap, depth, into);
 }
 
-status_t MessageReader::readFixed(const uint8* block, size_t size, bool swap, Field* field)
+// A name that comes again adds its values to the first field of that name, as adding them
+// one by one would; under another type it is refused.
+MessageReader::Field* MessageReader::fieldFor(const FieldHeader& header, int32 itemSize,
+                                              BMessage* into)
 {
-    size_t count = static_cast<size_t>(field->count);
-    if (size == 0 || size % count != 0)
+    const char* name = reinterpret_cast<const char*>(header.name);
+    bool fixedSize = header.flags & kFieldFixedSize;
+    message_detail::FieldName key(name, header.nameLength);
+    Field* field = into->mFields.find(key);
+    if (field == nullptr) {
+        field = into->mFields.add(key, header.type);
+        field->fixedSize = fixedSize;
+        field->itemSize = itemSize;
+        return field;
+    }
+    bool matches =
+        field->type == header.type && field->fixedSize == fixedSize && field->itemSize == itemSize;
+    return matches ? field : nullptr;
+}
+
+status_t MessageReader::readFixed(const FieldHeader& header, bool swap, BMessage* into)
+{
+    size_t count = header.count;
+    size_t size = header.dataSize;
+    // Most fields hold one value: no division for them.
+    if (size == 0 || (count > 1 && size % count != 0))
         return B_BAD_DATA;
-    size_t itemSize = size / count;
-    int32 required = requiredItemSize(field->type);
+    size_t itemSize = count == 1 ? size : size / count;
+    int32 required = requiredItemSize(header.type);
     // Pointers from 32-bit writers are widened to ours; their value means nothing here.
-    bool narrowPointer = field->type == B_POINTER_TYPE && itemSize == 4;
+    bool narrowPointer = header.type == B_POINTER_TYPE && itemSize == 4;
     if (required < 0 ||
         (required > 0 && itemSize != static_cast<size_t>(required) && !narrowPointer))
         return B_BAD_DATA;
-    if (!charge(stringCost(narrowPointer ? 2 * size : size)))
+    size_t stored = narrowPointer ? 2 * size : size;
+    if (!charge(stored > Field::kInlineBytes ? stored : 0))
         return B_NO_MEMORY;
+    Field* field = fieldFor(header, static_cast<int32>(narrowPointer ? 8 : itemSize), into);
+    if (field == nullptr)
+        return B_BAD_DATA;
 
-    const char* bytes = reinterpret_cast<const char*>(block);
+    const char* bytes = reinterpret_cast<const char*>(header.block);
+    size_t start = field->bytes.size();
+    field->count += static_cast<int32>(count);
     if (narrowPointer) {
-        field->itemSize = 8;
-        field->fixedData.reserve(2 * size);
+        field->bytes.reserve(start + stored);
         for (size_t i = 0; i < count; i++) {
             uint32 narrow;
             std::memcpy(&narrow, bytes + 4 * i, 4);
             uint64 wide = swap ? swapped32(narrow) : narrow;
-            field->fixedData.append(reinterpret_cast<const char*>(&wide), 8);
+            field->bytes.append(reinterpret_cast<const char*>(&wide), 8);
         }
         return B_OK;
     }
-    field->itemSize = static_cast<int32>(itemSize);
-    field->fixedData.assign(bytes, size);
-    if (swap && swapUnit(field->type) != 0)
-        swapElements(&field->fixedData[0], size, swapUnit(field->type));
+    field->bytes.append(bytes, size);
+    char* added = field->bytes.data() + start;
+    if (swap && swapUnit(header.type) != 0)
+        swapElements(added, size, swapUnit(header.type));
     // Any byte but 0 reads as true; it is kept as 1.
-    if (field->type == B_BOOL_TYPE) {
-        for (char& value : field->fixedData)
-            value = value != 0 ? 1 : 0;
+    if (header.type == B_BOOL_TYPE) {
+        for (size_t i = 0; i < size; i++)
+            added[i] = added[i] != 0 ? 1 : 0;
     }
     return B_OK;
 }
 
-status_t MessageReader::readVariable(const uint8* block, size_t size, bool swap, int32 depth,
-                                     Field* field)
+status_t MessageReader::readVariable(const FieldHeader& header, bool swap, int32 depth,
+                                     BMessage* into)
 {
-    if (requiredItemSize(field->type) > 0)
+    if (requiredItemSize(header.type) > 0)
         return B_BAD_DATA;
-    Cursor items{block, block + size, swap};
-    for (int32 i = 0; i < field->count; i++) {
-        uint32 length;
-        if (!items.word(&length) || length > items.remaining())
-            return B_BAD_DATA;
-        const uint8* bytes = items.position;
-        // The last item's padding may be missing; it carries nothing.
-        items.skip(std::min<size_t>(paddedItemSize(length) - 4, items.remaining()));
+    Field* field = fieldFor(header, 0, into);
+    if (field == nullptr)
+        return B_BAD_DATA;
+    bool messages = header.type == B_MESSAGE_TYPE;
+    // Each item takes at least its length word (a message, a whole header more), so the
+    // block bounds what is reserved, whatever count it claims.
+    size_t fit = header.dataSize / (messages ? 4 + kSmallestMessage : 4);
+    size_t items = std::min<size_t>(header.count, fit);
+    if (messages)
+        field->messages.reserve(field->messages.size() + items);
+    else if (items > 1)
+        field->itemEnds.reserve(field->itemEnds.size() + items);
+    if (!messages && header.dataSize > Field::kInlineBytes)
+        field->bytes.reserve(field->bytes.size() + header.dataSize);
 
-        if (field->type == B_MESSAGE_TYPE) {
+    Cursor cursor{header.block, header.block + header.dataSize, swap};
+    for (uint32 i = 0; i < header.count; i++) {
+        uint32 length;
+        if (!cursor.word(&length) || length > cursor.remaining())
+            return B_BAD_DATA;
+        const uint8* bytes = cursor.position;
+        // The last item's padding may be missing; it carries nothing.
+        cursor.skip(std::min<size_t>(paddedItemSize(length) - 4, cursor.remaining()));
+
+        if (messages) {
             if (depth + 1 > BMessage::kMaxNestingDepth)
                 return B_BAD_DATA;
             if (!charge(sizeof(BMessage)))
                 return B_NO_MEMORY;
-            BMessage nested;
-            status_t status = read(bytes, length, depth + 1, &nested);
+            field->messages.emplace_back();
+            field->count++;
+            status_t status = read(bytes, length, depth + 1, &field->messages.back());
             if (status != B_OK)
                 return status;
-            field->messages.push_back(std::move(nested));
         } else {
             const char* text = reinterpret_cast<const char*>(bytes);
-            if (!isValidVariableItem(field->type, text, length))
+            if (!isValidVariableItem(header.type, text, length))
                 return B_BAD_DATA;
-            if (!charge(sizeof(std::string) + stringCost(length)))
+            if (!charge(sizeof(size_t) + length))
                 return B_NO_MEMORY;
-            field->items.emplace_back(text, length);
+            field->append(text, length);
         }
     }
     return B_OK;
-}
-
-status_t MessageReader::store(BMessage* into, Field* field,
-                              std::unordered_map<std::string_view, Field*>& index)
-{
-    Field* existing = nullptr;
-    if (index.empty()) {
-        existing = into->findField(field->name.c_str());
-        if (existing == nullptr && into->mFields.size() + 1 >= kIndexedFieldCount) {
-            for (Field* known : into->mFields)
-                index.emplace(known->name, known);
-        }
-    } else {
-        auto found = index.find(field->name);
-        if (found != index.end())
-            existing = found->second;
-    }
-
-    if (existing == nullptr) {
-        into->mFields.push_back(field);
-        if (!index.empty())
-            index.emplace(field->name, field);
-        return B_OK;
-    }
-
-    // A name that comes again adds its values to the first field of that name, as adding
-    // them one by one would; under another type it is refused.
-    bool matches = existing->type == field->type && existing->fixedSize == field->fixedSize &&
-                   existing->itemSize == field->itemSize;
-    if (matches) {
-        existing->count += field->count;
-        existing->fixedData += field->fixedData;
-        std::move(field->items.begin(), field->items.end(), std::back_inserter(existing->items));
-        std::move(field->messages.begin(), field->messages.end(),
-                  std::back_inserter(existing->messages));
-    }
-    delete field;
-    return matches ? B_OK : B_BAD_DATA;
 }
 
 status_t BMessage::Unflatten(const char* buffer, ssize_t size)
