@@ -123,6 +123,16 @@ status_t get_key_info(key_info* info, KeyStateReader reader)
     return B_OK;
 }
 
+void forget_key_taps(KeyStateReader reader)
+{
+    size_t index = size_t(reader);
+    if (index >= kReaderCount)
+        return;
+    KeyboardState& keyboard = state();
+    std::lock_guard<std::mutex> guard(keyboard.mutex);
+    std::memset(keyboard.pressed[index], 0, sizeof keyboard.pressed[index]);
+}
+
 void get_key_map(key_map** map, char** chars)
 {
     key_map layout;

@@ -50,6 +50,10 @@ enum class KeyStateReader
 // reader's last look, even one let go since; the tap shows once, and the reader's latch is
 // cleared. A key held through several looks shows at each. B_OK.
 status_t get_key_info(key_info* info, KeyStateReader reader);
+// Forgets the taps that reader has not seen yet; the keys held stay held. The display server
+// calls it for the readers that look only while their window is active, when another window
+// becomes active: taps made elsewhere are not theirs.
+void forget_key_taps(KeyStateReader reader);
 // Hands out copies of the current key map and its character buffer, allocated with
 // malloc; the caller frees both with free(). Either pointer may be null. Until a layout is
 // installed, the characters are those of a US keyboard (keypad keys type digits).

@@ -145,7 +145,7 @@ TEST(KeyMap, LayoutInstalled_ChangesTypingKeysOnly_AndEachCopyIsTheCallers)
 namespace {
 
 // One step of a tap-latch script: a key goes down or up, a reader looks (and should or
-// should not find the key down), or every key is let go.
+// should not find the key down) or forgets its taps, or every key is let go.
 struct KeyStep
 {
     enum Kind
@@ -154,6 +154,7 @@ struct KeyStep
         Release,
         Look,
         LookAtHeldOnly,
+        Forget,
         ReleaseAll
     } kind;
     KeyStateReader reader;
@@ -208,6 +209,21 @@ TEST(KeyInfo, TapLatch_AKeyPressedSinceAReadersLastLookShowsOnceToThatReader)
          {press(), look(kDriver, true), press(), release(), look(kDriver, false)}},
         {"the held keys alone neither show a tap nor take it from a reader",
          {press(), release(), {KeyStep::LookAtHeldOnly, kDriver, false}, look(kDriver, true)}},
+        {"a reader told to forget its taps loses only its own, and no held key",
+         {press(),
+          release(),
+          press(),
+          {KeyStep::Forget, kViews, false},
+          look(kViews, true),
+          release(),
+          look(kViews, false),
+          look(kDriver, true)}},
+        {"a forgotten tap does not show",
+         {press(),
+          release(),
+          {KeyStep::Forget, kCapture, false},
+          look(kCapture, false),
+          look(kViews, true)}},
         {"letting every key go forgets the taps",
          {press(),
           release(),
@@ -231,6 +247,9 @@ TEST(KeyInfo, TapLatch_AKeyPressedSinceAReadersLastLookShowsOnceToThatReader)
                 break;
             case KeyStep::ReleaseAll:
                 release_all_keys();
+                break;
+            case KeyStep::Forget:
+                forget_key_taps(step.reader);
                 break;
             case KeyStep::Look:
                 ASSERT_EQ(B_OK, get_key_info(&info, step.reader));
