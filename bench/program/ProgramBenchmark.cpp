@@ -5,17 +5,21 @@
 #include "GameProcess.h"
 #include "ScratchDirectory.h"
 #include "ScratchHome.h"
+#include "x11/XConnection.h"
 #include "x11/XScreen.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -49,6 +53,14 @@ long cpuTicks(pid_t pid)
     return utime + stime;
 }
 
+// Another build of the game to measure, such as the one before a change: its path in
+// $QUELLORBS_PROGRAM; empty for the build beside this benchmark.
+std::string programUnderTest()
+{
+    const char* program = std::getenv("QUELLORBS_PROGRAM");
+    return program != nullptr ? program : "";
+}
+
 struct Session
 {
     // A home of the game's own, so that it never reads the user's settings.
@@ -60,7 +72,8 @@ struct Session
     {
         if (!screen.started())
             return false;
-        game = std::make_unique<GameProcess>(screen.display(), home.path());
+        game = std::make_unique<GameProcess>(screen.display(), home.path(),
+                                             std::vector<std::string>{}, programUnderTest());
         return eventually([&] { return screen.windowsTitled(kGameTitle).size() == 1; }, 20s);
     }
 
@@ -413,8 +426,98 @@ void startToFirstFrame(benchmark::State& state)
     }
 }
 
+const int kKeyPresses = 30;
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+// From a key sent to the game window until the first frame on the screen that shows what
+// it did: '=' switches the view between the ship's camera and the whole box, which changes
+// far more of the window than the game's own motion does between two looks.
+void keyToPhoton(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Session session;
+        if (!session.start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        ScreenWindow window = session.screen.windowsTitled(kGameTitle).front();
+        session.screen.focus(window);
+        if (!eventually([&] { return drawn(session.screen, window); }, 10s)) {
+            state.SkipWithError("the game window showed no frame");
+            return;
+        }
+        letRun(1.0);
+        const ScreenRect& frame = window.frame;
+        ScreenRect inside = {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+        // One connection for every look, so that a look costs only the reading of pixels.
+        XConnection eyes(session.screen.display());
+
+        // How much the game's own motion changes from one frame to the next: the looks
+        // below come a millisecond or two apart, so each sees at most one new frame.
+        int motion = 0;
+        for (int i = 0; i < 20; i++) {
+            Picture first = eyes.capture(inside);
+            std::this_thread::sleep_for(40ms);
+            motion = std::max(motion, eyes.capture(inside).differingPixels(first));
+        }
+        int pixels = (inside.right - inside.left + 1) * (inside.bottom - inside.top + 1);
+        int threshold = std::max(2 * motion, pixels / 40);
+
+        std::mt19937 phases(7);
+        std::uniform_int_distribution<int> pause(150, 260);
+        std::vector<double> latencies;
+        for (int press = 0; press < kKeyPresses; press++) {
+            // Pauses of differing length put the presses at every point of a frame.
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause(phases)));
+            // The control panel may have taken the focus meanwhile.
+            session.screen.focus(window);
+            Picture last = eyes.capture(inside);
+            session.screen.xdotool("key equal");
+            // xdotool has sent the key through XTest by the time it returns.
+            auto sent = std::chrono::steady_clock::now();
+            bool shown = false;
+            while (!shown && millisecondsSince(sent) < 1000) {
+                Picture now = eyes.capture(inside);
+                shown = now.differingPixels(last) > threshold;
+                last = std::move(now);
+                // Leaves the X server to the game between two looks.
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+            if (shown)
+                latencies.push_back(millisecondsSince(sent));
+        }
+        if (latencies.size() < kKeyPresses / 2) {
+            state.SkipWithError("too few key presses showed on the screen");
+            return;
+        }
+        double median = percentile(latencies, 0.5);
+        state.SetIterationTime(median / 1000);
+        state.counters["p50_ms"] = median;
+        state.counters["p90_ms"] = percentile(latencies, 0.9);
+        state.counters["max_ms"] = percentile(latencies, 1.0);
+        state.counters["shown"] = static_cast<double>(latencies.size());
+        state.counters["motion_px"] = motion;
+        state.counters["threshold_px"] = threshold;
+    }
+}
+
 } // namespace
 
+BENCHMARK(keyToPhoton)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Argument: whether a settings file names the saved layout of eight game windows.
 BENCHMARK(startToFirstFrame)
     ->ArgName("restored")

@@ -238,7 +238,8 @@ void keyConfigWindow::pollStep()
 char keyConfigWindow::keyToCapture()
 {
     key_info state;
-    if (get_key_info(&state) != B_OK)
+    // A key tapped between two looks shows at the next one, and so is still captured.
+    if (get_key_info(&state, KeyStateReader::KeyCapture) != B_OK)
         return 0;
     bool control = isHeld(state, kLeftControlKey) || isHeld(state, kRightControlKey);
     unsigned char other = lowestOtherKey(state);
@@ -266,7 +267,7 @@ char keyConfigWindow::keyToCapture()
         iCPendingKey = iCControlAlone;
         iCControlAlone = 0;
     } else {
-        iCPendingKey = iKmWorkingCopy->getFirstKey();
+        iCPendingKey = iKmWorkingCopy->getFirstKey(state);
     }
     return seenLastTime;
 }

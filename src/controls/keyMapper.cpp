@@ -311,8 +311,14 @@ char keyMapper::getFirstKey() const
     key_info state;
     if (get_key_info(&state) != B_OK)
         return 0;
+    return getFirstKey(state);
+}
+
+char keyMapper::getFirstKey(const key_info& state) const
+{
+    key_info snapshot = state;
     for (int key = 1; key < kKeyCodeCount; ++key) {
-        if (key != kNumLockKey && isKeyOn(static_cast<char>(key), state))
+        if (key != kNumLockKey && isKeyOn(static_cast<char>(key), snapshot))
             return static_cast<char>(key);
     }
     return 0;
@@ -323,6 +329,19 @@ void keyMapper::poll(commandObject& receiver) const
     key_info state;
     if (get_key_info(&state) != B_OK)
         return;
+    sendCommands(state, receiver);
+}
+
+void keyMapper::poll(commandObject& receiver, KeyStateReader reader) const
+{
+    key_info state;
+    if (get_key_info(&state, reader) != B_OK)
+        return;
+    sendCommands(state, receiver);
+}
+
+void keyMapper::sendCommands(key_info& state, commandObject& receiver) const
+{
     for (int p = 0; p < kListLength && iCKeysUsed[p] != 0; ++p) {
         char key = iCKeysUsed[p];
         if (isKeyOn(key, state))

@@ -54,8 +54,13 @@ public:
 
     // The lowest held key code other than Num Lock, or 0.
     char getFirstKey() const;
+    // The same in a key-state snapshot the caller took.
+    char getFirstKey(const key_info& state) const;
     // Sends the command of every held mapped key to the receiver, in mapping order.
     void poll(commandObject& receiver) const;
+    // The same for one reader of the key state: a key tapped since that reader's last look
+    // also sends its command, once (see get_key_info).
+    void poll(commandObject& receiver, KeyStateReader reader) const;
     bool isKeyOn(char key, key_info& state) const;
     // A short name of the key, valid until the next call on this mapper.
     char* keyDescription(unsigned char key);
@@ -68,6 +73,8 @@ public:
     bool InitCheck() const;
 
 private:
+    // The commands of the keys down in the snapshot, in mapping order.
+    void sendCommands(key_info& state, commandObject& receiver) const;
     // Copies a raw archive field into a table; false when the field is missing.
     static bool loadTable(BMessage* archive, const char* name, char* table);
     bool keyListIsWhole() const;

@@ -220,7 +220,7 @@ void zuffView::keyDown(const char* bytes, int32 numBytes, int32 keyCode, bool re
         iBGlobalView = !iBGlobalView;
     }
     if (iKmKeyMapper != nullptr) {
-        iKmKeyMapper->poll(*this);
+        iKmKeyMapper->poll(*this, KeyStateReader::GameViews);
     }
 }
 
@@ -259,6 +259,13 @@ void zuffView::newRingMaster(BMessage* message)
         drawHud(*copy);
         SwapBuffers();
         UnlockGL();
+    }
+
+    // Asked for at once, the next copy would wait out the pacing of the next frame here and
+    // be a whole period old when drawn.
+    bigtime_t untilRequest = iTtLastDraw + kFramePeriod - kRequestLead - system_time();
+    if (untilRequest > 0) {
+        snooze(untilRequest);
     }
 
     BMessage request(kMsgSnapshotRequest);

@@ -24,6 +24,10 @@ class zuffView : public BGLView, public commandObject
 public:
     // The shortest time between two frames, in microseconds.
     static constexpr bigtime_t kFramePeriod = 33333;
+    // How long before the next frame is due the view asks for the copy to draw in it: the
+    // application answers at once, so the copy drawn is the newest the driver published and
+    // the pacing sleep that follows is short.
+    static constexpr bigtime_t kRequestLead = 4000;
 
     // A view of a game window: bounds as given, one left step from straight ahead. The arena
     // is only used for the light set-up; the key map is polled on key-down and not owned.

@@ -274,7 +274,7 @@ void ringMaster::viewFrom(gameObject* object)
 void ringMaster::pollKeyboard(const keyMapper* mapper)
 {
     if (iGoInput != nullptr && mapper != nullptr)
-        mapper->poll(*iGoInput);
+        mapper->poll(*iGoInput, KeyStateReader::Simulation);
 }
 
 void ringMaster::keyboard(unsigned char command)

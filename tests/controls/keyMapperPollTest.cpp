@@ -198,3 +198,25 @@ TEST_F(keyMapperTest, Copy_HasSameTablesAndIsEditedSeparately)
     EXPECT_EQ(original.commandKey('F'), 0x62);
     EXPECT_EQ(pollOnce(original), "F");
 }
+
+TEST_F(keyMapperTest, PollForAReader_KeyTappedBetweenPolls_SendsItsCommandOnce)
+{
+    keyMapper mapper;
+    mapper.setDefaults();
+    // The Space bar pressed and let go between two ticks, keypad 4 held through both.
+    hold({0x48});
+    set_key_held(0x5e, true);
+    set_key_held(0x5e, false);
+
+    commandRecorder firstTick;
+    mapper.poll(firstTick, KeyStateReader::Simulation);
+    commandRecorder secondTick;
+    mapper.poll(secondTick, KeyStateReader::Simulation);
+    commandRecorder viewKeyDown;
+    mapper.poll(viewKeyDown, KeyStateReader::GameViews);
+
+    EXPECT_EQ("4 ", firstTick.received);
+    EXPECT_EQ("4", secondTick.received);
+    EXPECT_EQ("4 ", viewKeyDown.received);
+    EXPECT_EQ("4", pollOnce(mapper));
+}

@@ -285,17 +285,59 @@ TEST_F(GameViewFrameTest, TwoCopies10MillisecondsApart_SecondFrameWaitsForTheFra
     TestClock clock;
     BMessage message = snapshot();
 
+    const bigtime_t arrival = clock.now();
     mView->newRingMaster(&message);
     const bigtime_t first = mView->iTtLastDraw;
-    EXPECT_EQ(clock.now(), first);
-    EXPECT_EQ(0, clock.slept());
+    EXPECT_EQ(arrival, first);
+    ASSERT_FALSE(clock.sleeps().empty());
+    EXPECT_EQ(zuffView::kFramePeriod - zuffView::kRequestLead, clock.sleeps()[0]);
 
-    clock.advance(10000);
+    // The view waits before it asks again; a copy that came 10 ms after the frame anyway
+    // waits out the rest of the period.
+    clock.set(first + 10000);
     mView->newRingMaster(&message);
 
     EXPECT_EQ(first + zuffView::kFramePeriod, mView->iTtLastDraw);
-    EXPECT_EQ(zuffView::kFramePeriod - 10000, clock.slept());
+    ASSERT_EQ(3u, clock.sleeps().size());
+    EXPECT_EQ(zuffView::kFramePeriod - 10000, clock.sleeps()[1]);
     EXPECT_EQ(10000, mView->sinceLastDraw());
+}
+
+TEST_F(GameViewFrameTest, AfterAFrame_AsksForTheNextCopyShortlyBeforeItIsDue)
+{
+    TestClock clock;
+    BMessage message = snapshot();
+
+    mView->newRingMaster(&message);
+    const bigtime_t first = mView->iTtLastDraw;
+
+    // The request goes out once the frame is nearly due, and is answered at once, so the
+    // next frame only waits out the lead and draws the newest copy.
+    BMessage request;
+    ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, &request));
+    EXPECT_EQ(first + zuffView::kFramePeriod - zuffView::kRequestLead, clock.now());
+    mView->newRingMaster(&message);
+
+    EXPECT_EQ(first + zuffView::kFramePeriod, mView->iTtLastDraw);
+    ASSERT_GE(clock.sleeps().size(), 2u);
+    EXPECT_EQ(zuffView::kRequestLead, clock.sleeps()[1]);
+}
+
+TEST_F(GameViewFrameTest, CopyArrivingLate_IsDrawnAtOnceAndTheNextAskedForOnTime)
+{
+    TestClock clock;
+    BMessage message = snapshot();
+    mView->newRingMaster(&message);
+    const bigtime_t first = mView->iTtLastDraw;
+
+    // A copy a whole period late is drawn without a pause; the one after it is asked for
+    // shortly before its own frame.
+    clock.set(first + 2 * zuffView::kFramePeriod);
+    mView->newRingMaster(&message);
+
+    EXPECT_EQ(first + 2 * zuffView::kFramePeriod, mView->iTtLastDraw);
+    ASSERT_EQ(2u, clock.sleeps().size());
+    EXPECT_EQ(zuffView::kFramePeriod - zuffView::kRequestLead, clock.sleeps()[1]);
 }
 
 TEST_F(GameViewFrameTest, CopyArriving_IsDrawnAndHandedBackWithTheNextRequest)

@@ -358,6 +358,25 @@ TEST_F(ArenaTest, PollKeyboard_HeldKeysReachTheInputObject)
     EXPECT_FLOAT_EQ(arena->iGoInput->iGlfZMom, 0.02f);
 }
 
+TEST_F(ArenaTest, PollKeyboard_KeysTappedBetweenTwoTicks_ActOnceAtTheNext)
+{
+    delete arena;
+    arena = newGame(&live);
+    keyMapper mapper;
+    mapper.setDefaults();
+    release_all_keys();
+    // Fire and forward, each pressed and let go before the tick looks.
+    for (uint32 key : {0x62u, 0x5eu}) {
+        set_key_held(key, true);
+        set_key_held(key, false);
+    }
+    arena->pollKeyboard(&mapper);
+    arena->pollKeyboard(&mapper);
+
+    EXPECT_EQ(arena->iBlNewObjects.CountItems(), 1) << "one shot";
+    EXPECT_FLOAT_EQ(arena->iGoInput->iGlfZMom, 0.02f);
+}
+
 TEST_F(ArenaTest, Keyboard_WithoutInputObject_DoesNothing)
 {
     arena->keyboard('F');

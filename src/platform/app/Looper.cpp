@@ -92,6 +92,7 @@ void BLooper::threadMain()
     }
     adopt_thread_id(mState->threadId);
     name_current_thread(Name());
+    apply_thread_priority(mPriority);
     runLoop();
     // A looper quit by another thread is deleted by that thread, after joining this one.
     if (mState->quitOnOwnThread)

@@ -157,6 +157,9 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
     }
     case SDL_WINDOWEVENT_FOCUS_GAINED: {
         syncHeldKeys();
+        // The views and the key capture look only on their own window's keys.
+        forget_key_taps(KeyStateReader::GameViews);
+        forget_key_taps(KeyStateReader::KeyCapture);
         activeId = native->id;
         DisplayBridge::setActive(owner, true);
         BMessage notice(kMsgWindowActivated);

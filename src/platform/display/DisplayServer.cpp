@@ -12,9 +12,9 @@
 
 namespace {
 
-// How long the loop waits for events before it looks at the requests again. Other threads
-// do not wake it through SDL's queue: SDL would then send its wake-up to a window that the
-// loop may be destroying at that moment, an X error that ends the program.
+// How long the loop waits for events before it looks at the requests again, when no thread
+// woke it (requests wake it at once, except while a closed window waits to be destroyed:
+// see DisplayWake.cpp).
 const int kWaitMilliseconds = 10;
 
 // Guards starting and stopping the server against the first requests of several threads.
@@ -80,6 +80,7 @@ void DisplayServer::shutdown()
     if (!mState->thread.joinable())
         return;
     mState->stopping = true;
+    mState->wake();
     mState->thread.join();
 }
 
@@ -101,6 +102,7 @@ void DisplayServer::post(std::function<void()> job)
         std::lock_guard<std::mutex> guard(mState->jobLock);
         mState->jobs.push_back(std::move(job));
     }
+    mState->wake();
 }
 
 void DisplayServer::call(const std::function<void()>& job)
@@ -129,6 +131,7 @@ void DisplayServer::call(const std::function<void()>& job)
 void DisplayServer::requestRedraw()
 {
     mState->redraw = true;
+    mState->wake();
 }
 
 uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
@@ -174,7 +177,7 @@ void DisplayServer::destroyWindow(uint32 id)
         if (mState->pendingKey.active && mState->pendingKey.windowId == id)
             mState->pendingKey.active = false;
         mState->releaseWidgetDrawing(*native);
-        SDL_DestroyWindow(native->sdl);
+        mState->closeWindow(native->sdl);
         mState->windows.erase(id);
         if (mState->activeId == id)
             mState->activeId = 0;
@@ -340,6 +343,7 @@ void DisplayServer::State::run()
         SDL_StartTextInput();
         installKeyCharacters();
         startGamepads();
+        allowWakeUps();
     } else {
         std::fprintf(stderr, "display server: no display (%s)\n", SDL_GetError());
     }
@@ -358,11 +362,15 @@ void DisplayServer::State::run()
         SDL_Event event;
         bool gotEvent = SDL_WaitEventTimeout(&event, kWaitMilliseconds);
         while (gotEvent) {
-            handleEvent(event);
+            if (event.type == wakeEvent && wakeEvent != 0)
+                woken();
+            else
+                handleEvent(event);
             gotEvent = SDL_PollEvent(&event);
         }
         flushPendingKey();
         runJobs();
+        destroyClosedWindows(false);
         paintWidgetWindows();
     }
     closeEverything();
@@ -373,9 +381,10 @@ void DisplayServer::State::closeEverything()
     runJobs();
     for (auto& entry : windows) {
         releaseWidgetDrawing(entry.second);
-        SDL_DestroyWindow(entry.second.sdl);
+        closeWindow(entry.second.sdl);
     }
     windows.clear();
+    destroyClosedWindows(true);
     if (widgetContext != nullptr) {
         SDL_GL_DeleteContext(widgetContext);
         widgetContext = nullptr;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -65,6 +66,17 @@ struct DisplayServer::State
     std::atomic<bool> stopping{false};
     std::atomic<bool> redraw{true};
 
+    // Waking the loop from other threads (DisplayWake.cpp). SDL's wake-up for a pushed
+    // event goes to one of its windows as an X message, so no window is destroyed while
+    // such a message may still be on its way to it: a closed window is hidden at once, and
+    // destroyed once wake-ups have stopped for a while.
+    std::mutex wakeLock;
+    Uint32 wakeEvent = 0;
+    bool canWake = false;     // SDL is up, and no closed window waits to be destroyed
+    bool wakePending = false; // a wake event is in SDL's queue
+    std::chrono::steady_clock::time_point lastWake;
+    std::vector<SDL_Window*> closedWindows; // hidden, not yet destroyed; display thread only
+
     std::map<uint32, NativeWindow> windows;
     uint32 activeId = 0;
     SDL_GLContext widgetContext = nullptr; // draws every widget window
@@ -76,6 +88,17 @@ struct DisplayServer::State
 
     void run();
     void runJobs();
+    // Any thread: makes the loop look at its jobs now rather than at its next look.
+    void wake();
+    // Display thread: the wake event came out of SDL's queue.
+    void woken();
+    // Display thread: wake-ups may go out again (SDL is up).
+    void allowWakeUps();
+    // Display thread: hides the window now and destroys it once that is safe.
+    void closeWindow(SDL_Window* window);
+    // Display thread: destroys the closed windows once no wake-up has gone out for a while,
+    // or, when asked to wait, after waiting for that (and then wakes no more).
+    void destroyClosedWindows(bool waitForQuiet);
     void closeEverything();
     NativeWindow* window(uint32 id);
 

@@ -8,6 +8,7 @@
 namespace {
 
 const uint32 kKeyCount = 128;
+const size_t kReaderCount = size_t(KeyStateReader::KeyCapture) + 1;
 const size_t kLongestCharacter = 4;
 
 // Keys that type no character carry these codes whatever the layout.
@@ -66,6 +67,8 @@ public:
     // game view's, so everything goes through one small lock.
     std::mutex mutex;
     uint8 held[kKeyCount / 8] = {};
+    // Per reader, the keys pressed since that reader's last look.
+    uint8 pressed[kReaderCount][kKeyCount / 8] = {};
     std::string characters[kKeyCount];
 };
 
@@ -106,6 +109,30 @@ status_t get_key_info(key_info* info)
     return B_OK;
 }
 
+status_t get_key_info(key_info* info, KeyStateReader reader)
+{
+    size_t index = size_t(reader);
+    if (!info || index >= kReaderCount)
+        return B_BAD_VALUE;
+    KeyboardState& keyboard = state();
+    std::lock_guard<std::mutex> guard(keyboard.mutex);
+    info->modifiers = 0;
+    for (size_t i = 0; i < sizeof info->key_states; i++)
+        info->key_states[i] = uint8(keyboard.held[i] | keyboard.pressed[index][i]);
+    std::memset(keyboard.pressed[index], 0, sizeof keyboard.pressed[index]);
+    return B_OK;
+}
+
+void forget_key_taps(KeyStateReader reader)
+{
+    size_t index = size_t(reader);
+    if (index >= kReaderCount)
+        return;
+    KeyboardState& keyboard = state();
+    std::lock_guard<std::mutex> guard(keyboard.mutex);
+    std::memset(keyboard.pressed[index], 0, sizeof keyboard.pressed[index]);
+}
+
 void get_key_map(key_map** map, char** chars)
 {
     key_map layout;
@@ -143,10 +170,17 @@ void set_key_held(uint32 keyCode, bool held)
     uint8 bit = uint8(1u << (7 - keyCode % 8));
     KeyboardState& keyboard = state();
     std::lock_guard<std::mutex> guard(keyboard.mutex);
-    if (held)
+    if (held) {
+        // Only a new press is latched: the repeats of a held key tell nothing new, and
+        // latching them would make the key show once more after it is let go.
+        if ((keyboard.held[keyCode / 8] & bit) == 0) {
+            for (auto& latch : keyboard.pressed)
+                latch[keyCode / 8] |= bit;
+        }
         keyboard.held[keyCode / 8] |= bit;
-    else
+    } else {
         keyboard.held[keyCode / 8] &= uint8(~bit);
+    }
 }
 
 void release_all_keys()
@@ -154,6 +188,7 @@ void release_all_keys()
     KeyboardState& keyboard = state();
     std::lock_guard<std::mutex> guard(keyboard.mutex);
     std::memset(keyboard.held, 0, sizeof keyboard.held);
+    std::memset(keyboard.pressed, 0, sizeof keyboard.pressed);
 }
 
 void set_key_character(uint32 keyCode, const char* utf8)

@@ -8,8 +8,9 @@ typedef int32 sem_id;
 typedef int32 thread_id;
 typedef status_t (*thread_func)(void* data);
 
-// Thread priorities. Threads run at the host's normal priority; the value is kept for
-// those who ask.
+// Thread priorities. From B_REAL_TIME_DISPLAY_PRIORITY up a thread runs round-robin
+// real-time where the host grants it, else at the host's normal priority, as every lower
+// priority does; the value is kept for those who ask.
 enum : int32
 {
     B_LOW_PRIORITY = 5,

@@ -3,13 +3,16 @@
 #include "platform/kernel/OS.h"
 #include "platform/kernel/ThreadIdentity.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <pthread.h>
+#include <sched.h>
 #include <string>
+#include <sys/prctl.h>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -89,6 +92,7 @@ void runThread(thread_id id, std::shared_ptr<ThreadRecord> record)
 {
     adopt_thread_id(id);
     name_current_thread(record->name.c_str());
+    apply_thread_priority(record->priority);
     status_t exitValue = record->function(record->data);
     {
         std::lock_guard<std::mutex> guard(record->mutex);
@@ -128,6 +132,20 @@ void name_current_thread(const char* name)
     if (name)
         std::snprintf(shortName, sizeof shortName, "%s", name);
     pthread_setname_np(pthread_self(), shortName);
+}
+
+void apply_thread_priority(int32 priority)
+{
+    if (priority < B_REAL_TIME_DISPLAY_PRIORITY)
+        return;
+    // In nanoseconds; the host's default of 50 µs would let each sleep run that much late.
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+    // 100 maps to the lowest real-time level, so that each step above stays above it.
+    int level = int(priority - B_REAL_TIME_DISPLAY_PRIORITY) + sched_get_priority_min(SCHED_RR);
+    sched_param parameters = {};
+    parameters.sched_priority = std::min(level, sched_get_priority_max(SCHED_RR));
+    // Refused without the right to it (EPERM): the thread stays as it is.
+    pthread_setschedparam(pthread_self(), SCHED_RR, &parameters);
 }
 
 thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data)

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -257,3 +260,51 @@ TEST(WindowTest, WindowWithFullQueue_TypedInto_DisplayGoesOnAndTheKeyArrivesLate
 }
 
 } // namespace
+
+TEST(WindowTest, WindowsClosing_WhileOtherThreadsKeepAsking_TheDisplayGoesOn)
+{
+    // Every request from another thread wakes the display thread; a window closed meanwhile
+    // must never be the target of a wake-up that reaches the X server after it is gone.
+    const int kAskers = 3;
+    std::vector<RecordingWindow*> askers;
+    auto log = std::make_shared<MessageLog>();
+    for (int i = 0; i < kAskers; i++) {
+        std::string title = uniqueTitle("Asker");
+        askers.push_back(
+            new RecordingWindow(BRect(10 + 120 * i, 10, 109 + 120 * i, 109), title.c_str(), log));
+        askers.back()->Show();
+    }
+    std::atomic<bool> closing{true};
+    std::vector<std::thread> asking;
+    for (RecordingWindow* window : askers) {
+        asking.emplace_back([window, &closing] {
+            for (int n = 0; closing && n < 20000; n++) {
+                if (!window->Lock())
+                    return;
+                window->SetTitle(n % 2 == 0 ? "Asking" : "Asking again");
+                window->Unlock();
+                std::this_thread::yield();
+            }
+        });
+    }
+    for (int i = 0; i < 25; i++) {
+        std::string title = uniqueTitle("Closing");
+        RecordingWindow* window = new RecordingWindow(BRect(40, 200, 139, 299), title.c_str(), log);
+        window->Show();
+        BRect frame;
+        EXPECT_TRUE(eventually([&] { return xserver::findWindowFrame(title, &frame); }));
+        quitWindow(window);
+    }
+    closing = false;
+    for (std::thread& thread : asking)
+        thread.join();
+
+    std::string last = uniqueTitle("StillHere");
+    ASSERT_TRUE(askers[0]->Lock());
+    askers[0]->SetTitle(last.c_str());
+    askers[0]->Unlock();
+    BRect frame;
+    EXPECT_TRUE(eventually([&] { return xserver::findWindowFrame(last, &frame); }));
+    for (RecordingWindow* window : askers)
+        quitWindow(window);
+}

@@ -141,3 +141,126 @@ TEST(KeyMap, LayoutInstalled_ChangesTypingKeysOnly_AndEachCopyIsTheCallers)
     EXPECT_EQ(restored.characterOf(0x27), "q");
     EXPECT_EQ(changed.characterOf(0x27), "\xc3\xa9");
 }
+
+namespace {
+
+// One step of a tap-latch script: a key goes down or up, a reader looks (and should or
+// should not find the key down) or forgets its taps, or every key is let go.
+struct KeyStep
+{
+    enum Kind
+    {
+        Press,
+        Release,
+        Look,
+        LookAtHeldOnly,
+        Forget,
+        ReleaseAll
+    } kind;
+    KeyStateReader reader;
+    bool expectDown;
+};
+
+const KeyStateReader kDriver = KeyStateReader::Simulation;
+const KeyStateReader kViews = KeyStateReader::GameViews;
+const KeyStateReader kCapture = KeyStateReader::KeyCapture;
+
+KeyStep press()
+{
+    return {KeyStep::Press, kDriver, false};
+}
+KeyStep release()
+{
+    return {KeyStep::Release, kDriver, false};
+}
+KeyStep look(KeyStateReader reader, bool down)
+{
+    return {KeyStep::Look, reader, down};
+}
+
+struct TapCase
+{
+    const char* name;
+    std::vector<KeyStep> steps;
+};
+
+} // namespace
+
+TEST(KeyInfo, TapLatch_AKeyPressedSinceAReadersLastLookShowsOnceToThatReader)
+{
+    KeyboardReset reset;
+    const uint32 key = 0x42;
+    const TapCase cases[] = {
+        {"a tap between two looks shows at the next look only",
+         {press(), release(), look(kDriver, true), look(kDriver, false)}},
+        {"each reader sees the tap once, whatever the others did",
+         {press(), release(), look(kDriver, true), look(kDriver, false), look(kViews, true),
+          look(kCapture, true), look(kViews, false), look(kCapture, false)}},
+        {"a held key shows at every look and goes with its release",
+         {press(), look(kDriver, true), look(kDriver, true), release(), look(kDriver, false)}},
+        {"a key let go after a look does not show again",
+         {press(), look(kViews, true), release(), look(kViews, false)}},
+        {"two taps between two looks show once",
+         {press(), release(), press(), release(), look(kDriver, true), look(kDriver, false)}},
+        {"a tap in each period shows in each",
+         {press(), release(), look(kDriver, true), press(), release(), look(kDriver, true),
+          look(kDriver, false)}},
+        {"a repeat of a held key is no new press",
+         {press(), look(kDriver, true), press(), release(), look(kDriver, false)}},
+        {"the held keys alone neither show a tap nor take it from a reader",
+         {press(), release(), {KeyStep::LookAtHeldOnly, kDriver, false}, look(kDriver, true)}},
+        {"a reader told to forget its taps loses only its own, and no held key",
+         {press(),
+          release(),
+          press(),
+          {KeyStep::Forget, kViews, false},
+          look(kViews, true),
+          release(),
+          look(kViews, false),
+          look(kDriver, true)}},
+        {"a forgotten tap does not show",
+         {press(),
+          release(),
+          {KeyStep::Forget, kCapture, false},
+          look(kCapture, false),
+          look(kViews, true)}},
+        {"letting every key go forgets the taps",
+         {press(),
+          release(),
+          {KeyStep::ReleaseAll, kDriver, false},
+          look(kDriver, false),
+          look(kCapture, false)}},
+    };
+    for (const TapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        release_all_keys();
+        int stepNumber = 0;
+        for (const KeyStep& step : c.steps) {
+            SCOPED_TRACE(stepNumber++);
+            key_info info = {};
+            switch (step.kind) {
+            case KeyStep::Press:
+                set_key_held(key, true);
+                break;
+            case KeyStep::Release:
+                set_key_held(key, false);
+                break;
+            case KeyStep::ReleaseAll:
+                release_all_keys();
+                break;
+            case KeyStep::Forget:
+                forget_key_taps(step.reader);
+                break;
+            case KeyStep::Look:
+                ASSERT_EQ(B_OK, get_key_info(&info, step.reader));
+                EXPECT_EQ(step.expectDown, isDown(info, key));
+                break;
+            case KeyStep::LookAtHeldOnly:
+                ASSERT_EQ(B_OK, get_key_info(&info));
+                EXPECT_EQ(step.expectDown, isDown(info, key));
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(B_BAD_VALUE, get_key_info(nullptr, kDriver));
+}
