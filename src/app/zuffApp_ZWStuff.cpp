@@ -45,6 +45,11 @@ void zuffApp::newZuffWindow(zuffWindow* window)
         return;
     iLZuffWindows.AddItem(new windowRecord{window, BMessage(), false, window->GetID()});
     window->Show();
+    if (isPaused()) {
+        BMessage paused(kMsgPause);
+        paused.AddBool("paused", true);
+        postToWindow(window, &paused);
+    }
 }
 
 void zuffApp::removeZuffWindow(BMessage* message)

@@ -110,6 +110,7 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgWindowArchive:
     case kMsgLoadWindowConfig:
     case kMsgShowHighScores:
+    case kMsgTogglePause:
     case B_SAVE_REQUESTED:
         break;
     default:
@@ -180,6 +181,9 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgShowHighScores:
         showHighScores();
         break;
+    case kMsgTogglePause:
+        togglePause();
+        break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
         break;
@@ -219,6 +223,8 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
 
 void zuffApp::newGame()
 {
+    // A new game is there to be played.
+    setPaused(false, false);
     ringMaster* live = nullptr;
     if (newGame(live) == nullptr)
         return;

@@ -92,12 +92,20 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
         RefsReceived(message);
         return;
     }
+    if (handler == this && message->what == B_APP_ACTIVATED) {
+        bool active = false;
+        if (message->FindBool("active", &active) == B_OK)
+            AppActivated(active);
+        return;
+    }
     BLooper::DispatchMessage(message, handler);
 }
 
 void BApplication::RefsReceived(BMessage*) {}
 
 void BApplication::ReadyToRun() {}
+
+void BApplication::AppActivated(bool) {}
 
 status_t BApplication::GetAppInfo(app_info* info) const
 {

@@ -41,6 +41,9 @@ public:
     virtual void RefsReceived(BMessage* message);
     // Called once, on the application's thread, before the first message.
     virtual void ReadyToRun();
+    // Called on B_APP_ACTIVATED: true when the keyboard comes to one of the program's
+    // windows, false when it has left them all for another program. The base does nothing.
+    virtual void AppActivated(bool active);
 
     // The executable (from /proc/self/exe) and the signature.
     status_t GetAppInfo(app_info* info) const;
