@@ -67,7 +67,8 @@ public:
     // What a game window receives when it asks for an arena: always a copy of ours.
     ringMaster* getCurrentRm();
 
-    // 'nwrm' from the driver: the copy becomes ours and current.
+    // 'nwrm' from the driver: the copy becomes ours and current; while the game is paused it
+    // waits for the resume.
     void newRingMaster(BMessage* message);
     // 'rmrq': takes back the copy a window has drawn and lends it the current one.
     void ringMasterRequested(BMessage* message);
@@ -270,10 +271,14 @@ private:
     // the sound player and every game window with 'paus'.
     void setPaused(bool byPlayer, bool byFocus);
     void postPauseTo(BLooper* loop);
+    // Makes an arena copy from the driver ours and current.
+    void takeCopy(ringMaster* copy);
 
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
     bool iBPausedByPlayer = false;
     bool iBPausedByFocus = false;
+    // The newest copy that came from the driver while paused, taken at the resume.
+    ringMaster* iRmArrivedWhilePaused = nullptr;
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
     int32 iILastInputId = -1; // identifier of the last copy's input object

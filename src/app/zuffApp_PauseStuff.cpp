@@ -8,6 +8,7 @@
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "sound/soundThread.h"
+#include "world/ringMaster.h"
 
 void zuffApp::togglePause()
 {
@@ -34,6 +35,11 @@ void zuffApp::setPaused(bool byPlayer, bool byFocus)
     iBPausedByFocus = byFocus;
     if (isPaused() == wasPaused)
         return;
+    if (!isPaused() && iRmArrivedWhilePaused != nullptr) {
+        ringMaster* arrived = iRmArrivedWhilePaused;
+        iRmArrivedWhilePaused = nullptr;
+        takeCopy(arrived);
+    }
     postPauseTo(iMoveThread);
     postPauseTo(iSoundThread);
     BMessage notice(kMsgPause);

@@ -51,6 +51,7 @@ zuffApp::zuffApp()
 zuffApp::~zuffApp()
 {
     // Every loop that read the copies or the key maps has ended by now.
+    delete iRmArrivedWhilePaused;
     while (!iLRingMasters.IsEmpty())
         destroyCopyRecord(static_cast<rmCopy*>(iLRingMasters.RemoveItem(static_cast<int32>(0))));
     while (!iLZuffWindows.IsEmpty())
