@@ -62,6 +62,14 @@ protected:
         EXPECT_FALSE(mGame->soundAfter(heardBefore)) << "the paused game made a sound";
     }
 
+    // Whether the picture changes again, seen from the camera that pictureMoves chose.
+    bool goesOn()
+    {
+        Picture first = captureInside(mGameWindow);
+        return eventually([&] { return captureInside(mGameWindow).differingPixels(first) > 0; },
+                          10s);
+    }
+
     ScreenRect gameFrame() const
     {
         std::vector<ScreenWindow> games = mScreen->windowsTitled(kGameTitle);
@@ -83,7 +91,7 @@ TEST_F(PauseAndFullScreenTest, P_FreezesTheGameUnderPaused_PAgainGoesOn)
     ASSERT_TRUE(mScreen->focus(mGameWindow));
     ASSERT_TRUE(mScreen->xdotool("key p"));
     EXPECT_TRUE(eventually([&] { return !showsPaused(); }, 10s)) << "\"Paused\" stayed";
-    EXPECT_TRUE(pictureMoves(mGameWindow)) << "the game did not go on";
+    EXPECT_TRUE(goesOn()) << "the game did not go on";
 
     // The help lists both keys among the window's own.
     ASSERT_TRUE(mScreen->xdotool("key F1"));
@@ -105,7 +113,7 @@ TEST_F(PauseAndFullScreenTest, KeyboardToAnotherProgram_Pauses_KeyboardBackGoesO
     }
     ASSERT_TRUE(mScreen->focus(mGameWindow));
     EXPECT_TRUE(eventually([&] { return !showsPaused(); }, 10s)) << "\"Paused\" stayed";
-    EXPECT_TRUE(pictureMoves(mGameWindow)) << "the game did not go on";
+    EXPECT_TRUE(goesOn()) << "the game did not go on";
 }
 
 TEST_F(PauseAndFullScreenTest, F11_SpreadsTheWindowOverTheScreen_F11AgainPutsItBack)
