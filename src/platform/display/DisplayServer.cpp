@@ -258,9 +258,9 @@ void DisplayServer::setFullScreen(uint32 id, bool fullScreen)
         if (native == nullptr)
             return;
         if (fullScreen) {
-            // Asked for first, so that the window also covers the screen where no window
-            // manager carries out SDL's request: there, SDL takes the window for covering
-            // the screen all the same.
+            // Moved and sized over the screen first: where no window manager carries out
+            // SDL's full-screen request, SDL still takes the window for covering the screen,
+            // and now it does.
             int display = SDL_GetWindowDisplayIndex(native->sdl);
             SDL_Rect bounds;
             if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
