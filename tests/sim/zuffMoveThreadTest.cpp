@@ -247,7 +247,7 @@ TEST_P(DriverPauseTest, PausedThenResumed_NoTickMeanwhile_NextTickAFullPeriodFro
     const bigtime_t period = zuffMoveThread::kTickPeriod;
     const bool whileQueued = GetParam().resumeWhileTickQueued;
     CostlyObject* object = nullptr;
-    init(arenaWith(0, &object));
+    ringMaster* arena = arenaWith(0, &object);
     object->onMove = [&] {
         if (driver->CountQueuedMessages() > 0)
             ticksWithAnotherTickQueued++;
@@ -266,6 +266,7 @@ TEST_P(DriverPauseTest, PausedThenResumed_NoTickMeanwhile_NextTickAFullPeriodFro
             pause(false);
         }
     };
+    init(arena);
 
     if (!whileQueued) {
         ASSERT_TRUE(app->waitFor(3));

@@ -4,6 +4,7 @@
 #include "platform/app/LooperRegistry.h"
 #include "platform/app/Message.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 BApplication* be_app = nullptr;
 
 namespace {
+
+std::atomic<BApplication*> sCurrentApplication{nullptr};
 
 // How long the application's end waits for each looper still running before it leaves
 // that one be.
@@ -28,6 +31,7 @@ BApplication::BApplication(const char* signature)
         std::abort();
     }
     be_app = this;
+    sCurrentApplication = this;
 }
 
 BApplication::~BApplication()
@@ -42,6 +46,7 @@ BApplication::~BApplication()
         }
         looper->Quit();
     }
+    sCurrentApplication = nullptr;
     be_app = nullptr;
 }
 
@@ -104,6 +109,11 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
 void BApplication::RefsReceived(BMessage*) {}
 
 void BApplication::ReadyToRun() {}
+
+BApplication* current_application()
+{
+    return sCurrentApplication.load();
+}
 
 void BApplication::AppActivated(bool) {}
 

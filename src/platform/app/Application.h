@@ -7,6 +7,9 @@ class BApplication;
 
 // The one application object, or null.
 extern BApplication* be_app;
+// be_app, for a thread that may have started before the application was made (the display
+// server's): read without a race, though the application may be gone by the time it is used.
+BApplication* current_application();
 
 struct app_info
 {

@@ -230,8 +230,9 @@ void DisplayServer::State::reportKeyboard()
     keyboardReported = focused;
     BMessage notice(B_APP_ACTIVATED);
     notice.AddBool("active", focused);
-    // The application may be going away while the last windows close.
-    BLooper::PostMessageIfAlive(be_app, &notice);
+    // Only posted if the application is still there: it may be going away while the last
+    // windows close.
+    BLooper::PostMessageIfAlive(current_application(), &notice);
 }
 
 // SDL's own view of the keyboard, which is never older than the events still queued: SDL
