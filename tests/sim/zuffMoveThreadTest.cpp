@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -236,7 +237,7 @@ protected:
 
     std::mutex movesLock;
     std::vector<bigtime_t> moves; // when each tick moved the object, on the test clock
-    std::atomic<size_t> movesBeforeResume{0};
+    std::atomic<size_t> movesBeforeResume{SIZE_MAX - 4}; // until the resume
     std::atomic<bigtime_t> resumedAt{0};
 };
 
@@ -249,20 +250,22 @@ TEST_P(DriverPauseTest, PausedThenResumed_NoTickMeanwhile_NextTickAFullPeriodFro
     CostlyObject* object = nullptr;
     ringMaster* arena = arenaWith(0, &object);
     object->onMove = [&] {
-        if (driver->CountQueuedMessages() > 0)
-            ticksWithAnotherTickQueued++;
+        bool queued = driver->CountQueuedMessages() > 0;
         size_t count = 0;
         {
             std::lock_guard<std::mutex> guard(movesLock);
             moves.push_back(system_time());
             count = moves.size();
         }
+        // Only the ticks after the resume that the test waits for, while it posts nothing.
+        if (queued && count > movesBeforeResume && count <= movesBeforeResume + 4)
+            ticksWithAnotherTickQueued++;
         // Posted during a tick, the pause and the resume come before the next tick message.
         if (whileQueued && count == 3) {
             pause(true);
             clock.advance(pausedFor);
-            resumedAt = clock.now();
             movesBeforeResume = count;
+            resumedAt = clock.now();
             pause(false);
         }
     };
@@ -283,6 +286,7 @@ TEST_P(DriverPauseTest, PausedThenResumed_NoTickMeanwhile_NextTickAFullPeriodFro
         resumedAt = clock.now();
         pause(false);
     }
+    ASSERT_TRUE(eventually([&] { return resumedAt.load() != 0; }));
     ASSERT_TRUE(eventually([&] { return moveTimes().size() >= movesBeforeResume + 4; }));
     driver->PostMessage(kMsgStopTicking);
     settle();
