@@ -68,7 +68,8 @@ public:
     // What a game window receives when it asks for an arena: always a copy of ours.
     ringMaster* getCurrentRm();
 
-    // 'nwrm' from the driver: the copy becomes ours and current.
+    // 'nwrm' from the driver: the copy becomes ours and current; while the game is paused it
+    // waits for the resume.
     void newRingMaster(BMessage* message);
     // 'rmrq': takes back the copy a window has drawn and lends it the current one.
     void ringMasterRequested(BMessage* message);
@@ -178,6 +179,17 @@ public:
     // Stores a record of a finished game: the score, the player's name, made now.
     void recordScore(float score);
 
+    // 'tgps', the player's P in a game window: pauses the game, or resumes it however it
+    // was paused.
+    void togglePause();
+    // The keyboard left every window of the program for another program (the game pauses,
+    // while iBPauseWhenInactive is set) or came back (a game paused so goes on).
+    void AppActivated(bool active) override;
+    // Whether the game stands still, for the player or for the keyboard gone elsewhere.
+    bool isPaused() const { return iBPausedByPlayer || iBPausedByFocus; }
+    // Pauses when the keyboard goes to another program; on by default.
+    bool iBPauseWhenInactive = true;
+
     zuffMoveThread* iMoveThread;
     soundThread* iSoundThread;
     ringMaster* iRmCurrent;
@@ -259,7 +271,18 @@ private:
     // 'kymp' with the live map and the document's name, to the key configuration window.
     void postKeyMapToKeyConfigWindow();
 
+    // Sets why the game stands still; when that changes whether it does, tells the driver,
+    // the sound player and every game window with 'paus'.
+    void setPaused(bool byPlayer, bool byFocus);
+    void postPauseTo(BLooper* loop);
+    // Makes an arena copy from the driver ours and current.
+    void takeCopy(ringMaster* copy);
+
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
+    bool iBPausedByPlayer = false;
+    bool iBPausedByFocus = false;
+    // The newest copy that came from the driver while paused, taken at the resume.
+    ringMaster* iRmArrivedWhilePaused = nullptr;
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
     int32 iILastInputId = -1; // identifier of the last copy's input object

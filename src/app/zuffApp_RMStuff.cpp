@@ -15,7 +15,18 @@ void zuffApp::newRingMaster(BMessage* message)
     if (message->FindPointer("ringMaster", &pointer) != B_OK || pointer == nullptr)
         return;
     ringMaster* copy = static_cast<ringMaster*>(pointer);
+    // The driver may have ticked on before it heard of the pause: its copies wait, so that
+    // the windows show the picture they had when "Paused" came.
+    if (isPaused()) {
+        delete iRmArrivedWhilePaused;
+        iRmArrivedWhilePaused = copy;
+        return;
+    }
+    takeCopy(copy);
+}
 
+void zuffApp::takeCopy(ringMaster* copy)
+{
     BList kept;
     while (!iLRingMasters.IsEmpty()) {
         rmCopy* record = static_cast<rmCopy*>(iLRingMasters.RemoveItem(static_cast<int32>(0)));

@@ -58,6 +58,11 @@ void zuffApp::newZuffWindow(zuffWindow* window)
     // Read before Show: from then on the window runs, and the player may move it.
     iBrLastOpenedFrame = window->Frame();
     window->Show();
+    if (isPaused()) {
+        BMessage paused(kMsgPause);
+        paused.AddBool("paused", true);
+        postToWindow(window, &paused);
+    }
 }
 
 void zuffApp::removeZuffWindow(BMessage* message)

@@ -51,6 +51,7 @@ zuffApp::zuffApp()
 zuffApp::~zuffApp()
 {
     // Every loop that read the copies or the key maps has ended by now.
+    delete iRmArrivedWhilePaused;
     while (!iLRingMasters.IsEmpty())
         destroyCopyRecord(static_cast<rmCopy*>(iLRingMasters.RemoveItem(static_cast<int32>(0))));
     while (!iLZuffWindows.IsEmpty())
@@ -110,6 +111,7 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgWindowArchive:
     case kMsgLoadWindowConfig:
     case kMsgShowHighScores:
+    case kMsgTogglePause:
     case B_SAVE_REQUESTED:
         break;
     default:
@@ -180,6 +182,9 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgShowHighScores:
         showHighScores();
         break;
+    case kMsgTogglePause:
+        togglePause();
+        break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
         break;
@@ -219,6 +224,8 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
 
 void zuffApp::newGame()
 {
+    // A new game is there to be played.
+    setPaused(false, false);
     ringMaster* live = nullptr;
     if (newGame(live) == nullptr)
         return;

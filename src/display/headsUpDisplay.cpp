@@ -11,6 +11,7 @@
 #include <cstdio>
 
 const char* const headsUpDisplay::kShipLostText = "Ship lost \u2014 press N or click New Game";
+const char* const headsUpDisplay::kPausedText = "Paused";
 
 namespace {
 
@@ -28,6 +29,7 @@ const int kHelpKeyColumn = 40 * BitmapFont::kCellWidth;
 const OverlayColour kDisplayText = {1, 1, 0, 1};
 const OverlayColour kLostText = {1, 0.3f, 0.3f, 1};
 const OverlayColour kHintText = {0.6f, 0.6f, 0.6f, 1};
+const OverlayColour kPausedColour = {1, 1, 1, 1};
 const OverlayColour kHelpText = {1, 1, 1, 1};
 const OverlayColour kHelpHeading = {1, 1, 0, 1};
 const OverlayColour kHelpKey = {0, 1, 1, 1};
@@ -112,6 +114,8 @@ std::vector<hudText> headsUpDisplay::texts(int width, int height, keyMapper* key
     std::vector<hudText> all;
     if (iBShown)
         all = displayTexts(width, height, keys);
+    if (iBPaused && !iBHelpShown)
+        all.push_back(pausedText(width, height));
     if (iBHelpShown) {
         std::vector<hudText> help = helpTexts();
         all.insert(all.end(), help.begin(), help.end());
@@ -144,6 +148,13 @@ std::vector<hudText> headsUpDisplay::displayTexts(int width, int height, keyMapp
     return texts;
 }
 
+hudText headsUpDisplay::pausedText(int width, int height) const
+{
+    // Above the middle, where the notice of a lost ship goes.
+    int left = (width - BitmapFont::textWidth(kPausedText)) / 2;
+    return {left, (height - kLine) / 2 - 2 * kLine, kPausedText, kPausedColour};
+}
+
 std::vector<hudText> headsUpDisplay::helpTexts() const
 {
     std::vector<hudText> texts;
@@ -161,13 +172,21 @@ std::vector<hudText> headsUpDisplay::helpTexts() const
 
 void headsUpDisplay::draw(int width, int height, keyMapper* keys) const
 {
-    if (!iBShown && !iBHelpShown)
+    if (!iBShown && !iBHelpShown && !iBPaused)
         return;
     ScreenOverlay overlay(width, height);
     if (iBHelpShown) {
         drawHelp(overlay);
-    } else {
+        return;
+    }
+    if (iBShown)
         drawDisplay(overlay, keys);
+    if (iBPaused) {
+        hudText paused = pausedText(width, height);
+        overlay.fillRect(paused.left - kPadding, paused.top,
+                         paused.left + BitmapFont::textWidth(kPausedText) + kPadding,
+                         paused.top + kLine, kBacking);
+        overlay.drawText(paused.left, paused.top, paused.text.c_str(), paused.colour);
     }
 }
 

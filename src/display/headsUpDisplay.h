@@ -2,9 +2,9 @@
 
 // What a game window shows over the arena: the score, the shields as a bar, the wave the
 // ship has reached, the frame rate while the window measures it, a notice once the ship has
-// burst, and on request the help overlay with the keys. Everything is read from the arena
-// copy the view draws and kept here between frames; it is drawn in the view's GL context
-// after the arena, on the window's thread, like the rest of the view.
+// burst, "Paused" while the game stands still, and on request the help overlay with the keys.
+// Everything is read from the arena copy the view draws and kept here between frames; it is drawn
+// in the view's GL context after the arena, on the window's thread, like the rest of the view.
 
 #include "graphics/ScreenOverlay.h"
 #include "platform/support/SupportDefs.h"
@@ -28,6 +28,7 @@ class headsUpDisplay
 {
 public:
     static const char* const kShipLostText;
+    static const char* const kPausedText;
 
     headsUpDisplay() = default;
 
@@ -50,6 +51,8 @@ public:
 
     bool iBShown = true;
     bool iBHelpShown = false;
+    // Shown whether or not the rest of the display is, but not over the help.
+    bool iBPaused = false;
     float iFScore = 0;
     // Shields of the viewpoint ship, from 0 to 1.
     float iFShields = 1;
@@ -71,6 +74,7 @@ private:
     void drawHelp(ScreenOverlay& overlay) const;
     std::vector<hudText> displayTexts(int width, int height, keyMapper* keys) const;
     std::vector<hudText> helpTexts() const;
+    hudText pausedText(int width, int height) const;
 
     std::vector<helpRow> iHelpRows;
 };

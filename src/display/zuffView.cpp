@@ -6,6 +6,7 @@
 #include "graphics/DisplayListCache.h"
 #include "graphics/arenaLight.h"
 #include "platform/app/Message.h"
+#include "platform/game/DirectWindow.h"
 #include "platform/kernel/OS.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
@@ -308,6 +309,23 @@ void zuffView::startNewGame()
 {
     BMessage newGame(kMsgNewGame);
     postToApplication(&newGame);
+}
+
+void zuffView::togglePause()
+{
+    BMessage toggle(kMsgTogglePause);
+    postToApplication(&toggle);
+}
+
+void zuffView::toggleFullScreen()
+{
+    if (BDirectWindow* window = dynamic_cast<BDirectWindow*>(Window()))
+        window->SetFullScreen(!window->IsFullScreen());
+}
+
+void zuffView::setPaused(bool paused)
+{
+    iHud.iBPaused = paused;
 }
 
 void zuffView::toggleHelp()

@@ -76,13 +76,18 @@ public:
     void showFrameRate(bool shown, float rate);
 
     // The fixed keys' handlers: the heads-up display on or off; a new game, as the control
-    // panel's New Game asks for it; the help overlay on or off, and off; the point of view
-    // back to where a new window's starts.
+    // panel's New Game asks for it; the game paused or going on, as the application decides
+    // for every window; the window over the whole screen or back in its frame; the help
+    // overlay on or off, and off; the point of view back to where a new window's starts.
     void toggleHud();
     void startNewGame();
+    void togglePause();
+    void toggleFullScreen();
     void toggleHelp();
     void hideHelp();
     void resetPointOfView();
+    // Whether the game stands still: the view then shows "Paused" over the arena.
+    void setPaused(bool paused);
     // The time from the previous frame to the arrival of the latest copy, before any wait.
     bigtime_t sinceLastDraw() const;
 

@@ -124,7 +124,8 @@ status_t zuffWindow::Archive(BMessage* into, bool deep) const
     if (status != B_OK) {
         return status;
     }
-    into->AddRect("Frame", Frame());
+    // A full-screen window is stored with the frame it comes back to.
+    into->AddRect("Frame", WindowedFrame());
     into->AddString("Title", Title());
     if (iZv != nullptr) {
         BMessage viewArchive;
@@ -181,6 +182,13 @@ void zuffWindow::MessageReceived(BMessage* message)
             iZv->deleteDisplayLists(message);
         }
         break;
+    case kMsgPause: {
+        bool paused = false;
+        if (iZv != nullptr && message->FindBool("paused", &paused) == B_OK) {
+            iZv->setPaused(paused);
+        }
+        break;
+    }
     case kMsgGameWindowClosing:
         Quit();
         break;

@@ -32,7 +32,8 @@ public:
     static BArchivable* Instantiate(BMessage* archive);
     // "Frame" of a window archive, (0, 0, -1, -1) when missing.
     static BRect archiveGetFrame(BMessage* archive);
-    // "class", "Frame", "Title", and the view's archive as "iZv".
+    // "class", "Frame", "Title", and the view's archive as "iZv". The frame of a window
+    // shown full screen is the one it comes back to.
     status_t Archive(BMessage* into, bool deep = true) const override;
     int32 GetID() const;
 

@@ -20,6 +20,8 @@ constexpr uint32 kMsgScore = 'scor';           // "score": float
 constexpr uint32 kMsgShields = 'shld';         // "shields": float, 0..1
 constexpr uint32 kMsgPlaySound = 'play';       // "sound": int16 gameSound
 constexpr uint32 kMsgKeyMap = 'kymp';          // "keyMapper": pointer, "keyConfigFile"
+constexpr uint32 kMsgPause = 'paus';           // "paused": bool; to the driver, sound, windows
+constexpr uint32 kMsgTogglePause = 'tgps';     // to the application: the player's P
 
 // Game windows and the control panel.
 constexpr uint32 kMsgNewGame = 'nwgm';

@@ -103,7 +103,7 @@ void zuffMoveThread::MessageReceived(BMessage* message)
         if (message->FindPointer("ringMaster", &pointer) != B_OK || pointer == nullptr)
             break;
         if (iRmLive == nullptr && iMsgMove != nullptr)
-            PostMessage(iMsgMove);
+            postTick();
         replaceLiveArena(static_cast<ringMaster*>(pointer));
         break;
     case kMsgKeyMap:
@@ -113,6 +113,12 @@ void zuffMoveThread::MessageReceived(BMessage* message)
     case kMsgAddGameObject:
         GameObjectReceived(message);
         break;
+    case kMsgPause: {
+        bool paused = false;
+        if (message->FindBool("paused", &paused) == B_OK)
+            setPaused(paused);
+        break;
+    }
     case kMsgStopTicking:
         iBQuit = true;
         BLooper::MessageReceived(message);
@@ -123,9 +129,28 @@ void zuffMoveThread::MessageReceived(BMessage* message)
     }
 }
 
+void zuffMoveThread::setPaused(bool paused)
+{
+    if (paused == iBPaused)
+        return;
+    iBPaused = paused;
+    if (paused)
+        return;
+    iBtLastMove = system_time();
+    if (!iBTickQueued && !iBQuit && iRmLive != nullptr && iMsgMove != nullptr)
+        postTick();
+}
+
+void zuffMoveThread::postTick()
+{
+    iBTickQueued = PostMessage(iMsgMove) == B_OK;
+}
+
 void zuffMoveThread::tick()
 {
-    if (iBQuit || iRmLive == nullptr)
+    iBTickQueued = false;
+    // A pause lets the chain run out here; the resume starts it again.
+    if (iBQuit || iBPaused || iRmLive == nullptr)
         return;
 
     bigtime_t now = system_time();
@@ -152,7 +177,7 @@ void zuffMoveThread::tick()
         iBtLastNetUpdate = now;
     }
 
-    PostMessage(iMsgMove);
+    postTick();
 }
 
 void zuffMoveThread::pollGamepad()

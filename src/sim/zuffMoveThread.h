@@ -45,6 +45,11 @@ public:
     // opponents never take it beyond kMostObjectsWithOpponents.
     void GameObjectReceived(BMessage* message);
     static constexpr int32 kMostObjectsWithOpponents = 1000;
+    // 'paus' with "paused": while paused no tick runs and the arena stands still; the
+    // ticks that follow a resume are paced from the resume, so the game neither jumps
+    // nor catches up on the time it stood.
+    void setPaused(bool paused);
+    bool isPaused() const { return iBPaused; }
 
     // Its address is the arena handle of every game object.
     ringMaster* iRmLive;
@@ -61,5 +66,10 @@ private:
     // The gamepad's commands go where the held keys' go; its Back button asks the
     // application for a new game.
     void pollGamepad();
+    void postTick();
+    bool iBPaused = false;
+    // Whether the tick message waits in the queue: a resume starts the chain again only
+    // when a pause has let it run out.
+    bool iBTickQueued = false;
     void replaceLiveArena(ringMaster* arena);
 };

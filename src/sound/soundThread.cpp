@@ -59,6 +59,18 @@ void soundThread::LoadSound(BPath directory, const char* fileName, gameSound whi
     iSgsSounds[which] = new BSimpleGameSound(&ref);
 }
 
+void soundThread::setPaused(bool paused)
+{
+    iBPaused = paused;
+    if (!paused)
+        return;
+    // The effects are short: one cut off by a pause is not worth resuming halfway.
+    for (BSimpleGameSound* sound : iSgsSounds) {
+        if (sound != nullptr)
+            sound->StopPlaying();
+    }
+}
+
 void soundThread::MessageReceived(BMessage* message)
 {
     switch (message->what) {
@@ -66,9 +78,15 @@ void soundThread::MessageReceived(BMessage* message)
         int16 which = -1;
         if (message->FindInt16("sound", &which) != B_OK)
             return;
-        if (which < 0 || which >= kGameSoundCount || iSgsSounds[which] == nullptr)
+        if (iBPaused || which < 0 || which >= kGameSoundCount || iSgsSounds[which] == nullptr)
             return;
         iSgsSounds[which]->StartPlaying();
+        break;
+    }
+    case kMsgPause: {
+        bool paused = false;
+        if (message->FindBool("paused", &paused) == B_OK)
+            setPaused(paused);
         break;
     }
     default:

@@ -9,7 +9,8 @@ class BSimpleGameSound;
 // The sound player: a looper of its own that starts the effect named by each 'play'
 // message ("sound": int16 gameSound). It loads the effects from "ZuffSounds" beside the
 // executable when it is built, on the thread that builds it; afterwards only its own
-// thread touches the sounds.
+// thread touches the sounds. While the game is paused ('paus' with "paused" true) every
+// sound is stopped and no 'play' starts one.
 class soundThread : public BLooper
 {
 public:
@@ -18,7 +19,10 @@ public:
 
     void MessageReceived(BMessage* message) override;
     void LoadSound(BPath directory, const char* fileName, gameSound which);
+    void setPaused(bool paused);
+    bool isPaused() const { return iBPaused; }
 
 private:
+    bool iBPaused = false;
     BSimpleGameSound* iSgsSounds[kGameSoundCount] = {};
 };

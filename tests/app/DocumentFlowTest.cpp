@@ -292,6 +292,39 @@ TEST_F(DocumentFlowTest, TwoWindowsSavedThroughPanel_BothComeBackAfterRestart)
         << mScreen->windowsTitled(kGameTitle).size() << " game windows came back";
 }
 
+TEST_F(DocumentFlowTest, LayoutSavedWhileFullScreen_HoldsTheWindowsOwnFrame)
+{
+    ScreenWindow game = waitForWindow(kGameTitle);
+    const ScreenRect& frame = game.frame;
+    ASSERT_TRUE(mScreen->focus(game));
+    ASSERT_TRUE(mScreen->xdotool("key F11"));
+    ASSERT_TRUE(eventually([&] {
+        std::vector<ScreenWindow> games = mScreen->windowsTitled(kGameTitle);
+        return games.size() == 1 && games.front().frame.width() == 1280 &&
+               games.front().frame.height() == 1024;
+    })) << "the game window did not cover the screen";
+
+    // The full-screen window lies over the panel.
+    ASSERT_TRUE(mScreen->xdotool("windowraise " + std::to_string(mPanel.id)));
+    clickOnPanel(kSaveCurrent);
+    saveAs("Full");
+    std::string bytes;
+    ASSERT_TRUE(eventually([&] {
+        bytes = contentOf(mDocuments + "Window Configs/Full");
+        return !bytes.empty();
+    })) << "no document was written";
+
+    BMessage document;
+    BMessage window;
+    BRect stored;
+    ASSERT_EQ(B_OK, document.Unflatten(bytes.data(), static_cast<ssize_t>(bytes.size())));
+    ASSERT_EQ(B_OK, document.FindMessage("zuffWindow", &window));
+    ASSERT_EQ(B_OK, window.FindRect("Frame", &stored));
+    EXPECT_EQ(BRect(frame.left, frame.top, frame.right, frame.bottom), stored)
+        << "stored (" << stored.left << ", " << stored.top << ", " << stored.right << ", "
+        << stored.bottom << ")";
+}
+
 TEST_F(DocumentFlowTest, DamagedLayoutOpenedThroughPanel_ChangesNothing)
 {
     std::string broken = mDocuments + "Window Configs/Broken";

@@ -23,11 +23,13 @@ const uint32_t kDisplayText = 0xffff00;
 const uint32_t kLostText = 0xff4c4c;
 const uint32_t kHelpText = 0xffffff;
 const uint32_t kHelpKey = 0x00ffff;
+const uint32_t kPausedText = 0xffffff;
 const uint32_t kBarFill = 0x3399ff;
 const int kBarInside = 58; // the bar's width inside its frame, in pixels
 
 const int32 kKeyH = 0x41;
 const int32 kKeyN = 0x51;
+const int32 kKeyP = 0x30;
 const int32 kKeyF1 = 0x02;
 const int32 kKeyF11 = 0x0c;
 const int32 kKeyEscape = 0x01;
@@ -182,8 +184,27 @@ TEST_F(HeadsUpDisplayTest, FixedKeys_ActByKeyCodeWhileNoCommandHasTheKey)
 
     mView->keyDown("n", 1, kKeyN);
     mView->keyDown("n", 1, kKeyN, true);
+    mView->keyDown("p", 1, kKeyP);
+    mView->keyDown("p", 1, kKeyP, true);
     mApp.sync();
     EXPECT_EQ(1, mApp.log().count(kMsgNewGame));
+    EXPECT_EQ(1, mApp.log().count(kMsgTogglePause));
+}
+
+TEST_F(HeadsUpDisplayTest, Paused_ShownOverTheArenaEvenWithTheDisplayHidden_NotOverTheHelp)
+{
+    EXPECT_FALSE(findText(frame(), "Paused", kPausedText).found());
+    mView->setPaused(true);
+    EXPECT_TRUE(findText(frame(), "Paused", kPausedText).found());
+    mView->keyDown("h", 1, kKeyH);
+    EXPECT_TRUE(findText(frame(), "Paused", kPausedText).found());
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    FontPicture help = frame();
+    EXPECT_TRUE(findText(help, "Pause/resume the game", kHelpText).found());
+    EXPECT_FALSE(findText(help, "Paused", kPausedText).found());
+    mView->keyDown("\x1b", 1, kKeyEscape);
+    mView->setPaused(false);
+    EXPECT_FALSE(findText(frame(), "Paused", kPausedText).found());
 }
 
 TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)
@@ -193,7 +214,7 @@ TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)
         int32 keyCode;
         const char* bytes;
     };
-    const Case cases[] = {{kKeyH, "h"}, {kKeyN, "n"}, {kKeyF1, kFunctionKeyByte}};
+    const Case cases[] = {{kKeyH, "h"}, {kKeyN, "n"}, {kKeyP, "p"}, {kKeyF1, kFunctionKeyByte}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyCode);
         mKeys.setDefaults();
@@ -209,6 +230,7 @@ TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)
     }
     mApp.sync();
     EXPECT_EQ(0, mApp.log().count(kMsgNewGame));
+    EXPECT_EQ(0, mApp.log().count(kMsgTogglePause));
 }
 
 TEST_F(HeadsUpDisplayTest, Help_ListsTheLiveMapsKeysAndWhichFixedKeysAreInForce)

@@ -1,5 +1,6 @@
 #include "ArenaBuilder.h"
 #include "DriverTestKit.h"
+#include "Eventually.h"
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -211,6 +213,103 @@ TEST_F(DriverTest, AfterQuit_NoFurtherTicks)
     EXPECT_EQ(app->seen().size(), published);
     EXPECT_EQ(driver->CountQueuedMessages(), 0);
 }
+
+struct PauseCase
+{
+    const char* name;
+    // Whether the resume comes while the next tick message waits in the queue, rather than
+    // after the pause has let the chain run out.
+    bool resumeWhileTickQueued;
+};
+
+class DriverPauseTest : public DriverTest, public ::testing::WithParamInterface<PauseCase>
+{
+protected:
+    void pause(bool paused)
+    {
+        BMessage message(kMsgPause);
+        message.AddBool("paused", paused);
+        driver->PostMessage(&message);
+    }
+
+    std::vector<bigtime_t> moveTimes()
+    {
+        std::lock_guard<std::mutex> guard(movesLock);
+        return moves;
+    }
+
+    std::mutex movesLock;
+    std::vector<bigtime_t> moves; // when each tick moved the object, on the test clock
+    std::atomic<size_t> movesBeforeResume{SIZE_MAX - 4}; // until the resume
+    std::atomic<bigtime_t> resumedAt{0};
+};
+
+TEST_P(DriverPauseTest, PausedThenResumed_NoTickMeanwhile_NextTickAFullPeriodFromTheResume)
+{
+    // The game stands for five seconds of the clock.
+    const bigtime_t pausedFor = 5000000;
+    const bigtime_t period = zuffMoveThread::kTickPeriod;
+    const bool whileQueued = GetParam().resumeWhileTickQueued;
+    CostlyObject* object = nullptr;
+    ringMaster* arena = arenaWith(0, &object);
+    object->onMove = [&] {
+        bool queued = driver->CountQueuedMessages() > 0;
+        size_t count = 0;
+        {
+            std::lock_guard<std::mutex> guard(movesLock);
+            moves.push_back(system_time());
+            count = moves.size();
+        }
+        // Only the ticks after the resume that the test waits for, while it posts nothing.
+        if (queued && count > movesBeforeResume && count <= movesBeforeResume + 4)
+            ticksWithAnotherTickQueued++;
+        // Posted during a tick, the pause and the resume come before the next tick message.
+        if (whileQueued && count == 3) {
+            pause(true);
+            clock.advance(pausedFor);
+            movesBeforeResume = count;
+            resumedAt = clock.now();
+            pause(false);
+        }
+    };
+    init(arena);
+
+    if (!whileQueued) {
+        ASSERT_TRUE(app->waitFor(3));
+        pause(true);
+        settle();
+        size_t published = app->seen().size();
+        size_t moved = moveTimes().size();
+        clock.advance(pausedFor);
+        settle();
+        EXPECT_EQ(app->seen().size(), published) << "a snapshot came while paused";
+        EXPECT_EQ(moveTimes().size(), moved) << "a tick ran while paused";
+        EXPECT_EQ(driver->CountQueuedMessages(), 0) << "the tick chain went on while paused";
+        movesBeforeResume = moved;
+        resumedAt = clock.now();
+        pause(false);
+    }
+    ASSERT_TRUE(eventually([&] { return resumedAt.load() != 0; }));
+    ASSERT_TRUE(eventually([&] { return moveTimes().size() >= movesBeforeResume + 4; }));
+    driver->PostMessage(kMsgStopTicking);
+    settle();
+
+    // No jump and no burst to make up for the pause: the first tick comes a whole period
+    // after the resume, and each one after it a period after the one before.
+    std::vector<bigtime_t> times = moveTimes();
+    for (size_t i = movesBeforeResume; i < times.size(); i++) {
+        bigtime_t previous = i == movesBeforeResume ? resumedAt.load() : times[i - 1];
+        EXPECT_EQ(times[i] - previous, period) << "tick " << i - movesBeforeResume;
+    }
+    EXPECT_EQ(ticksWithAnotherTickQueued.load(), 0) << "the resume started a second chain";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resumes, DriverPauseTest,
+                         ::testing::Values(PauseCase{"AfterTheChainRanOut", false},
+                                           PauseCase{"WhileTheTickWaits", true}),
+                         [](const ::testing::TestParamInfo<PauseCase>& info) {
+                             return info.param.name;
+                         });
 
 TEST_F(DriverTest, ReceivedObjectWithNetUpdates_ReplacesItsNamesakeBeforeTheNextTick)
 {

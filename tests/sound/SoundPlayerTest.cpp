@@ -44,6 +44,13 @@ private:
     int mHandled = 0;
 };
 
+BMessage pauseRequest(bool paused)
+{
+    BMessage request(kMsgPause);
+    request.AddBool("paused", paused);
+    return request;
+}
+
 BMessage playRequest(int16 value)
 {
     BMessage request(kMsgPlaySound);
@@ -202,6 +209,19 @@ TEST_F(SoundPlayer, QuitWhileAnEffectPlays_OutputFallsSilent)
 
     const int64_t afterQuit = mOutput.size() + DiskAudioOutput::kLagBytes;
     EXPECT_EQ(soundingSeconds(mOutput.samplesAfter(afterQuit, 0.4)), 0.0);
+}
+
+TEST_F(SoundPlayer, Paused_StopsWhatPlaysAndStartsNothing_ResumedPlaysAgain)
+{
+    mPlayer->Run();
+    ASSERT_GT(soundingSeconds(outputOf({playRequest(gsShipExplosion)}, 0.2)), 0.0);
+    outputOf({pauseRequest(true)}, 0.0);
+    const int64_t afterPause = mOutput.size() + DiskAudioOutput::kLagBytes;
+    EXPECT_EQ(soundingSeconds(mOutput.samplesAfter(afterPause, 0.4)), 0.0);
+
+    EXPECT_EQ(soundingSeconds(outputOf({playRequest(gsFireProjectile)}, 0.3)), 0.0);
+    EXPECT_GT(soundingSeconds(outputOf({pauseRequest(false), playRequest(gsFireProjectile)}, 0.3)),
+              0.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/app/LooperRegistry.h"
 #include "platform/app/Message.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 BApplication* be_app = nullptr;
 
 namespace {
+
+std::atomic<BApplication*> sCurrentApplication{nullptr};
 
 // How long the application's end waits for each looper still running before it leaves
 // that one be.
@@ -28,6 +31,7 @@ BApplication::BApplication(const char* signature)
         std::abort();
     }
     be_app = this;
+    sCurrentApplication = this;
 }
 
 BApplication::~BApplication()
@@ -42,6 +46,7 @@ BApplication::~BApplication()
         }
         looper->Quit();
     }
+    sCurrentApplication = nullptr;
     be_app = nullptr;
 }
 
@@ -92,12 +97,25 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
         RefsReceived(message);
         return;
     }
+    if (handler == this && message->what == B_APP_ACTIVATED) {
+        bool active = false;
+        if (message->FindBool("active", &active) == B_OK)
+            AppActivated(active);
+        return;
+    }
     BLooper::DispatchMessage(message, handler);
 }
 
 void BApplication::RefsReceived(BMessage*) {}
 
 void BApplication::ReadyToRun() {}
+
+BApplication* current_application()
+{
+    return sCurrentApplication.load();
+}
+
+void BApplication::AppActivated(bool) {}
 
 status_t BApplication::GetAppInfo(app_info* info) const
 {

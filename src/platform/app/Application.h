@@ -7,6 +7,9 @@ class BApplication;
 
 // The one application object, or null.
 extern BApplication* be_app;
+// be_app, for a thread that may have started before the application was made (the display
+// server's): read without a race, though the application may be gone by the time it is used.
+BApplication* current_application();
 
 struct app_info
 {
@@ -41,6 +44,9 @@ public:
     virtual void RefsReceived(BMessage* message);
     // Called once, on the application's thread, before the first message.
     virtual void ReadyToRun();
+    // Called on B_APP_ACTIVATED: true when the keyboard comes to one of the program's
+    // windows, false when it has left them all for another program. The base does nothing.
+    virtual void AppActivated(bool active);
 
     // The executable (from /proc/self/exe) and the signature.
     status_t GetAppInfo(app_info* info) const;

@@ -1,6 +1,7 @@
 // The display server's translation of SDL events into messages to the window loopers.
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/Application.h"
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
 #include "platform/display/KeyCodeTable.h"
@@ -8,11 +9,16 @@
 #include "platform/interface/Keyboard.h"
 #include "platform/kernel/OS.h"
 
+#include <algorithm>
+
 namespace {
 
 // After input, widget windows are drawn a few more times so that ImGui sees the press and
 // the release of a click in separate frames.
 const int kFramesAfterInput = 3;
+// The keyboard moving from one of the program's windows to another leaves them all for a
+// moment; only an absence longer than this is the keyboard gone to another program.
+const Uint32 kKeyboardAwayMilliseconds = 250;
 
 // The character a key types without modifiers on the current layout, or its control byte.
 std::string unshiftedCharacter(uint32 code)
@@ -172,8 +178,13 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
         // Not every key let go: the focus may only be moving to another of the program's
         // windows, where a key just pressed, or still held, stays down.
         syncHeldKeys();
-        if (activeId == native->id)
+        if (activeId == native->id) {
             activeId = 0;
+            // A window that hides or closes takes the keyboard with it, but gives it to no
+            // other program.
+            if (native->shown && keyboardAwaySince == 0)
+                keyboardAwaySince = std::max<Uint32>(SDL_GetTicks(), 1);
+        }
         DisplayBridge::setActive(owner, false);
         BMessage notice(kMsgWindowActivated);
         notice.AddBool("active", false);
@@ -217,6 +228,27 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
     default:
         break;
     }
+}
+
+void DisplayServer::State::reportKeyboard()
+{
+    bool focused = activeId != 0;
+    if (focused)
+        keyboardAwaySince = 0;
+    bool away = !focused && keyboardAwaySince != 0 &&
+                SDL_GetTicks() - keyboardAwaySince >= kKeyboardAwayMilliseconds;
+    if (!focused && !away)
+        return;
+    if (away)
+        keyboardAwaySince = 0;
+    if (focused == keyboardReported)
+        return;
+    keyboardReported = focused;
+    BMessage notice(B_APP_ACTIVATED);
+    notice.AddBool("active", focused);
+    // Only posted if the application is still there: it may be going away while the last
+    // windows close.
+    BLooper::PostMessageIfAlive(current_application(), &notice);
 }
 
 // SDL's own view of the keyboard, which is never older than the events still queued: SDL

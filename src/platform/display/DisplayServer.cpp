@@ -254,6 +254,29 @@ void DisplayServer::setTitle(uint32 id, const char* title)
     });
 }
 
+void DisplayServer::setFullScreen(uint32 id, bool fullScreen)
+{
+    post([=] {
+        NativeWindow* native = mState->window(id);
+        if (native == nullptr)
+            return;
+        if (fullScreen) {
+            // Moved and sized over the screen first: where no window manager carries out
+            // SDL's full-screen request, SDL still takes the window for covering the screen,
+            // and now it does.
+            int display = SDL_GetWindowDisplayIndex(native->sdl);
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+                SDL_SetWindowPosition(native->sdl, bounds.x, bounds.y);
+                SDL_SetWindowSize(native->sdl, bounds.w, bounds.h);
+            }
+        }
+        // The desktop's own mode: the window covers its screen, no video mode changes.
+        SDL_SetWindowFullscreen(native->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        mState->redraw = true;
+    });
+}
+
 BRect DisplayServer::screenFrame()
 {
     BRect frame(0, 0, 1023, 767);
@@ -369,6 +392,7 @@ void DisplayServer::State::run()
             gotEvent = SDL_PollEvent(&event);
         }
         flushPendingKey();
+        reportKeyboard();
         runJobs();
         destroyClosedWindows(false);
         paintWidgetWindows();

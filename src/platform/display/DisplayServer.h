@@ -43,6 +43,7 @@ public:
     void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight,
                        int maxHeight) override;
     void setTitle(uint32 id, const char* title) override;
+    void setFullScreen(uint32 id, bool fullScreen) override;
     // The icon of every window, open or opened later: width x height RGBA pixels, copied.
     void setWindowIcon(const uint8* rgba, int width, int height) override;
     // The main screen in screen coordinates (edges inclusive).

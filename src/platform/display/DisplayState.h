@@ -85,6 +85,11 @@ struct DisplayServer::State
     // The pads plugged in, oldest first; the first one feeds the gamepad state.
     bool gamepadsUp = false;
     std::vector<SDL_GameController*> gamepads;
+    // Whether the application was last told that one of its windows has the keyboard, and
+    // since when (SDL ticks, 0: not) the keyboard has been away from all of them after
+    // leaving one for another program.
+    bool keyboardReported = false;
+    Uint32 keyboardAwaySince = 0;
 
     void run();
     void runJobs();
@@ -109,6 +114,8 @@ struct DisplayServer::State
     void handleTextInput(const SDL_TextInputEvent& event);
     void flushPendingKey();
     void syncHeldKeys();
+    // Tells the application when the keyboard comes to its windows or has left them all.
+    void reportKeyboard();
     void sendKeyDown(uint32 windowId, uint32 code, uint32 modifiers, int32 repeat,
                      const std::string& bytes, const std::string& raw);
     void deliver(NativeWindow& window, const BMessage& message);

@@ -1,6 +1,7 @@
 #include "platform/game/DirectWindow.h"
 
 #include "platform/app/Message.h"
+#include "platform/interface/DisplayLink.h"
 
 static ArchivableRegistration sDirectWindowRegistration("BDirectWindow",
                                                         BDirectWindow::Instantiate);
@@ -36,4 +37,42 @@ void BDirectWindow::windowShown()
     info.buffer_state = B_DIRECT_START;
     info.window_bounds = Frame();
     DirectConnected(&info);
+}
+
+status_t BDirectWindow::SetFullScreen(bool enable)
+{
+    if (enable == mFullScreen)
+        return B_OK;
+    if (enable) {
+        std::lock_guard<std::mutex> guard(mWindowedLock);
+        mWindowedFrame = Frame();
+    }
+    mFullScreen = enable;
+    display_link().setFullScreen(nativeWindowId(), enable);
+    if (!enable) {
+        // The frame comes back at once for whoever reads it (a document being saved), not
+        // only once the screen reports it; the window is put there too, whether or not a
+        // window manager restores it on its own.
+        BRect windowed;
+        {
+            std::lock_guard<std::mutex> guard(mWindowedLock);
+            windowed = mWindowedFrame;
+        }
+        ResizeTo(windowed.Width(), windowed.Height());
+        MoveTo(windowed.left, windowed.top);
+    }
+    return B_OK;
+}
+
+bool BDirectWindow::IsFullScreen() const
+{
+    return mFullScreen;
+}
+
+BRect BDirectWindow::WindowedFrame() const
+{
+    if (!mFullScreen)
+        return Frame();
+    std::lock_guard<std::mutex> guard(mWindowedLock);
+    return mWindowedFrame;
 }

@@ -6,6 +6,9 @@
 
 #include "platform/interface/Window.h"
 
+#include <atomic>
+#include <mutex>
+
 enum direct_buffer_state : uint32
 {
     B_DIRECT_MODE_MASK = 15,
@@ -39,6 +42,21 @@ public:
     virtual void DirectConnected(direct_buffer_info* info);
     static bool SupportsWindowMode() { return true; }
 
+    // Spreads the window over the whole screen it is on (the desktop's own mode, so no
+    // video mode changes), or gives it back the frame it had before; the views hear of
+    // the new size as of any resize. Call on the window's thread.
+    status_t SetFullScreen(bool enable);
+    // Safe from any thread.
+    bool IsFullScreen() const;
+    // The frame the window has outside full screen: Frame() while windowed, the frame it
+    // left behind while full screen. Safe from any thread.
+    BRect WindowedFrame() const;
+
 protected:
     void windowShown() override;
+
+private:
+    std::atomic<bool> mFullScreen{false};
+    mutable std::mutex mWindowedLock;
+    BRect mWindowedFrame; // while full screen
 };

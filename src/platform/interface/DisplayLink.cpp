@@ -21,6 +21,7 @@ public:
     void resizeWindow(uint32, int, int) override {}
     void setSizeLimits(uint32, int, int, int, int) override {}
     void setTitle(uint32, const char*) override {}
+    void setFullScreen(uint32, bool) override {}
     void setWindowIcon(const uint8*, int, int) override {}
     BRect screenFrame() override { return BRect(0, 0, 1023, 767); }
     GLSurfaceHandle createGLContext(uint32) override { return GLSurfaceHandle(); }

@@ -40,6 +40,8 @@ public:
     virtual void setSizeLimits(uint32 id, int minWidth, int maxWidth, int minHeight,
                                int maxHeight) = 0;
     virtual void setTitle(uint32 id, const char* title) = 0;
+    // Puts the window over the whole screen it is on, or back to the frame it had before.
+    virtual void setFullScreen(uint32 id, bool fullScreen) = 0;
     // The icon of every window, open or opened later: width x height RGBA pixels, copied.
     virtual void setWindowIcon(const uint8* rgba, int width, int height) = 0;
     // The main screen in screen coordinates (edges inclusive).

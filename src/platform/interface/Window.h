@@ -106,6 +106,8 @@ public:
 protected:
     // Called once on the window's thread when it is first shown, before other messages.
     virtual void windowShown() {}
+    // The display link's name for the window; 0 when it has no place on a screen.
+    uint32 nativeWindowId() const { return mNativeId; }
 
 private:
     friend class BGLView;
