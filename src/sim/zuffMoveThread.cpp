@@ -188,6 +188,6 @@ void zuffMoveThread::pollGamepad()
         BMessage newGame(kMsgNewGame);
         postToApplication(&newGame);
     }
-    // The game has no pause to ask for yet: Start is read (kGamepadPause) and lands here,
-    // where a pause request would be posted.
+    // Start (kGamepadPause) is read but not acted on yet: a paused driver does not tick, so
+    // the press that resumes must reach the application without this poll.
 }

@@ -139,6 +139,7 @@ TEST(NetworkPortTaken, GameSaysSoOnceAndPlaysAlone)
     ASSERT_TRUE(eventually([&] { return !screen.windowsTitled(kGameTitle).empty(); }, 20s))
         << game.log();
     ScreenWindow window = screen.windowsTitled(kGameTitle)[0];
+    ASSERT_TRUE(screen.focus(window) && screen.xdotool("type ="));
     Picture first = screen.capture(window.frame);
     EXPECT_TRUE(
         eventually([&] { return screen.capture(window.frame).differingPixels(first) > 0; }, 10s))
@@ -163,6 +164,8 @@ TEST(NetworkFlood, MalformedDatagramsFromManySenders_GamePlaysOnInBoundedMemory)
     ASSERT_TRUE(eventually([&] { return !screen.windowsTitled(kGameTitle).empty(); }, 20s))
         << game.log();
     ScreenWindow window = screen.windowsTitled(kGameTitle)[0];
+    // The camera outside the box has the drifting rocks in view, whatever the ship faces.
+    ASSERT_TRUE(screen.focus(window) && screen.xdotool("type ="));
     letRun(1);
     long residentBefore = game.residentKilobytes();
 
