@@ -65,8 +65,11 @@ function(quell_tests name)
     # A test on an X server of its own keeps that server, software GL and the program's
     # threads busy: it counts for several processors, so that a parallel run does not
     # starve the input and drawing it waits for.
+    # A whole program adds its own windows, loops and network threads: it counts for more.
     set(processors 1)
-    if(ARG_LABELS MATCHES "display|program")
+    if(ARG_LABELS MATCHES "program")
+        set(processors 5)
+    elseif(ARG_LABELS MATCHES "display")
         set(processors 3)
     endif()
     set(properties_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
