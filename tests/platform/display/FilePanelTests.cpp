@@ -191,16 +191,27 @@ TEST_F(FilePanelTest, OpenPanel_RowsDoubleClicked_EntersTheFolderThenSendsTheFil
         return xserver::xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) +
                                 " click --repeat 2 --delay 60 1");
     };
-    ASSERT_TRUE(doubleClickRow(0));
-    ASSERT_TRUE(eventually([&] {
+    auto inFolder = [&] {
         panel->GetPanelDirectory(&shown);
         return realPath(shown.path()) == folder + "/sub";
-    })) << "a double click on the folder row did not go into it";
+    };
+    // Two clicks that a slow frame (a sanitizer build on a loaded machine) holds apart
+    // longer than a double click are a single click, which only selects: then again.
+    bool entered = false;
+    for (int attempt = 0; attempt < 3 && !entered; attempt++) {
+        ASSERT_TRUE(doubleClickRow(0));
+        entered = eventually(inFolder, std::chrono::seconds(4));
+    }
+    ASSERT_TRUE(entered) << "a double click on the folder row did not go into it";
     EXPECT_EQ(0u, log->size()) << "entering a folder chose something";
     EXPECT_FALSE(panel->Window()->IsHidden());
 
     // In the folder, "inner.kc" is the first row, "other.kc" the second.
-    ASSERT_TRUE(doubleClickRow(1));
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; attempt++) {
+        ASSERT_TRUE(doubleClickRow(1));
+        chosen = eventually([&] { return log->size() > 0; }, std::chrono::seconds(4));
+    }
     BMessage received;
     ASSERT_TRUE(log->waitFor(B_REFS_RECEIVED, &received));
     entry_ref ref;
