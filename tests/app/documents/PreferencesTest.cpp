@@ -84,6 +84,20 @@ std::string settingsNaming(const std::string& windows, const std::string& keys)
     return flattened(settings);
 }
 
+// What the save panel sends when the player saves the key map as name in folder; returns
+// once the application has handled it.
+void requestKeySave(DocumentApp& game, const std::string& folder, const char* name)
+{
+    BMessage save(B_SAVE_REQUESTED);
+    save.AddString("saveFor", "keyMapper");
+    entry_ref directory(folder.substr(0, folder.rfind('/')).c_str(),
+                        folder.substr(folder.rfind('/') + 1).c_str());
+    save.AddRef("directory", &directory);
+    save.AddString("name", name);
+    game.post(&save);
+    game.sync();
+}
+
 class PreferencesTest : public ::testing::Test
 {
 protected:
@@ -314,15 +328,8 @@ TEST_F(PreferencesTest, SettingsTooLongToReadBack_OldFileKept)
 TEST_F(PreferencesTest, KeyDocumentSaveRequest_RecordsTheChosenPath)
 {
     DocumentApp game;
-    BMessage save(B_SAVE_REQUESTED);
-    save.AddString("saveFor", "keyMapper");
     std::string folder = home->path();
-    entry_ref directory(folder.substr(0, folder.rfind('/')).c_str(),
-                        folder.substr(folder.rfind('/') + 1).c_str());
-    save.AddRef("directory", &directory);
-    save.AddString("name", "my keys");
-    game.post(&save);
-    game.sync();
+    requestKeySave(game, folder, "my keys");
     EXPECT_EQ(folder + "/my keys", game.keyConfigPath());
     BMessage settings;
     std::string bytes = readFile(settingsFile());
@@ -356,15 +363,8 @@ TEST_F(PreferencesTest, SettingsFileCannotBeWritten_TheDocumentIsSavedAndNothing
             ASSERT_EQ(0, mkdir(inTheWay.c_str(), 0755));
         }
         DocumentApp game;
-        BMessage save(B_SAVE_REQUESTED);
-        save.AddString("saveFor", "keyMapper");
         std::string folder = home->path();
-        entry_ref directory(folder.substr(0, folder.rfind('/')).c_str(),
-                            folder.substr(folder.rfind('/') + 1).c_str());
-        save.AddRef("directory", &directory);
-        save.AddString("name", "my keys");
-        game.post(&save);
-        game.sync();
+        requestKeySave(game, folder, "my keys");
 
         EXPECT_EQ(folder + "/my keys", game.keyConfigPath());
         EXPECT_FALSE(readFile(folder + "/my keys").empty()) << "the key document was not saved";
