@@ -19,6 +19,9 @@ ScreenRect scoreCell(int row)
     return {40, 34 + 20 * row, 120, 48 + 20 * row};
 }
 
+// The "Score" heading above the first row.
+const ScreenRect kScoreHeading = {40, 10, 120, 24};
+
 ScreenRect playerCell(int row)
 {
     return {126, 34 + 20 * row, 270, 48 + 20 * row};
@@ -86,12 +89,16 @@ protected:
 TEST_F(HighScoresTest, ShipBurstByRamming_RecordIsWrittenAndTheTableListsIt)
 {
     // Before any game has ended the table is empty: its first score cell is all background.
+    // The heading shows that the window has been drawn, so the cell is not of a window
+    // the display has not painted yet.
     ScreenWindow table = openTable();
     ASSERT_NE(0u, table.id);
     Picture blankCell;
     ASSERT_TRUE(eventually([&] {
         blankCell = capture(table, scoreCell(0));
-        return blankCell.differingPixels(capture(table, scoreCell(1))) == 0;
+        return capture(table, kScoreHeading).differingPixels(blankCell) > 0 &&
+               blankCell.pixelsOtherThan(blankCell.pixels.front()) == 0 &&
+               blankCell.differingPixels(capture(table, scoreCell(1))) == 0;
     }));
     closeTable(table);
 
