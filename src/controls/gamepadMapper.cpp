@@ -71,14 +71,19 @@ uint32 gamepadActionsPressed(const gamepad_state& pad, const uint32 (&seen)[B_GA
     return actions;
 }
 
+uint32 gamepadActionLatch::take(const gamepad_state& pad)
+{
+    uint32 actions = iBLooked ? gamepadActionsPressed(pad, iUPressesSeen) : 0;
+    std::memcpy(iUPressesSeen, pad.presses, sizeof iUPressesSeen);
+    iBLooked = true;
+    return actions;
+}
+
 uint32 gamepadMapper::poll(commandObject& receiver)
 {
     gamepad_state pad;
     if (get_gamepad_state(&pad) != B_OK)
         return 0;
     sendGamepadCommands(pad, receiver);
-    uint32 actions = iBPolled ? gamepadActionsPressed(pad, iUPressesSeen) : 0;
-    std::memcpy(iUPressesSeen, pad.presses, sizeof iUPressesSeen);
-    iBPolled = true;
-    return actions;
+    return iGlActions.take(pad);
 }

@@ -44,17 +44,28 @@ void sendGamepadCommands(const gamepad_state& pad, commandObject& receiver);
 uint32 gamepadActionsPressed(const gamepad_state& pad,
                              const uint32 (&seen)[B_GAMEPAD_BUTTON_COUNT]);
 
+// The actions pressed since the last look, for one reader. The first look only learns the
+// press counts, so that presses from before the reader started do nothing. Belongs to one
+// thread.
+class gamepadActionLatch
+{
+public:
+    uint32 take(const gamepad_state& pad);
+
+private:
+    bool iBLooked = false;
+    uint32 iUPressesSeen[B_GAMEPAD_BUTTON_COUNT] = {};
+};
+
 // Reads the gamepad state for one reader, the simulation driver, on every tick. Belongs to
 // one thread.
 class gamepadMapper
 {
 public:
     // Reads the pad once, sends its held commands to receiver, and answers the actions
-    // pressed since the last poll. The first poll only learns the press counts, so that
-    // presses from before the game started do nothing.
+    // pressed since the last poll (none on the first).
     uint32 poll(commandObject& receiver);
 
 private:
-    bool iBPolled = false;
-    uint32 iUPressesSeen[B_GAMEPAD_BUTTON_COUNT] = {};
+    gamepadActionLatch iGlActions;
 };

@@ -261,6 +261,7 @@ void zuffView::newRingMaster(BMessage* message)
         SwapBuffers();
         UnlockGL();
     }
+    pollGamepad(Window() != nullptr && Window()->IsActive());
 
     // Asked for at once, the next copy would wait out the pacing of the next frame here and
     // be a whole period old when drawn.
@@ -326,6 +327,15 @@ void zuffView::toggleFullScreen()
 void zuffView::setPaused(bool paused)
 {
     iHud.iBPaused = paused;
+}
+
+void zuffView::pollGamepad(bool windowActive)
+{
+    gamepad_state pad;
+    if (get_gamepad_state(&pad) != B_OK)
+        return;
+    if ((iGlGamepad.take(pad) & kGamepadPause) != 0 && windowActive)
+        togglePause();
 }
 
 void zuffView::toggleHelp()

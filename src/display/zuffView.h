@@ -9,6 +9,7 @@
 // UnlockGL.
 
 #include "controls/commandObject.h"
+#include "controls/gamepadMapper.h"
 #include "display/headsUpDisplay.h"
 #include "math/quaternion.h"
 #include "platform/interface/GLView.h"
@@ -88,6 +89,10 @@ public:
     void resetPointOfView();
     // Whether the game stands still: the view then shows "Paused" over the arena.
     void setPaused(bool paused);
+    // Looks at the gamepad once a frame: a press of Start in the window that has the
+    // keyboard pauses the game or resumes it, as P does. The view reads it, not the
+    // driver, since a paused driver stands still. Presses seen elsewhere are used up.
+    void pollGamepad(bool windowActive);
     // The time from the previous frame to the arrival of the latest copy, before any wait.
     bigtime_t sinceLastDraw() const;
 
@@ -130,6 +135,7 @@ public:
     keyMapper* iKmKeyMapper;
     // What is drawn over the arena; shown from the start.
     headsUpDisplay iHud;
+    gamepadActionLatch iGlGamepad;
 
     // Views built so far; the rotation steps are made when the first one is.
     static int32 iIZvCount;

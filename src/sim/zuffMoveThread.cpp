@@ -188,6 +188,6 @@ void zuffMoveThread::pollGamepad()
         BMessage newGame(kMsgNewGame);
         postToApplication(&newGame);
     }
-    // Start (kGamepadPause) is read but not acted on yet: a paused driver does not tick, so
-    // the press that resumes must reach the application without this poll.
+    // Start is the game window's: a paused driver does not tick, and the press that resumes
+    // must still be read.
 }

@@ -8,6 +8,7 @@
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
+#include "platform/interface/Gamepad.h"
 #include "platform/interface/Keyboard.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
@@ -189,6 +190,35 @@ TEST_F(HeadsUpDisplayTest, FixedKeys_ActByKeyCodeWhileNoCommandHasTheKey)
     mApp.sync();
     EXPECT_EQ(1, mApp.log().count(kMsgNewGame));
     EXPECT_EQ(1, mApp.log().count(kMsgTogglePause));
+}
+
+TEST_F(HeadsUpDisplayTest, GamepadStart_PausesOrResumesFromTheWindowWithTheKeyboardOnly)
+{
+    struct Look
+    {
+        bool pressedBefore; // Start pressed and let go since the last look
+        bool windowActive;
+        int togglesAfter; // pause requests sent so far
+    };
+    const Look looks[] = {
+        {true, true, 0},  // the first look only learns the count
+        {true, true, 1},  // pauses
+        {false, true, 1}, // nothing new
+        {true, false, 1}, // another window has the keyboard: used up here
+        {false, true, 1}, //   and not acted on later
+        {true, true, 2},  // resumes
+    };
+    set_gamepad_connected(true);
+    for (const Look& look : looks) {
+        if (look.pressedBefore) {
+            set_gamepad_button(B_GAMEPAD_START, true);
+            set_gamepad_button(B_GAMEPAD_START, false);
+        }
+        mView->pollGamepad(look.windowActive);
+        mApp.sync();
+        EXPECT_EQ(look.togglesAfter, mApp.log().count(kMsgTogglePause));
+    }
+    set_gamepad_connected(false);
 }
 
 TEST_F(HeadsUpDisplayTest, Paused_ShownOverTheArenaEvenWithTheDisplayHidden_NotOverTheHelp)
