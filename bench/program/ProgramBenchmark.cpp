@@ -105,6 +105,15 @@ struct Session
         }
     }
 
+    // H in every game window: the heads-up display off.
+    void hideHeadsUpDisplays()
+    {
+        for (const ScreenWindow& window : screen.windowsTitledFrom(kRatePrefix)) {
+            screen.focus(window);
+            screen.xdotool("key h");
+        }
+    }
+
     // The rates the titles show, sampled every half second, per window.
     std::map<unsigned long, std::vector<double>> sampleRates(double seconds)
     {
@@ -140,6 +149,9 @@ void windowsDrawing(benchmark::State& state)
             return;
         }
         session.showFrameRates();
+        bool hud = state.range(2) != 0;
+        if (!hud)
+            session.hideHeadsUpDisplays();
         bool firing = state.range(1) != 0;
         if (firing) {
             // Shots, explosions and debris: many objects, and removals reported every tick.
@@ -159,6 +171,7 @@ void windowsDrawing(benchmark::State& state)
             measured++;
         }
         state.counters["windows"] = static_cast<double>(windows);
+        state.counters["hud"] = hud ? 1 : 0;
         state.counters["measured"] = static_cast<double>(measured);
         state.counters["fps_mean"] = measured ? sum / measured : 0;
         state.counters["fps_lowest"] = measured ? lowest : 0;
@@ -527,13 +540,16 @@ BENCHMARK(startToFirstFrame)
     ->Repetitions(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// Arguments: game windows, and whether the fire key is held while turning.
+// Arguments: game windows, whether the fire key is held while turning, and whether the
+// windows show their heads-up display (as they do from the start).
 BENCHMARK(windowsDrawing)
-    ->ArgNames({"windows", "firing"})
-    ->Args({1, 0})
-    ->Args({4, 0})
-    ->Args({8, 0})
-    ->Args({8, 1})
+    ->ArgNames({"windows", "firing", "hud"})
+    ->Args({1, 0, 1})
+    ->Args({4, 0, 1})
+    ->Args({8, 0, 1})
+    ->Args({8, 0, 0})
+    ->Args({8, 1, 1})
+    ->Args({8, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK(gameLeftAlone)->Iterations(1)->Unit(benchmark::kSecond);
