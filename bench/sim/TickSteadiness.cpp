@@ -122,6 +122,20 @@ bool pinToTwoCores()
     return sched_setaffinity(0, sizeof cores, &cores) == 0;
 }
 
+// ", slice N us" for the thread's slice under the normal scheduler, where the host shows it.
+std::string sliceOfThread(const char* task)
+{
+    std::ifstream sched(std::string("/proc/self/task/") + task + "/sched");
+    std::string line;
+    while (std::getline(sched, line)) {
+        if (line.rfind("se.slice", 0) == 0) {
+            long nanoseconds = std::atol(line.substr(line.find(':') + 1).c_str());
+            return ", slice " + std::to_string(nanoseconds / 1000) + " us";
+        }
+    }
+    return "";
+}
+
 // The scheduling policy of this process's thread of that name, by its /proc entry.
 std::string policyOfThread(const char* name)
 {
@@ -142,6 +156,8 @@ std::string policyOfThread(const char* name)
                  : found == SCHED_FIFO  ? "fifo"
                  : found == SCHED_OTHER ? "normal"
                                         : "other";
+        if (found == SCHED_OTHER)
+            policy += sliceOfThread(entry->d_name);
     }
     closedir(tasks);
     return policy;
@@ -149,7 +165,7 @@ std::string policyOfThread(const char* name)
 
 struct Figures
 {
-    char policy[32];
+    char policy[48];
     int ticks;
     double meanPeriod;
     double meanOffPercent;
@@ -253,7 +269,7 @@ int main(int argc, char** argv)
     }
     std::printf("driver beside %d busy threads on CPUs 0-1, %d s a run, period %lld us\n",
                 kBusyThreads, seconds, static_cast<long long>(kPeriod));
-    std::printf("%-22s %-12s %6s %12s %9s %12s %12s\n", "run", "policy", "ticks", "mean_us",
+    std::printf("%-22s %-24s %6s %12s %9s %12s %12s\n", "run", "policy", "ticks", "mean_us",
                 "mean_off", "p99_dev_us", "worst_us");
     bool anyMeasured = false;
     const struct
@@ -268,7 +284,7 @@ int main(int argc, char** argv)
             continue;
         }
         anyMeasured = true;
-        std::printf("%-22s %-12s %6d %12.1f %8.3f%% %12.0f %12.0f\n", run.name, figures.policy,
+        std::printf("%-22s %-24s %6d %12.1f %8.3f%% %12.0f %12.0f\n", run.name, figures.policy,
                     figures.ticks, figures.meanPeriod, figures.meanOffPercent, figures.p99Deviation,
                     figures.worstDeviation);
         std::fflush(stdout);

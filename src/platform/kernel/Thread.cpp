@@ -13,8 +13,11 @@
 #include <sched.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace {
@@ -134,6 +137,33 @@ void name_current_thread(const char* name)
     pthread_setname_np(pthread_self(), shortName);
 }
 
+namespace {
+
+// The kernel's scheduling attributes, as sched_setattr takes them; glibc has no wrapper.
+struct SchedulingAttributes
+{
+    uint32_t size;
+    uint32_t policy;
+    uint64_t flags;
+    int32_t nice;
+    uint32_t priority;
+    uint64_t runtime;
+    uint64_t deadline;
+    uint64_t period;
+};
+
+void request_short_slice()
+{
+    SchedulingAttributes attributes = {};
+    attributes.size = sizeof attributes;
+    attributes.policy = SCHED_OTHER;
+    attributes.nice = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+    attributes.runtime = 100000; // ns: the shortest slice the kernel grants
+    syscall(SYS_sched_setattr, 0, &attributes, 0u);
+}
+
+} // namespace
+
 void apply_thread_priority(int32 priority)
 {
     if (priority < B_REAL_TIME_DISPLAY_PRIORITY)
@@ -144,8 +174,12 @@ void apply_thread_priority(int32 priority)
     int level = int(priority - B_REAL_TIME_DISPLAY_PRIORITY) + sched_get_priority_min(SCHED_RR);
     sched_param parameters = {};
     parameters.sched_priority = std::min(level, sched_get_priority_max(SCHED_RR));
-    // Refused without the right to it (EPERM): the thread stays as it is.
-    pthread_setschedparam(pthread_self(), SCHED_RR, &parameters);
+    if (pthread_setschedparam(pthread_self(), SCHED_RR, &parameters) == 0)
+        return;
+    // Refused without the right to it (EPERM). The fair scheduler still lets any thread ask
+    // for a short slice, which puts its wake-ups ahead of threads that run on; kernels
+    // before 6.12 ignore the request.
+    request_short_slice();
 }
 
 thread_id spawn_thread(thread_func function, const char* name, int32 priority, void* data)

@@ -1,6 +1,6 @@
 // How a looper's priority reaches the host's scheduler: real-time round-robin from the
 // real-time display priority up where the process may have it, the normal scheduler
-// otherwise and below, and never an error.
+// otherwise and below (with a short slice for those high priorities), and never an error.
 #include "Eventually.h"
 
 #include "platform/app/Looper.h"
@@ -9,12 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <linux/capability.h>
 #include <pthread.h>
 #include <sched.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/utsname.h>
 #include <thread>
 #include <unistd.h>
 
@@ -34,12 +39,28 @@ public:
         }
         policy = sched_getscheduler(0);
         timerSlack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+        slice = sliceOfThisThread();
         looked = true;
     }
 
     std::atomic<int> policy{-1};
     std::atomic<long> timerSlack{-1};
+    std::atomic<long> slice{-1};
     std::atomic<bool> looked{false};
+
+private:
+    // The fair scheduler's slice of the calling thread in nanoseconds, -1 where the kernel
+    // does not show it.
+    static long sliceOfThisThread()
+    {
+        std::ifstream sched("/proc/thread-self/sched");
+        std::string line;
+        while (std::getline(sched, line)) {
+            if (line.rfind("se.slice", 0) == 0)
+                return std::atol(line.substr(line.find(':') + 1).c_str());
+        }
+        return -1;
+    }
 };
 
 struct Seen
@@ -47,6 +68,7 @@ struct Seen
     bool handled;
     int policy;
     long timerSlack;
+    long slice;
 };
 
 Seen runProbe(int32 priority)
@@ -54,8 +76,8 @@ Seen runProbe(int32 priority)
     SchedulingProbe* probe = new SchedulingProbe(priority);
     probe->Run();
     probe->PostMessage('look');
-    Seen seen = {eventually([&] { return probe->looked.load(); }), probe->policy,
-                 probe->timerSlack};
+    Seen seen = {eventually([&] { return probe->looked.load(); }), probe->policy, probe->timerSlack,
+                 probe->slice};
     if (probe->Lock())
         probe->Quit();
     return seen;
@@ -116,6 +138,16 @@ const PriorityCase kPriorities[] = {
 };
 
 const long kOneMicrosecondSlack = 1000; // in nanoseconds
+const long kShortSlice = 100000;        // in nanoseconds
+
+// Whether the kernel lets a thread under the normal scheduler choose its slice (6.12 on).
+bool slicesCanBeChosen()
+{
+    utsname system = {};
+    int major = 0, minor = 0;
+    return uname(&system) == 0 && std::sscanf(system.release, "%d.%d", &major, &minor) == 2 &&
+           (major > 6 || (major == 6 && minor >= 12));
+}
 
 } // namespace
 
@@ -147,9 +179,13 @@ TEST(LooperScheduling, WhereRealTimeIsRefused_EveryPriorityRunsUnderTheNormalSch
             Seen seen = runProbe(c.priority);
             ASSERT_TRUE(seen.handled);
             EXPECT_EQ(SCHED_OTHER, seen.policy);
-            // Its sleeps still end on time as far as the normal scheduler allows.
+            // Its sleeps still end on time as far as the normal scheduler allows, and its
+            // wake-ups come before threads that run on.
             if (c.asksForRealTime) {
                 EXPECT_EQ(kOneMicrosecondSlack, seen.timerSlack);
+            }
+            if (slicesCanBeChosen()) {
+                EXPECT_EQ(c.asksForRealTime, seen.slice == kShortSlice) << seen.slice;
             }
         }
     }).join();
