@@ -65,8 +65,9 @@ ScreenOverlay::~ScreenOverlay()
 void ScreenOverlay::drawText(int left, int top, const char* utf8, const OverlayColour& colour)
 {
     // Each run of set pixels is a quad over whole pixels, drawn in the same state as the
-    // rectangles: the software driver then builds no separate program for text, which
-    // saves the first frame that long. Quads past the viewport are cut off there.
+    // rectangles: a software driver then builds no program of its own for text (bitmaps
+    // need one), and a window's first frame comes sooner. Quads past the viewport are cut
+    // off there.
     glColor4f(colour.red, colour.green, colour.blue, 1);
     glBegin(GL_QUADS);
     int cellLeft = left;
