@@ -365,6 +365,21 @@ double bareWindowMs()
     return times.all ? times.lastMs : 0;
 }
 
+// One untimed start of the game in folder, left to play for two seconds once its windows
+// are drawn, and ended as a player ends it (the panel's close box), so that the GL driver
+// writes out to its shader cache all it has built.
+void startAndQuit(const std::string& folder, size_t windows)
+{
+    XScreen screen;
+    GameProcess game(screen.display(), folder, {}, programUnderTest());
+    timeUntilDrawn(screen, kGameTitle, windows, std::chrono::steady_clock::now());
+    letRun(2);
+    for (const ScreenWindow& panel : screen.windowsTitled(kPanelTitle))
+        screen.requestClose(panel);
+    int status = 0;
+    game.waitForExit(20s, &status);
+}
+
 // From starting the process until every game window it opens at start (one with no
 // settings file, eight with the saved layout) has shown a drawn frame.
 void startToFirstFrame(benchmark::State& state)
@@ -387,18 +402,12 @@ void startToFirstFrame(benchmark::State& state)
     } else {
         bareHome = std::make_unique<ScratchHome>();
         folder = bareHome->path();
-        // A player's every start but the first finds the GL driver's shader cache filled, as
-        // the set-up session fills it for the restored layout.
-        XScreen screen;
-        GameProcess first(screen.display(), folder);
-        timeUntilDrawn(screen, kGameTitle, 1, std::chrono::steady_clock::now());
-        letRun(2);
-        // Ended as a player ends it, so that the driver writes out all it has compiled.
-        for (const ScreenWindow& panel : screen.windowsTitled(kPanelTitle))
-            screen.requestClose(panel);
-        int status = 0;
-        first.waitForExit(20s, &status);
+        startAndQuit(folder, 1);
     }
+    // Mesa keeps in its shader cache some of what a start builds only at the start after
+    // the one that first filled it, so the timed starts come after one more untimed start:
+    // they then find the cache as a player's later starts do.
+    startAndQuit(folder, restored ? kLayoutWindows : 1);
     size_t expected = restored ? kLayoutWindows : 1;
     for (auto _ : state) {
         // Measured beside each start of the game, so that both meet the same load.
@@ -413,7 +422,7 @@ void startToFirstFrame(benchmark::State& state)
             return;
         }
         auto start = std::chrono::steady_clock::now();
-        GameProcess game(screen.display(), folder);
+        GameProcess game(screen.display(), folder, {}, programUnderTest());
         DrawnTimes times = timeUntilDrawn(screen, kGameTitle, expected, start);
         if (!times.all) {
             state.SkipWithError("not every game window showed a drawn frame");

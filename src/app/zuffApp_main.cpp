@@ -6,6 +6,7 @@
 #include "display/zuffWindow.h"
 #include "platform/app/AppDefs.h"
 #include "platform/interface/FilePanel.h"
+#include "platform/interface/WidgetDrawing.h"
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "sound/soundThread.h"
@@ -20,6 +21,17 @@ const float kShipSize = 2.5f;
 // How long shutdown waits for another loop's lock before it lets this application's queue be
 // worked off and asks again.
 const bigtime_t kLoopLockPatience = 250000;
+
+// The panel's first frame waits until the game windows are made: drawn before, it would
+// hold up the making of their windows and GL contexts and so their first frames.
+class WidgetDrawingHeld
+{
+public:
+    WidgetDrawingHeld() { hold_widget_drawing(true); }
+    ~WidgetDrawingHeld() { hold_widget_drawing(false); }
+    WidgetDrawingHeld(const WidgetDrawingHeld&) = delete;
+    WidgetDrawingHeld& operator=(const WidgetDrawingHeld&) = delete;
+};
 
 } // namespace
 
@@ -66,8 +78,11 @@ zuffApp::~zuffApp()
 
 thread_id zuffApp::Run()
 {
-    doAppFileStuff();
-    loadPrefs();
+    {
+        WidgetDrawingHeld untilGameWindowsAreMade;
+        doAppFileStuff();
+        loadPrefs();
+    }
     if (iKeyConfigWindow != nullptr) {
         BMessage keys(kMsgKeyMap);
         keys.AddPointer("keyMapper", iKeyMapper);

@@ -10,22 +10,20 @@ const GLbitfield kSavedState = GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_
                                GL_DEPTH_BUFFER_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT |
                                GL_POLYGON_BIT | GL_LIGHTING_BIT;
 
-// One glyph as glBitmap takes it: a byte a row, bottom row first, the leftmost pixel in the
-// high bit.
-struct GlyphBitmap
+// The runs of set pixels in one row of a glyph, as [first, last] columns from its left.
+template <typename Visit> void forEachRun(uint8_t row, Visit visit)
 {
-    GLubyte rows[BitmapFont::kCellHeight];
-};
-
-GlyphBitmap bitmapOf(uint32_t codePoint)
-{
-    GlyphBitmap bitmap = {};
-    const uint8_t* glyph = BitmapFont::glyphRows(codePoint);
-    for (int row = 0; row < BitmapFont::kGlyphRows; row++) {
-        int fromBottom = BitmapFont::kCellHeight - 1 - (BitmapFont::kGlyphTop + row);
-        bitmap.rows[fromBottom] = static_cast<GLubyte>(glyph[row] << 3);
+    int column = 0;
+    while (column < BitmapFont::kGlyphWidth) {
+        if ((row & (0x10 >> column)) == 0) {
+            column++;
+            continue;
+        }
+        int first = column;
+        while (column < BitmapFont::kGlyphWidth && (row & (0x10 >> column)) != 0)
+            column++;
+        visit(first, column - 1);
     }
-    return bitmap;
 }
 
 } // namespace
@@ -33,7 +31,6 @@ GlyphBitmap bitmapOf(uint32_t codePoint)
 ScreenOverlay::ScreenOverlay(int width, int height) : mWidth(width), mHeight(height)
 {
     glPushAttrib(kSavedState);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -54,11 +51,6 @@ ScreenOverlay::ScreenOverlay(int width, int height) : mWidth(width), mHeight(hei
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
 }
 
 ScreenOverlay::~ScreenOverlay()
@@ -67,23 +59,32 @@ ScreenOverlay::~ScreenOverlay()
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
-    glPopClientAttrib();
     glPopAttrib();
 }
 
 void ScreenOverlay::drawText(int left, int top, const char* utf8, const OverlayColour& colour)
 {
-    // The raster position is set inside the viewport, where it is always valid, and moved
-    // to the text with an empty bitmap, so that text may start outside the window.
+    // Each run of set pixels is a quad over whole pixels, drawn in the same state as the
+    // rectangles: a software driver then builds no program of its own for text (bitmaps
+    // need one), and a window's first frame comes sooner. Quads past the viewport are cut
+    // off there.
     glColor4f(colour.red, colour.green, colour.blue, 1);
-    glRasterPos2i(0, 0);
-    int bottom = mHeight - top - BitmapFont::kCellHeight;
-    glBitmap(0, 0, 0, 0, static_cast<GLfloat>(left), static_cast<GLfloat>(bottom), nullptr);
+    glBegin(GL_QUADS);
+    int cellLeft = left;
     for (uint32_t codePoint : BitmapFont::codePoints(utf8)) {
-        GlyphBitmap bitmap = bitmapOf(codePoint);
-        glBitmap(BitmapFont::kCellWidth, BitmapFont::kCellHeight, 0, 0, BitmapFont::kCellWidth, 0,
-                 bitmap.rows);
+        const uint8_t* glyph = BitmapFont::glyphRows(codePoint);
+        for (int row = 0; row < BitmapFont::kGlyphRows; row++) {
+            int rowTop = mHeight - (top + BitmapFont::kGlyphTop + row);
+            forEachRun(glyph[row], [&](int first, int last) {
+                glVertex2i(cellLeft + first, rowTop - 1);
+                glVertex2i(cellLeft + last + 1, rowTop - 1);
+                glVertex2i(cellLeft + last + 1, rowTop);
+                glVertex2i(cellLeft + first, rowTop);
+            });
+        }
+        cellLeft += BitmapFont::kCellWidth;
     }
+    glEnd();
 }
 
 void ScreenOverlay::fillRect(int left, int top, int right, int bottom, const OverlayColour& colour)

@@ -2,10 +2,10 @@
 
 // Drawing over a finished frame in the current GL context, in whole window pixels from the
 // top left: text in the game's bitmap font and flat rectangles. Making one saves the state
-// it changes (enables, colour, blending, matrices, viewport, raster position, unpacking)
-// and sets an orthographic projection without depth test or lighting; the destructor puts
-// all of it back, so the next frame's drawing finds the context as it left it. Use it on
-// the thread whose context is current, and only there.
+// it changes (enables, colour, blending, matrices, viewport) and sets an orthographic
+// projection without depth test or lighting; the destructor puts all of it back, so the
+// next frame's drawing finds the context as it left it. Use it on the thread whose context
+// is current, and only there.
 
 struct OverlayColour
 {

@@ -11,6 +11,19 @@ namespace {
 
 constexpr int32 kQueueCapacity = 100;
 
+struct EffectFile
+{
+    const char* name;
+    gameSound which;
+};
+
+const EffectFile kEffectFiles[] = {
+    {"shipImpact.aiff", gsShipImpact},         {"shipEngine.aiff", gsShipEngine},
+    {"shieldPowerUp.aiff", gsShieldPowerUp},   {"newGame.aiff", gsNewGame},
+    {"fireProjectile.aiff", gsFireProjectile}, {"rockExplosion.aiff", gsRockExplosion},
+    {"shipExplosion.aiff", gsShipExplosion},
+};
+
 // "ZuffSounds" among the data shipped with the running program; an uninitialised path when
 // it cannot be found.
 BPath soundsDirectory()
@@ -24,14 +37,10 @@ BPath soundsDirectory()
 
 soundThread::soundThread() : BLooper(nullptr, B_NORMAL_PRIORITY, kQueueCapacity)
 {
-    const BPath directory = soundsDirectory();
-    LoadSound(directory, "shipImpact.aiff", gsShipImpact);
-    LoadSound(directory, "shipEngine.aiff", gsShipEngine);
-    LoadSound(directory, "shieldPowerUp.aiff", gsShieldPowerUp);
-    LoadSound(directory, "newGame.aiff", gsNewGame);
-    LoadSound(directory, "fireProjectile.aiff", gsFireProjectile);
-    LoadSound(directory, "rockExplosion.aiff", gsRockExplosion);
-    LoadSound(directory, "shipExplosion.aiff", gsShipExplosion);
+    // Reading and decoding the effects takes a while; done as the looper's first message,
+    // it keeps the thread that builds the player free, and play requests queue behind it.
+    BMessage load(kMsgLoadEffects);
+    PostMessage(&load);
 }
 
 soundThread::~soundThread()
@@ -46,6 +55,7 @@ void soundThread::LoadSound(BPath directory, const char* fileName, gameSound whi
 {
     if (which < 0 || which >= kGameSoundCount)
         return;
+    iBLoadedByName[which] = true;
     // Loading into a slot again replaces what it held.
     delete iSgsSounds[which];
     iSgsSounds[which] = nullptr;
@@ -57,6 +67,24 @@ void soundThread::LoadSound(BPath directory, const char* fileName, gameSound whi
     if (get_ref_for_path(directory.Path(), &ref) != B_OK)
         return;
     iSgsSounds[which] = new BSimpleGameSound(&ref);
+}
+
+void soundThread::loadEffects()
+{
+    const BPath directory = soundsDirectory();
+    for (const EffectFile& effect : kEffectFiles) {
+        if (!iBLoadedByName[effect.which])
+            LoadSound(directory, effect.name, effect.which);
+    }
+}
+
+void soundThread::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message->what == kMsgLoadEffects && handler == this) {
+        loadEffects();
+        return;
+    }
+    BLooper::DispatchMessage(message, handler);
 }
 
 void soundThread::setPaused(bool paused)

@@ -8,8 +8,9 @@ class BSimpleGameSound;
 
 // The sound player: a looper of its own that starts the effect named by each 'play'
 // message ("sound": int16 gameSound). It loads the effects from "ZuffSounds" beside the
-// executable when it is built, on the thread that builds it; afterwards only its own
-// thread touches the sounds. While the game is paused ('paus' with "paused" true) every
+// executable on its own thread, before it handles any request; an effect loaded with
+// LoadSound before Run keeps that file. Once it runs, only its own thread touches the
+// sounds. While the game is paused ('paus' with "paused" true) every
 // sound is stopped and no 'play' starts one.
 class soundThread : public BLooper
 {
@@ -18,11 +19,15 @@ public:
     ~soundThread() override;
 
     void MessageReceived(BMessage* message) override;
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
     void LoadSound(BPath directory, const char* fileName, gameSound which);
     void setPaused(bool paused);
     bool isPaused() const { return iBPaused; }
 
 private:
+    void loadEffects();
+
     bool iBPaused = false;
+    bool iBLoadedByName[kGameSoundCount] = {};
     BSimpleGameSound* iSgsSounds[kGameSoundCount] = {};
 };

@@ -16,6 +16,12 @@ void GameFixture::SetUp()
     mPanel = waitForWindow(kPanelTitle);
     ASSERT_NE(0u, mPanel.id) << mGame->log();
     ASSERT_NE(0u, waitForWindow(kGameTitle).id) << mGame->log();
+    // The panel's widgets are first drawn once the game windows are made, so a test that
+    // takes a picture of the panel as it was at start waits for that first frame.
+    ASSERT_TRUE(eventually([&] { return capturePanel(panel::kNewGame).litPixels() > 0; },
+                           std::chrono::seconds(20)))
+        << "the control panel was never drawn\n"
+        << mGame->log();
 }
 
 void GameFixture::TearDown()

@@ -4,6 +4,8 @@
 #include "sound/soundThread.h"
 
 #include "platform/app/Message.h"
+#include "platform/game/SimpleGameSound.h"
+#include "platform/storage/Entry.h"
 #include "platform/storage/Path.h"
 #include "protocol/MessageCodes.h"
 
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -44,6 +47,19 @@ private:
     int mHandled = 0;
 };
 
+// The player loads its effects on its own thread once it runs, and the sound device opens
+// with the first sound made: one effect made here, once for the process, keeps the output
+// running from the start of every test, also of those whose player runs without sounds.
+void openSoundDevice()
+{
+    static std::unique_ptr<BSimpleGameSound> opener = [] {
+        const std::string file = soundsBesideExecutable() + "/" + effectFiles().front().fileName;
+        entry_ref ref;
+        get_ref_for_path(file.c_str(), &ref);
+        return std::make_unique<BSimpleGameSound>(&ref);
+    }();
+}
+
 BMessage pauseRequest(bool paused)
 {
     BMessage request(kMsgPause);
@@ -64,6 +80,7 @@ protected:
     void SetUp() override
     {
         testApplication();
+        openSoundDevice();
         mPlayer = new observedSoundThread;
     }
 

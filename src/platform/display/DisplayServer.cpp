@@ -134,6 +134,13 @@ void DisplayServer::requestRedraw()
     mState->wake();
 }
 
+void DisplayServer::holdWidgetDrawing(bool held)
+{
+    mState->widgetDrawingHeld = held;
+    if (!held)
+        requestRedraw();
+}
+
 uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* title, window_look look,
                                    window_feel feel, uint32 flags)
 {

@@ -30,6 +30,8 @@ public:
     void post(std::function<void()> job);
     // Asks for the widget windows to be drawn again soon. Safe from any thread.
     void requestRedraw() override;
+    // While held, no widget window is drawn; letting go draws them. Safe from any thread.
+    void holdWidgetDrawing(bool held) override;
 
     // Window requests, from any thread, carried out in the order asked. createWindow and
     // destroyWindow wait for the display thread; the others do not.

@@ -65,6 +65,7 @@ struct DisplayServer::State
     std::atomic<bool> available{false};
     std::atomic<bool> stopping{false};
     std::atomic<bool> redraw{true};
+    std::atomic<bool> widgetDrawingHeld{false};
 
     // Waking the loop from other threads (DisplayWake.cpp). SDL's wake-up for a pushed
     // event goes to one of its windows as an X message, so no window is destroyed while

@@ -64,7 +64,7 @@ void setUpStyle()
 
 void DisplayServer::State::paintWidgetWindows()
 {
-    if (!redraw && extraFrames == 0)
+    if (widgetDrawingHeld || (!redraw && extraFrames == 0))
         return;
     redraw = false;
     if (extraFrames > 0)

@@ -1,4 +1,5 @@
 #include "platform/interface/DisplayLink.h"
+#include "platform/interface/WidgetDrawing.h"
 
 #include <atomic>
 
@@ -10,6 +11,7 @@ class NoScreenLink : public DisplayLink
 public:
     bool available() const override { return false; }
     void requestRedraw() override {}
+    void holdWidgetDrawing(bool) override {}
     uint32 createWindow(BWindow*, BRect, const char*, window_look, window_feel, uint32) override
     {
         return 0;
@@ -38,6 +40,11 @@ std::atomic<DisplayLink*> sLink{&sNoScreen};
 DisplayLink& display_link()
 {
     return *sLink.load(std::memory_order_acquire);
+}
+
+void hold_widget_drawing(bool held)
+{
+    display_link().holdWidgetDrawing(held);
 }
 
 void install_display_link(DisplayLink* link)

@@ -26,6 +26,8 @@ public:
     virtual bool available() const = 0;
     // Asks for the widget windows to be drawn again soon. Safe from any thread.
     virtual void requestRedraw() = 0;
+    // While held, no widget window is drawn; letting go draws them (see WidgetDrawing.h).
+    virtual void holdWidgetDrawing(bool held) = 0;
 
     // Window requests, from any thread, carried out in the order asked. createWindow
     // answers 0 when there is no screen; createWindow and destroyWindow wait for the back
