@@ -124,8 +124,7 @@ protected:
         std::filesystem::create_directories(folder);
         mGame = std::make_unique<GameProcess>(mScreen->display(), folder);
         ASSERT_TRUE(mGame->started());
-        mPanel = waitForWindow(kPanelTitle);
-        ASSERT_NE(0u, mPanel.id) << mGame->log();
+        ASSERT_NO_FATAL_FAILURE(waitForPanelDrawn());
     }
 
     // Starts the program again on the same screen and home after it was killed.
@@ -135,8 +134,7 @@ protected:
         std::filesystem::create_directories(folder);
         mGame = std::make_unique<GameProcess>(mScreen->display(), folder);
         ASSERT_TRUE(mGame->started());
-        mPanel = waitForWindow(kPanelTitle);
-        ASSERT_NE(0u, mPanel.id) << mGame->log();
+        ASSERT_NO_FATAL_FAILURE(waitForPanelDrawn());
     }
 
     // Types a name into the save panel, which must open, and confirms it.

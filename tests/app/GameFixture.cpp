@@ -13,11 +13,16 @@ void GameFixture::SetUp()
     mGame = std::make_unique<GameProcess>(mScreen->display(), mScratch->path(),
                                           std::vector<std::string>(), program());
     ASSERT_TRUE(mGame->started());
+    ASSERT_NO_FATAL_FAILURE(waitForPanelDrawn());
+    ASSERT_NE(0u, waitForWindow(kGameTitle).id) << mGame->log();
+}
+
+void GameFixture::waitForPanelDrawn()
+{
     mPanel = waitForWindow(kPanelTitle);
     ASSERT_NE(0u, mPanel.id) << mGame->log();
-    ASSERT_NE(0u, waitForWindow(kGameTitle).id) << mGame->log();
-    // The panel's widgets are first drawn once the game windows are made, so a test that
-    // takes a picture of the panel as it was at start waits for that first frame.
+    // The panel's widgets are first drawn once the game windows are made; a picture of the
+    // panel, or a click on it, waits for that first frame.
     ASSERT_TRUE(eventually([&] { return capturePanel(panel::kNewGame).litPixels() > 0; },
                            std::chrono::seconds(20)))
         << "the control panel was never drawn\n"

@@ -36,6 +36,8 @@ protected:
     // come.
     ScreenWindow waitForWindow(const std::string& title,
                                std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The control panel of the game just started, once it is drawn, as mPanel.
+    void waitForPanelDrawn();
     // The executable that SetUp starts: the build tree's when empty.
     virtual std::string program() const { return ""; }
     std::vector<ScreenWindow> gameWindows() const;

@@ -102,7 +102,7 @@ protected:
         ASSERT_TRUE(mScreen->started()) << "Xvfb did not start";
         mGame = std::make_unique<GameProcess>(mScreen->display(), mScratch->path());
         ASSERT_TRUE(mGame->started());
-        mPanel = waitForWindow(kPanelTitle);
+        ASSERT_NO_FATAL_FAILURE(waitForPanelDrawn());
     }
 
     void TearDown() override
