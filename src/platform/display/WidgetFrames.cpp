@@ -5,6 +5,7 @@
 #include "platform/display/DisplayState.h"
 #include "platform/display/ImGuiPainter.h"
 #include "platform/interface/DisplayCodes.h"
+#include "platform/interface/GLLock.h"
 #include "platform/interface/View.h"
 #include "platform/interface/WidgetLock.h"
 
@@ -85,6 +86,7 @@ void DisplayServer::State::paintWidgetWindows()
 
 void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
 {
+    GLGuard gl(gl_lock());
     if (widgetContext == nullptr) {
         widgetContext = SDL_GL_CreateContext(native.sdl);
         if (widgetContext == nullptr)
@@ -171,6 +173,7 @@ void DisplayServer::State::releaseWidgetDrawing(NativeWindow& native)
 {
     if (native.imgui == nullptr)
         return;
+    GLGuard gl(gl_lock());
     if (widgetContext != nullptr)
         SDL_GL_MakeCurrent(native.sdl, widgetContext);
     ImGui::SetCurrentContext(native.imgui);
