@@ -138,5 +138,8 @@ struct DisplayServer::State
     // Widget drawing (WidgetFrames.cpp).
     void paintWidgetWindows();
     void paintWidgetWindow(NativeWindow& window);
+    // The widget context and the window's ImGui context, made on first use; false when
+    // there is no context to draw with.
+    bool setUpWidgetDrawing(NativeWindow& window);
     void releaseWidgetDrawing(NativeWindow& window);
 };
