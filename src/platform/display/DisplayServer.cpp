@@ -3,6 +3,7 @@
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
 #include "platform/display/WindowIcon.h"
+#include "platform/interface/GLLock.h"
 #include "platform/interface/Keyboard.h"
 #include "platform/interface/WidgetLock.h"
 
@@ -11,11 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-// How long the loop waits for events before it looks at the requests again, when no thread
-// woke it (requests wake it at once, except while a closed window waits to be destroyed:
-// see DisplayWake.cpp).
-const int kWaitMilliseconds = 10;
 
 // Guards starting and stopping the server against the first requests of several threads.
 std::mutex& startLock()
@@ -302,6 +298,7 @@ GLSurfaceHandle DisplayServer::createGLContext(uint32 id)
         NativeWindow* native = mState->window(id);
         if (native == nullptr)
             return;
+        GLGuard gl(gl_lock());
         SDL_GLContext context = SDL_GL_CreateContext(native->sdl);
         if (context == nullptr)
             return;
@@ -317,7 +314,10 @@ void DisplayServer::deleteGLContext(GLSurfaceHandle surface)
 {
     if (surface.context == nullptr)
         return;
-    call([&] { SDL_GL_DeleteContext(static_cast<SDL_GLContext>(surface.context)); });
+    call([&] {
+        GLGuard gl(gl_lock());
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(surface.context));
+    });
 }
 
 void DisplayServer::makeCurrent(GLSurfaceHandle surface)
@@ -390,7 +390,7 @@ void DisplayServer::State::run()
         runJobs();
         flushOutboxes();
         SDL_Event event;
-        bool gotEvent = SDL_WaitEventTimeout(&event, kWaitMilliseconds);
+        bool gotEvent = nextEvent(event);
         while (gotEvent) {
             if (event.type == wakeEvent && wakeEvent != 0)
                 woken();
@@ -417,6 +417,7 @@ void DisplayServer::State::closeEverything()
     windows.clear();
     destroyClosedWindows(true);
     if (widgetContext != nullptr) {
+        GLGuard gl(gl_lock());
         SDL_GL_DeleteContext(widgetContext);
         widgetContext = nullptr;
     }

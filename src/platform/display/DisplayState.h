@@ -96,6 +96,9 @@ struct DisplayServer::State
     void runJobs();
     // Any thread: makes the loop look at its jobs now rather than at its next look.
     void wake();
+    // Display thread: the next event, waiting up to the loop's period for one. SDL sends
+    // wake-ups of its own while it waits, so it waits only while no closed window does.
+    bool nextEvent(SDL_Event& event);
     // Display thread: the wake event came out of SDL's queue.
     void woken();
     // Display thread: wake-ups may go out again (SDL is up).
@@ -136,5 +139,8 @@ struct DisplayServer::State
     // Widget drawing (WidgetFrames.cpp).
     void paintWidgetWindows();
     void paintWidgetWindow(NativeWindow& window);
+    // The widget context and the window's ImGui context, made on first use; false when
+    // there is no context to draw with.
+    bool setUpWidgetDrawing(NativeWindow& window);
     void releaseWidgetDrawing(NativeWindow& window);
 };

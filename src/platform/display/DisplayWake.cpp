@@ -7,15 +7,37 @@
 // that ends the program. So a window asked to close is only hidden; while it waits, no
 // thread pushes a wake event (the loop still looks at its jobs every few milliseconds), and
 // once no wake-up has gone out for kQuietBeforeDestroying, every message sent before has
-// long reached the server and the window is destroyed.
+// long reached the server and the window is destroyed. SDL sends wake-ups of its own too,
+// for the events it queues while it waits in SDL_WaitEventTimeout, to the newest window it
+// still has, hidden or not: while a closed window waits, the loop polls and sleeps instead,
+// and the end of each wait counts as a wake-up.
 
 #include "platform/display/DisplayState.h"
+
+#include <thread>
 
 namespace {
 
 const auto kQuietBeforeDestroying = std::chrono::milliseconds(100);
+// How long the loop waits for events before it looks at the requests again, when no thread
+// woke it.
+const int kWaitMilliseconds = 10;
 
 } // namespace
+
+bool DisplayServer::State::nextEvent(SDL_Event& event)
+{
+    if (!closedWindows.empty()) {
+        if (SDL_PollEvent(&event))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMilliseconds));
+        return SDL_PollEvent(&event) != 0;
+    }
+    bool got = SDL_WaitEventTimeout(&event, kWaitMilliseconds) != 0;
+    std::lock_guard<std::mutex> guard(wakeLock);
+    lastWake = std::chrono::steady_clock::now();
+    return got;
+}
 
 void DisplayServer::State::wake()
 {

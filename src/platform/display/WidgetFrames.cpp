@@ -5,6 +5,7 @@
 #include "platform/display/DisplayState.h"
 #include "platform/display/ImGuiPainter.h"
 #include "platform/interface/DisplayCodes.h"
+#include "platform/interface/GLLock.h"
 #include "platform/interface/View.h"
 #include "platform/interface/WidgetLock.h"
 
@@ -83,24 +84,35 @@ void DisplayServer::State::paintWidgetWindows()
     }
 }
 
-void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
+bool DisplayServer::State::setUpWidgetDrawing(NativeWindow& native)
 {
+    if (widgetContext != nullptr && native.imgui != nullptr)
+        return true;
+    GLGuard gl(gl_lock());
     if (widgetContext == nullptr) {
         widgetContext = SDL_GL_CreateContext(native.sdl);
         if (widgetContext == nullptr)
-            return;
+            return false;
     }
     if (SDL_GL_MakeCurrent(native.sdl, widgetContext) != 0)
+        return false;
+    native.imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(native.imgui);
+    ImGui::GetIO().IniFilename = nullptr;
+    ImGui::GetIO().LogFilename = nullptr;
+    setUpStyle();
+    loadFonts();
+    ImGui_ImplOpenGL2_Init();
+    // Makes the font texture now, while the context is current; later frames make nothing.
+    ImGui_ImplOpenGL2_NewFrame();
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    return true;
+}
+
+void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
+{
+    if (!setUpWidgetDrawing(native))
         return;
-    if (native.imgui == nullptr) {
-        native.imgui = ImGui::CreateContext();
-        ImGui::SetCurrentContext(native.imgui);
-        ImGui::GetIO().IniFilename = nullptr;
-        ImGui::GetIO().LogFilename = nullptr;
-        setUpStyle();
-        loadFonts();
-        ImGui_ImplOpenGL2_Init();
-    }
     ImGui::SetCurrentContext(native.imgui);
     ImGuiIO& io = ImGui::GetIO();
     int width = 0;
@@ -154,7 +166,19 @@ void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
     ImGui::End();
     ImGui::PopStyleVar();
     ImGui::Render();
+    for (const BMessage& request : requests)
+        deliver(native, request);
 
+    // The loop does not wait its turn in GL, which may take as long as another window
+    // takes to compile a shader: input would pile up meanwhile, and a click could reach
+    // its control after the keys typed behind it. The frame is drawn on a later pass.
+    std::unique_lock<std::recursive_mutex> gl(gl_lock(), std::try_to_lock);
+    if (!gl.owns_lock()) {
+        redraw = true;
+        return;
+    }
+    if (SDL_GL_MakeCurrent(native.sdl, widgetContext) != 0)
+        return;
     glViewport(0, 0, width, height);
     glClearColor(kWindowBackground.red / 255.f, kWindowBackground.green / 255.f,
                  kWindowBackground.blue / 255.f, 1);
@@ -162,15 +186,13 @@ void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
     ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(native.sdl);
     SDL_GL_MakeCurrent(nullptr, nullptr);
-
-    for (const BMessage& request : requests)
-        deliver(native, request);
 }
 
 void DisplayServer::State::releaseWidgetDrawing(NativeWindow& native)
 {
     if (native.imgui == nullptr)
         return;
+    GLGuard gl(gl_lock());
     if (widgetContext != nullptr)
         SDL_GL_MakeCurrent(native.sdl, widgetContext);
     ImGui::SetCurrentContext(native.imgui);

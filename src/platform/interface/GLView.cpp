@@ -2,6 +2,7 @@
 
 #include "platform/app/Message.h"
 #include "platform/interface/DisplayLink.h"
+#include "platform/interface/GLLock.h"
 #include "platform/interface/WidgetLock.h"
 #include "platform/interface/Window.h"
 
@@ -83,6 +84,7 @@ void BGLView::releaseContext()
     if (mSurface->depth > 0) {
         display_link().makeCurrent(GLSurfaceHandle());
         mSurface->depth = 0;
+        gl_lock().unlock();
     }
     display_link().deleteGLContext(mSurface->handle);
     mSurface->handle = GLSurfaceHandle();
@@ -99,8 +101,10 @@ void BGLView::LockGL()
     mSurface->lock.lock();
     if (mSurface->depth++ > 0)
         return;
+    // The display thread makes the context under the GL lock, so it is asked before.
     if (mSurface->handle.context == nullptr)
         makeContext();
+    gl_lock().lock();
     if (mSurface->handle.context != nullptr)
         display_link().makeCurrent(mSurface->handle);
 }
@@ -110,8 +114,11 @@ void BGLView::UnlockGL()
     if (mSurface->depth == 0)
         return;
     // Released at the outermost unlock, so that another thread may take the context.
-    if (--mSurface->depth == 0 && mSurface->handle.context != nullptr)
-        display_link().makeCurrent(GLSurfaceHandle());
+    if (--mSurface->depth == 0) {
+        if (mSurface->handle.context != nullptr)
+            display_link().makeCurrent(GLSurfaceHandle());
+        gl_lock().unlock();
+    }
     mSurface->lock.unlock();
 }
 

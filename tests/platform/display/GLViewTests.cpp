@@ -8,7 +8,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -124,6 +127,115 @@ struct GLWindow
     ClearingView* view;
 };
 
+const uint32 kMsgBusy = 'BUSY'; // "frames": int32
+const uint32 kLogBusy = 'LBSY'; // "frames": int32, drawn
+
+// Threads between LockGL and UnlockGL of any busy view right now, and the most ever seen.
+std::atomic<int> sInGL{0};
+std::atomic<int> sMostInGL{0};
+
+// A GL view that draws frame after frame on its window's thread, as a game view does: a few
+// thousand triangles (enough for the rasteriser to take and free memory every frame), then
+// lines of text with glBitmap (each line a new texture for the rasteriser to look up).
+class BusyView : public BGLView
+{
+public:
+    BusyView(BRect frame, std::shared_ptr<MessageLog> log)
+        : BGLView(frame, "busy", B_FOLLOW_ALL, B_WILL_DRAW, BGL_RGB | BGL_DOUBLE | BGL_DEPTH),
+          mLog(std::move(log))
+    {
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != kMsgBusy) {
+            BGLView::MessageReceived(message);
+            return;
+        }
+        int32 frames = int32Field(*message, "frames", 1);
+        for (int32 i = 0; i < frames; i++) {
+            LockGL();
+            int inGL = ++sInGL;
+            int most = sMostInGL;
+            while (inGL > most && !sMostInGL.compare_exchange_weak(most, inGL)) {
+            }
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            drawTriangles(i);
+            drawText(i);
+            SwapBuffers();
+            sInGL--;
+            UnlockGL();
+        }
+        BMessage done(kLogBusy);
+        done.AddInt32("frames", frames);
+        mLog->record(done);
+    }
+
+private:
+    static void drawText(int32 frame)
+    {
+        static const GLubyte kGlyph[11] = {0x00, 0x00, 0x70, 0x88, 0x88, 0xf8,
+                                           0x88, 0x88, 0x70, 0x00, 0x00};
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, 200, 0, 200, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int line = 0; line < 8; line++) {
+            glColor3f(1, (frame % 8) / 8.0f, line / 8.0f);
+            glRasterPos2i(4, 4 + 20 * line);
+            for (int cell = 0; cell < 20; cell++)
+                glBitmap(6, 11, 0, 0, 6, 0, kGlyph);
+        }
+    }
+
+    static void drawTriangles(int32 frame)
+    {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        for (int i = 0; i < 3000; i++) {
+            float x = ((i * 37 + frame) % 200) / 100.0f - 1;
+            float y = ((i * 91) % 200) / 100.0f - 1;
+            glColor3f((i % 7) / 7.0f, (i % 5) / 5.0f, (i % 3) / 3.0f);
+            glBegin(GL_TRIANGLES);
+            glVertex2f(x, y);
+            glVertex2f(x + 0.05f, y);
+            glVertex2f(x, y + 0.05f);
+            glEnd();
+        }
+    }
+
+    std::shared_ptr<MessageLog> mLog;
+};
+
+struct BusyWindow
+{
+    explicit BusyWindow(BRect frame)
+    {
+        title = uniqueTitle("Busy");
+        window = new RecordingWindow(frame, title.c_str(), log);
+        view = new BusyView(window->Bounds(), log);
+        window->AddChild(view);
+        window->Show();
+    }
+    ~BusyWindow() { quitWindow(window); }
+
+    void draw(int32 frames)
+    {
+        BMessage message(kMsgBusy);
+        message.AddInt32("frames", frames);
+        window->PostMessage(&message, view);
+    }
+
+    std::shared_ptr<MessageLog> log = std::make_shared<MessageLog>();
+    std::string title;
+    RecordingWindow* window;
+    BusyView* view;
+};
+
 // The colour the X server shows at a screen point, as a screenshot would.
 int32 screenPixel(int x, int y)
 {
@@ -181,6 +293,32 @@ TEST(GLViewTest, TwoWindows_DrawingAtOnceFromTheirThreads_EachKeepsItsOwnContext
     EXPECT_EQ(0xffff00, int32Field(secondDrawn, "pixel"));
     EXPECT_EQ(0, int32Field(firstDrawn, "wrong"));
     EXPECT_EQ(0, int32Field(secondDrawn, "wrong"));
+}
+
+// Mesa's software rasteriser lets a texture mapped in one context (as glBitmap does) look
+// through the drawing records of every other context while their threads fill and free
+// them; with one malloc arena for all threads the freed records are soon reused, and it
+// crashed. The views take turns in GL, so it never sees them change.
+TEST(GLViewTest, TextAndTrianglesInWindowsOfTheirOwn_DrawnFromTheirThreads_TakeTurnsInGL)
+{
+    const int32 kFrames = 1000;
+    mallopt(M_ARENA_MAX, 1);
+    std::vector<std::unique_ptr<BusyWindow>> windows;
+    for (int i = 0; i < 4; i++)
+        windows.push_back(
+            std::make_unique<BusyWindow>(BRect(10 + 220 * i, 650, 209 + 220 * i, 849)));
+    for (auto& busy : windows)
+        ASSERT_TRUE(eventually([&] { return busy->view->HasContext(); }));
+
+    for (auto& busy : windows)
+        busy->draw(kFrames);
+
+    for (auto& busy : windows) {
+        BMessage done;
+        ASSERT_TRUE(busy->log->waitFor(kLogBusy, &done, 1, std::chrono::seconds(120)));
+        EXPECT_EQ(kFrames, int32Field(done, "frames"));
+    }
+    EXPECT_EQ(1, sMostInGL.load());
 }
 
 TEST(GLViewTest, WindowResizedByUser_ViewSetsItsViewportInFrameResized_GLTakesIt)

@@ -1,0 +1,7 @@
+#include "platform/interface/GLLock.h"
+
+std::recursive_mutex& gl_lock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
