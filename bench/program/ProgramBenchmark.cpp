@@ -546,7 +546,7 @@ BENCHMARK(startToFirstFrame)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(15)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // Arguments: game windows, whether the fire key is held while turning, and whether the
