@@ -1,7 +1,9 @@
 // The key maps shipped as documents: the laptop keys, command by command, and the documents
 // the build writes, which must give back the maps they were made from.
-#include "controls/keyPresets.h"
+#include "KeyMapTables.h"
+
 #include "controls/keyMapper.h"
+#include "controls/keyPresets.h"
 #include "platform/app/Message.h"
 
 #include <gtest/gtest.h>
@@ -22,21 +24,6 @@ std::map<int, char> commandsOf(keyMapper& map)
         if (map.keyCommand(static_cast<unsigned char>(key)) != 0)
             commands[key] = map.keyCommand(static_cast<unsigned char>(key));
     return commands;
-}
-
-// Both tables of the map's archive, byte for byte.
-std::string tablesOf(const keyMapper& map)
-{
-    BMessage archive;
-    map.Archive(&archive, true);
-    std::string both;
-    for (const char* name : {"iCKeysUsed", "iCCommands"}) {
-        const void* data = nullptr;
-        ssize_t size = 0;
-        archive.FindData(name, B_RAW_TYPE, &data, &size);
-        both.append(static_cast<const char*>(data), static_cast<size_t>(size));
-    }
-    return both;
 }
 
 TEST(LaptopKeys, EveryCommand_HasItsOneKeyAndNoKeypadOrFixedKeyIsUsed)
@@ -94,7 +81,7 @@ TEST(ShippedKeyDocuments, BuiltIntoThePresetsFolder_GiveBackTheirMaps)
         EXPECT_EQ(0u, document.what);
         keyMapper opened(&document);
         EXPECT_TRUE(opened.InitCheck());
-        EXPECT_EQ(tablesOf(*map), tablesOf(opened));
+        EXPECT_EQ(archivedTables(*map), archivedTables(opened));
     }
 }
 

@@ -1,6 +1,7 @@
 // Key configuration documents on real files, and the key cases of the hub.
 #include "HubTestApp.h"
 
+#include "KeyMapTables.h"
 #include "ScratchDirectory.h"
 
 #include "Eventually.h"
@@ -62,21 +63,6 @@ std::string documentBytes(BMessage& archive)
     std::vector<char> bytes(static_cast<size_t>(archive.FlattenedSize()));
     archive.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
     return std::string(bytes.begin(), bytes.end());
-}
-
-// The two tables of a map as its archive holds them.
-std::string tables(const keyMapper& map)
-{
-    BMessage archive;
-    map.Archive(&archive, true);
-    std::string both;
-    for (const char* name : {"iCKeysUsed", "iCCommands"}) {
-        const void* data = nullptr;
-        ssize_t size = 0;
-        archive.FindData(name, B_RAW_TYPE, &data, &size);
-        both.append(static_cast<const char*>(data), static_cast<size_t>(size));
-    }
-    return both;
 }
 
 class KeyConfigDocumentTest : public ::testing::Test
@@ -171,7 +157,7 @@ TEST_F(KeyConfigDocumentTest, SaveFromWindowThenOpen_GivesTheSameMapAndNamesTheD
     app->posts.clear();
     ASSERT_EQ(B_OK, open(path));
     EXPECT_NE(edited, app->iKeyMapper);
-    EXPECT_EQ(tables(*edited), tables(*app->iKeyMapper));
+    EXPECT_EQ(archivedTables(*edited), archivedTables(*app->iKeyMapper));
     EXPECT_STREQ(path.c_str(), app->iPathKeyConfig.Path());
     ASSERT_EQ(1u, app->posts.size());
     EXPECT_EQ(kMsgKeyMap, app->posts[0].what);
@@ -375,7 +361,7 @@ TEST_F(KeyConfigDocumentTest, OpenedDocumentNotWhole_IsRefusedAndTheLiveMapStays
         ASSERT_EQ(1u, app->posts.size());
         EXPECT_EQ(current, app->posts[0].keys);
     }
-    EXPECT_EQ(tables(*live), tables(*current));
+    EXPECT_EQ(archivedTables(*live), archivedTables(*current));
     EXPECT_EQ(kTitle + " - Before", title());
 }
 
@@ -385,7 +371,7 @@ TEST_F(KeyConfigDocumentTest, ShowKeyConfigWindow_WithoutDocument_NamesItNew)
     EXPECT_TRUE(eventually([&] { return title() == kTitle + " - New"; }));
     ASSERT_TRUE(window->Lock());
     EXPECT_NE(live, window->workingCopy());
-    EXPECT_EQ(tables(*live), tables(*window->workingCopy()));
+    EXPECT_EQ(archivedTables(*live), archivedTables(*window->workingCopy()));
     window->Unlock();
 }
 
