@@ -78,6 +78,8 @@ void soundThread::loadEffects()
     }
 }
 
+// The loading message is the player's own business, taken before MessageReceived, so that a
+// player that handles requests its own way still gets its effects.
 void soundThread::DispatchMessage(BMessage* message, BHandler* handler)
 {
     if (message->what == kMsgLoadEffects && handler == this) {
