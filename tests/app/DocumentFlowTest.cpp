@@ -174,9 +174,12 @@ TEST_F(DocumentFlowTest, FireRemappedAndSaved_KeysComeBackAfterRestartAndFFires)
     ASSERT_TRUE(mScreen->focus(keys));
     ScreenRect fireText = within(keys, kFireText);
     Picture fireBefore = mScreen->capture(fireText);
+    // F is held from before the click until the field shows it: the window captures a key
+    // held while a field has the focus, and a slow machine may take the click to the field
+    // only after a key pressed behind it.
+    ASSERT_TRUE(mScreen->xdotool("keydown f"));
     ASSERT_TRUE(
         mScreen->click((fireText.left + fireText.right) / 2, (fireText.top + fireText.bottom) / 2));
-    ASSERT_TRUE(mScreen->xdotool("keydown f"));
     bool shown =
         eventually([&] { return mScreen->capture(fireText).differingPixels(fireBefore) > 0; }, 10s);
     ASSERT_TRUE(mScreen->xdotool("keyup f"));
