@@ -39,6 +39,9 @@ protected:
         EXPECT_TRUE(mScreen->xdotool("key ctrl+o"));
         ScreenWindow open = waitForWindow(kOpenPanelTitle, 10s);
         EXPECT_NE(0u, open.id) << "File > Open showed no panel";
+        // Its places and rows take clicks and keys once the panel has been drawn.
+        EXPECT_TRUE(eventually([&] { return mScreen->capture(open.frame).litPixels() > 0; }, 10s))
+            << "the open panel was never drawn";
         EXPECT_TRUE(mScreen->focus(open));
         if (place == PlaceBy::click)
             EXPECT_TRUE(
