@@ -10,6 +10,8 @@
 #include <dlfcn.h>
 #include <link.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,16 +40,22 @@ public:
 private:
     // SDL unloads the GL driver when it closes; what the driver never freed would then be
     // reported without the name of the library it belongs to, and could not be told from
-    // our own leaks.
+    // our own leaks. The names are gathered first and opened after: dlopen inside
+    // dl_iterate_phdr takes the loader's two locks in the order opposite to a dlclose on
+    // another thread (the display thread unloads GL when its last GL window goes), and the
+    // two would wait for each other for ever.
     static void keepLibrariesLoaded()
     {
+        std::vector<std::string> names;
         dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
+            [](dl_phdr_info* info, size_t, void* found) {
                 if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
-                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+                    static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
                 return 0;
             },
-            nullptr);
+            &names);
+        for (const std::string& name : names)
+            dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 
     std::unique_ptr<XvfbServer> mServer;
