@@ -36,6 +36,7 @@ struct windowRecord
     BMessage iMArchive; // the window's last archive reply
     bool iBArchived;    // whether iMArchive answers the latest save request
     int32 iIId;
+    bool iBDrawn = false; // whether the window has given back a copy it drew
 };
 
 // The application and the hub of the program: it starts every other loop, starts new games,
@@ -75,6 +76,7 @@ public:
     void ringMasterRequested(BMessage* message);
     // 'dwrm' (and the first half of 'rmrq'): a window gives back the copy it held.
     void doneWithRingMaster(BMessage* message);
+    void noteFrameDrawn(void* window);
 
     // A game window with the default frame.
     void newZuffWindow();
@@ -192,6 +194,7 @@ public:
 
     zuffMoveThread* iMoveThread;
     soundThread* iSoundThread;
+    bool iBEffectsAsked = false; // whether the sound player was told to load its effects
     ringMaster* iRmCurrent;
     keyMapper* iKeyMapper;
     zuffControlWindow* iControlWindow;

@@ -5,6 +5,7 @@
 
 #include "display/zuffWindow.h"
 #include "protocol/MessageCodes.h"
+#include "sound/soundThread.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"
@@ -96,11 +97,33 @@ void zuffApp::doneWithRingMaster(BMessage* message)
     rmCopy* record = copyRecordOf(static_cast<ringMaster*>(copy));
     if (record == nullptr)
         return;
+    noteFrameDrawn(window);
     record->iLHolders.RemoveItem(window);
     if (record->iLHolders.IsEmpty() && record->iRm != iRmCurrent) {
         iLRingMasters.RemoveItem(record);
         destroyCopyRecord(record);
     }
+}
+
+// The sound player loads its effects once every game window has drawn: opening the sound
+// library holds the dynamic loader, which the GL driver needs while it builds a window's
+// first frame.
+void zuffApp::noteFrameDrawn(void* window)
+{
+    if (iBEffectsAsked || iSoundThread == nullptr)
+        return;
+    bool allDrawn = true;
+    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
+        windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.ItemAt(i));
+        if (record->iWindow == window)
+            record->iBDrawn = true;
+        allDrawn = allDrawn && record->iBDrawn;
+    }
+    if (!allDrawn)
+        return;
+    iBEffectsAsked = true;
+    BMessage load(kMsgLoadEffects);
+    iSoundThread->PostMessage(&load);
 }
 
 void zuffApp::releaseAllHolds(zuffWindow* window)

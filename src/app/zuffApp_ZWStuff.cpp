@@ -54,7 +54,7 @@ void zuffApp::newZuffWindow(zuffWindow* window)
 {
     if (window == nullptr)
         return;
-    iLZuffWindows.AddItem(new windowRecord{window, BMessage(), false, window->GetID()});
+    iLZuffWindows.AddItem(new windowRecord{window, BMessage(), false, window->GetID(), false});
     // Read before Show: from then on the window runs, and the player may move it.
     iBrLastOpenedFrame = window->Frame();
     window->Show();

@@ -22,7 +22,7 @@ constexpr uint32 kMsgPlaySound = 'play';       // "sound": int16 gameSound
 constexpr uint32 kMsgKeyMap = 'kymp';          // "keyMapper": pointer, "keyConfigFile"
 constexpr uint32 kMsgPause = 'paus';           // "paused": bool; to the driver, sound, windows
 constexpr uint32 kMsgTogglePause = 'tgps';     // to the application: the player's P
-constexpr uint32 kMsgLoadEffects = 'ldfx';     // the sound player's first message to itself
+constexpr uint32 kMsgLoadEffects = 'ldfx';     // to the sound player: load the effects now
 
 // Game windows and the control panel.
 constexpr uint32 kMsgNewGame = 'nwgm';

@@ -35,13 +35,7 @@ BPath soundsDirectory()
 
 } // namespace
 
-soundThread::soundThread() : BLooper(nullptr, B_NORMAL_PRIORITY, kQueueCapacity)
-{
-    // Reading and decoding the effects takes a while; done as the looper's first message,
-    // it keeps the thread that builds the player free, and play requests queue behind it.
-    BMessage load(kMsgLoadEffects);
-    PostMessage(&load);
-}
+soundThread::soundThread() : BLooper(nullptr, B_NORMAL_PRIORITY, kQueueCapacity) {}
 
 soundThread::~soundThread()
 {
@@ -71,6 +65,9 @@ void soundThread::LoadSound(BPath directory, const char* fileName, gameSound whi
 
 void soundThread::loadEffects()
 {
+    if (iBEffectsLoaded)
+        return;
+    iBEffectsLoaded = true;
     const BPath directory = soundsDirectory();
     for (const EffectFile& effect : kEffectFiles) {
         if (!iBLoadedByName[effect.which])
@@ -108,6 +105,7 @@ void soundThread::MessageReceived(BMessage* message)
         int16 which = -1;
         if (message->FindInt16("sound", &which) != B_OK)
             return;
+        loadEffects();
         if (iBPaused || which < 0 || which >= kGameSoundCount || iSgsSounds[which] == nullptr)
             return;
         iSgsSounds[which]->StartPlaying();

@@ -8,10 +8,12 @@ class BSimpleGameSound;
 
 // The sound player: a looper of its own that starts the effect named by each 'play'
 // message ("sound": int16 gameSound). It loads the effects from "ZuffSounds" beside the
-// executable on its own thread, before it handles any request; an effect loaded with
-// LoadSound before Run keeps that file. Once it runs, only its own thread touches the
-// sounds. While the game is paused ('paus' with "paused" true) every
-// sound is stopped and no 'play' starts one.
+// executable on its own thread, when asked to ('ldfx', which the application sends once
+// the game windows have drawn, so that opening the sound library and decoding do not
+// hold up the first frames) or before the first play request, whichever comes first; an
+// effect loaded with LoadSound before Run keeps that file. Once it runs, only its own thread
+// touches the sounds. While the game is paused ('paus' with "paused" true) every sound is stopped
+// and no 'play' starts one.
 class soundThread : public BLooper
 {
 public:
@@ -28,6 +30,7 @@ private:
     void loadEffects();
 
     bool iBPaused = false;
+    bool iBEffectsLoaded = false;
     bool iBLoadedByName[kGameSoundCount] = {};
     BSimpleGameSound* iSgsSounds[kGameSoundCount] = {};
 };

@@ -47,9 +47,10 @@ private:
     int mHandled = 0;
 };
 
-// The player loads its effects on its own thread once it runs, and the sound device opens
-// with the first sound made: one effect made here, once for the process, keeps the output
-// running from the start of every test, also of those whose player runs without sounds.
+// The player loads its effects on its own thread before its first request, and the sound
+// device opens with the first sound made: one effect made here, once for the process, keeps
+// the output running from the start of every test, also of those whose player runs without
+// sounds.
 void openSoundDevice()
 {
     static std::unique_ptr<BSimpleGameSound> opener = [] {

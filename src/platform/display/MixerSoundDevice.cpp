@@ -1,8 +1,8 @@
+#include "platform/display/MixerLibrary.h"
 #include "platform/game/BackEnd.h"
 #include "platform/game/GameSoundDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -23,13 +23,16 @@ public:
         if (mTried)
             return mOpen;
         mTried = true;
+        mMixer = open_mixer_library();
+        if (mMixer == nullptr)
+            return false;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+        if (mMixer->openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        Mix_AllocateChannels(kChannelCount);
+        mMixer->allocateChannels(kChannelCount);
         mOpen = true;
         std::atexit([] { sDevice.close(); });
         return true;
@@ -42,7 +45,7 @@ public:
         SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(size));
         if (stream == nullptr)
             return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+        Mix_Chunk* chunk = mMixer->loadWAV(stream, 0);
         SDL_RWclose(stream);
         return chunk;
     }
@@ -50,31 +53,32 @@ public:
     void unload(void* sample) override
     {
         // Freeing a chunk first halts every channel that is playing it.
-        Mix_FreeChunk(static_cast<Mix_Chunk*>(sample));
+        mMixer->freeChunk(static_cast<Mix_Chunk*>(sample));
     }
 
     status_t play(void* sample) override
     {
         // Looking for a free channel first, rather than letting the mixer fail, keeps SDL
         // from recording an error on a thread it did not make (that record is never freed).
-        const int channel = Mix_GroupAvailable(-1);
+        const int channel = mMixer->groupAvailable(-1);
         if (channel < 0)
             return B_ERROR;
-        return Mix_PlayChannel(channel, static_cast<Mix_Chunk*>(sample), 0) >= 0 ? B_OK : B_ERROR;
+        return mMixer->playChannel(channel, static_cast<Mix_Chunk*>(sample), 0, -1) >= 0 ? B_OK
+                                                                                         : B_ERROR;
     }
 
     void stop(void* sample) override
     {
         for (int channel = 0; channel < kChannelCount; ++channel) {
-            if (Mix_Playing(channel) && Mix_GetChunk(channel) == sample)
-                Mix_HaltChannel(channel);
+            if (mMixer->playing(channel) && mMixer->getChunk(channel) == sample)
+                mMixer->haltChannel(channel);
         }
     }
 
     bool isPlaying(void* sample) override
     {
         for (int channel = 0; channel < kChannelCount; ++channel) {
-            if (Mix_Playing(channel) && Mix_GetChunk(channel) == sample)
+            if (mMixer->playing(channel) && mMixer->getChunk(channel) == sample)
                 return true;
         }
         return false;
@@ -88,13 +92,15 @@ private:
         std::lock_guard<std::mutex> guard(mLock);
         if (!mOpen)
             return;
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mMixer->haltChannel(-1);
+        mMixer->closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         mOpen = false;
     }
 
     std::mutex mLock;
+    // Set once open() has found the library; the other calls come only after it succeeded.
+    const MixerLibrary* mMixer = nullptr;
     bool mTried = false;
     bool mOpen = false;
 };
