@@ -396,6 +396,10 @@ void DisplayServer::State::run()
                 woken();
             else
                 handleEvent(event);
+            // A widget frame sees one pointer position: a click is drawn before the input
+            // behind it is taken, or a second click elsewhere would move the first.
+            if (event.type == SDL_MOUSEBUTTONUP)
+                break;
             gotEvent = SDL_PollEvent(&event);
         }
         flushPendingKey();

@@ -106,6 +106,25 @@ TEST_F(PanelTest, ButtonInBox_Clicked_PostsItsMessageToTheWindowOnce)
     EXPECT_EQ(1, mLog->count(kMsgNewGameWindow));
 }
 
+TEST_F(PanelTest, TwoButtonsClickedInOneBurst_EachPostsItsMessageOnce)
+{
+    show();
+    ASSERT_TRUE(eventually([&] { return clickAt(5, 280) && mWindow->IsActive(); }));
+    // Both clicks reach the display server before it draws again.
+    BRect frame = mWindow->Frame();
+    auto at = [&](float x, float y) {
+        return "mousemove " + std::to_string(int(frame.left + x)) + " " +
+               std::to_string(int(frame.top + y)) + " click 1 ";
+    };
+    ASSERT_TRUE(
+        xserver::xdotool(at(-8 + 16 + 60, -4 + 12 + 12) + at(-8 + 17 + 6 + 50, -4 + 43 + 16 + 12)));
+
+    EXPECT_TRUE(mLog->waitFor(kMsgNewGame));
+    EXPECT_TRUE(mLog->waitFor(kMsgNewGameWindow));
+    EXPECT_EQ(1, mLog->count(kMsgNewGame));
+    EXPECT_EQ(1, mLog->count(kMsgNewGameWindow));
+}
+
 TEST_F(PanelTest, ClickOutsideEveryButton_PostsNothing)
 {
     show();
