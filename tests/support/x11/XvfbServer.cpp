@@ -10,6 +10,8 @@
 namespace {
 
 const int kStartTimeoutMs = 20000;
+const int kStopPatienceMs = 5000;
+const int kStopPollMs = 10;
 
 } // namespace
 
@@ -63,8 +65,19 @@ XvfbServer::~XvfbServer()
 void XvfbServer::stop()
 {
     if (mServer > 0) {
+        // A server that has not gone within a few seconds of its signal is killed, so that a
+        // stuck server never holds up the test program's end.
         kill(mServer, SIGTERM);
-        waitpid(mServer, nullptr, 0);
+        bool gone = false;
+        for (int waited = 0; waited < kStopPatienceMs && !gone; waited += kStopPollMs) {
+            gone = waitpid(mServer, nullptr, WNOHANG) != 0;
+            if (!gone)
+                usleep(kStopPollMs * 1000);
+        }
+        if (!gone) {
+            kill(mServer, SIGKILL);
+            waitpid(mServer, nullptr, 0);
+        }
     }
     mServer = -1;
     mDisplay.clear();

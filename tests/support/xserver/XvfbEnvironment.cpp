@@ -1,6 +1,7 @@
 // Test programs that link this run on an Xvfb of their own: it is started before the first
 // test, with the back end's display server and sound device on it, and stopped after the
 // last.
+#include "HangWatch.h"
 #include "platform/game/BackEnd.h"
 #include "x11/XvfbServer.h"
 
@@ -31,7 +32,13 @@ public:
 
     void TearDown() override
     {
+        // The tests have run by now: a tear-down that hangs shows where, and the program
+        // ends with their result. The game's own quit is checked by the program tests.
+        HangWatch watch("the test environment's tear-down", std::chrono::seconds(60),
+                        [] { return ::testing::UnitTest::GetInstance()->Passed() ? 0 : 1; });
+#if defined(__SANITIZE_ADDRESS__)
         keepLibrariesLoaded();
+#endif
         // SDL must let go of the server before it goes away.
         stop_display_server();
         mServer.reset();
@@ -39,11 +46,12 @@ public:
 
 private:
     // SDL unloads the GL driver when it closes; what the driver never freed would then be
-    // reported without the name of the library it belongs to, and could not be told from
-    // our own leaks. The names are gathered first and opened after: dlopen inside
-    // dl_iterate_phdr takes the loader's two locks in the order opposite to a dlclose on
-    // another thread (the display thread unloads GL when its last GL window goes), and the
-    // two would wait for each other for ever.
+    // reported by the leak checker without the name of the library it belongs to, and could
+    // not be told from our own leaks. The names are gathered first and opened after:
+    // dlopen inside dl_iterate_phdr takes the loader's locks in the order opposite to a
+    // dlopen or dlclose on another thread (SDL opens and lets go of libraries on the display
+    // thread, and ThreadSanitizer's hooks on those calls walk the list too), and the two
+    // would wait for each other for ever.
     static void keepLibrariesLoaded()
     {
         std::vector<std::string> names;
