@@ -6,6 +6,7 @@
 
 #include "Feedback.h"
 #include "OffscreenGL.h"
+#include "PointExpectations.h"
 
 #include "display/zuffView.h"
 #include "world/ringMaster.h"
@@ -48,7 +49,5 @@ protected:
 
 inline void expectPlace(const ObjectPoint& actual, float x, float y, float z, float tolerance)
 {
-    EXPECT_NEAR(actual.x, x, tolerance);
-    EXPECT_NEAR(actual.y, y, tolerance);
-    EXPECT_NEAR(actual.z, z, tolerance);
+    expectNearPoint(actual, ObjectPoint{x, y, z}, tolerance);
 }

@@ -26,13 +26,6 @@ protected:
     static constexpr unsigned int kSizeKey = 84;
 };
 
-void expectSamePlace(const ObjectPoint& actual, const ObjectPoint& expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 } // namespace
 
 TEST_F(ViewDisplayListsTest, IcosaThingForView_CutsTheSizeDownToTwentieths)
@@ -52,7 +45,7 @@ TEST_F(ViewDisplayListsTest, IcosaThingForView_CutsTheSizeDownToTwentieths)
         const std::vector<ObjectPoint> want = places(expected), got = places(drawn);
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < got.size(); i++) {
-            expectSamePlace(got[i], want[i], kPlaceTolerance);
+            expectNearPoint(got[i], want[i], kPlaceTolerance);
         }
     }
 }

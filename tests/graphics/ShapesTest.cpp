@@ -1,5 +1,6 @@
 #include "Feedback.h"
 #include "OffscreenGL.h"
+#include "PointExpectations.h"
 
 #include "graphics/shapes.h"
 
@@ -38,13 +39,6 @@ protected:
     static constexpr float kPlaceTolerance = 1e-3f;
     OffscreenGL mGL;
 };
-
-void expectNear(const ObjectPoint& actual, const ObjectPoint& expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 } // namespace
 
@@ -91,8 +85,8 @@ TEST_F(ShapesTest, IcosaThingBelowFirstStep_DrawsTheIcosahedronFaceByFace)
         const FeedbackPrimitive& triangle = feedback.primitives[face];
         ASSERT_EQ(triangle.vertices.size(), 3u);
         for (int corner = 0; corner < 3; corner++) {
-            expectNear(place(triangle.vertices[corner]), corners[faces[face][corner]],
-                       kPlaceTolerance);
+            expectNearPoint(place(triangle.vertices[corner]), corners[faces[face][corner]],
+                            kPlaceTolerance);
         }
     }
 }
@@ -109,7 +103,7 @@ TEST_F(ShapesTest, IcosaThing_SendsEveryVertexAsItsOwnUnscaledNormal)
         ASSERT_EQ(normals.size(), vertices.size());
         ASSERT_FALSE(vertices.empty());
         for (size_t i = 0; i < vertices.size(); i++) {
-            expectNear(normals[i], vertices[i], 2e-3f * size);
+            expectNearPoint(normals[i], vertices[i], 2e-3f * size);
         }
     }
 }
@@ -133,7 +127,8 @@ TEST_F(ShapesTest, WireCube_DrawsSixLoopsOfFourCornersInFaceOrder)
         SCOPED_TRACE(face);
         ASSERT_EQ(loops[face].size(), 4u);
         for (int corner = 0; corner < 4; corner++) {
-            expectNear(place(loops[face][corner]), corners[faces[face][corner]], kPlaceTolerance);
+            expectNearPoint(place(loops[face][corner]), corners[faces[face][corner]],
+                            kPlaceTolerance);
         }
     }
 }

@@ -176,6 +176,18 @@ protected:
         }
     }
 
+    // The map handed to the application with the first request of this kind; null when
+    // none came.
+    keyMapper* handedOverMap(uint32 what)
+    {
+        BMessage saved;
+        void* pointer = nullptr;
+        if (!mApplication.log().waitFor(what, &saved) ||
+            saved.FindPointer("keyMapper", &pointer) != B_OK)
+            return nullptr;
+        return static_cast<keyMapper*>(pointer);
+    }
+
     void focus(const char* name)
     {
         ASSERT_TRUE(mWindow->Lock());
@@ -277,11 +289,8 @@ TEST_F(KeyCaptureTest, HeldKeys_WithFireFocused_GoToFireAsTheCaptureRulesSay)
     press({0x28});
     releaseAll();
     mWindow->PostMessage(kMsgSaveKeyConfig);
-    BMessage saved;
-    ASSERT_TRUE(mApplication.log().waitFor(kMsgSaveKeyConfig, &saved));
-    void* pointer = nullptr;
-    ASSERT_EQ(B_OK, saved.FindPointer("keyMapper", &pointer));
-    keyMapper* handed = static_cast<keyMapper*>(pointer);
+    keyMapper* handed = handedOverMap(kMsgSaveKeyConfig);
+    ASSERT_NE(nullptr, handed);
     EXPECT_EQ(0x28, handed->commandKey('F'));
     EXPECT_EQ(0, handed->commandKey('W'));
 }
@@ -292,11 +301,8 @@ TEST_F(KeyCaptureTest, HandedOverMap_IsNeverChangedByLaterCaptures)
     press({0x3f});
     releaseAll();
     mWindow->PostMessage(kMsgSaveKeyConfigAs);
-    BMessage saved;
-    ASSERT_TRUE(mApplication.log().waitFor(kMsgSaveKeyConfigAs, &saved));
-    void* pointer = nullptr;
-    ASSERT_EQ(B_OK, saved.FindPointer("keyMapper", &pointer));
-    keyMapper* handed = static_cast<keyMapper*>(pointer);
+    keyMapper* handed = handedOverMap(kMsgSaveKeyConfigAs);
+    ASSERT_NE(nullptr, handed);
 
     // No answer comes (the save panel was cancelled): the window goes on with its own copy.
     press({0x40});
