@@ -65,6 +65,29 @@ void fillBusyArena(ringMaster* arena, ringMaster** handle)
     arena->flushObjects();
 }
 
+// The busy arena and a game view that draws it on the current context, made and let go
+// together.
+struct BusyScene
+{
+    BusyScene()
+    {
+        arena = new ringMaster(&arena);
+        fillBusyArena(arena, &arena);
+        view.setUpGL(BRect(0, 0, kWidth - 1, kHeight - 1));
+        view.resizeViewport(kWidth - 1, kHeight - 1);
+    }
+    ~BusyScene()
+    {
+        view.releaseDisplayLists();
+        delete arena;
+    }
+    BusyScene(const BusyScene&) = delete;
+    BusyScene& operator=(const BusyScene&) = delete;
+
+    ringMaster* arena = nullptr;
+    zuffView view;
+};
+
 void drawBusyArena(benchmark::State& state, bool global)
 {
     OffscreenGL context(kWidth, kHeight);
@@ -72,12 +95,9 @@ void drawBusyArena(benchmark::State& state, bool global)
         state.SkipWithError("no OSMesa context");
         return;
     }
-    ringMaster* arena = nullptr;
-    arena = new ringMaster(&arena);
-    fillBusyArena(arena, &arena);
-    zuffView view;
-    view.setUpGL(BRect(0, 0, kWidth - 1, kHeight - 1));
-    view.resizeViewport(kWidth - 1, kHeight - 1);
+    BusyScene scene;
+    ringMaster* arena = scene.arena;
+    zuffView& view = scene.view;
     view.iBGlobalView = global;
     // The first frame compiles the rocks' display lists.
     view.drawFrame(*arena);
@@ -89,8 +109,6 @@ void drawBusyArena(benchmark::State& state, bool global)
     state.counters["objects"] = arena->iBlObjects.CountItems();
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    view.releaseDisplayLists();
-    delete arena;
 }
 
 void BM_BusyArenaFrame_RidingView(benchmark::State& state)
@@ -122,15 +140,12 @@ void BM_BusyArenaFrame_HudCost(benchmark::State& state)
         state.SkipWithError("no OSMesa context");
         return;
     }
-    ringMaster* arena = nullptr;
-    arena = new ringMaster(&arena);
-    fillBusyArena(arena, &arena);
     keyMapper keys;
     keys.setDefaults();
-    zuffView view;
+    BusyScene scene;
+    ringMaster* arena = scene.arena;
+    zuffView& view = scene.view;
     view.iKmKeyMapper = &keys;
-    view.setUpGL(BRect(0, 0, kWidth - 1, kHeight - 1));
-    view.resizeViewport(kWidth - 1, kHeight - 1);
     view.showFrameRate(true, 29);
     if (state.range(0) != 0) {
         view.toggleHelp();
@@ -152,8 +167,6 @@ void BM_BusyArenaFrame_HudCost(benchmark::State& state)
     state.counters["with_hud_ms"] = 1000 * with / frames;
     state.counters["hud_ms"] = 1000 * (with - without) / frames;
     state.counters["ratio"] = without > 0 ? with / without : 0;
-    view.releaseDisplayLists();
-    delete arena;
 }
 
 // The icospheres of 40 rocks of sizes 1 to 7 alone, replayed from the view's display lists
