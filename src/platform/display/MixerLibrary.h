@@ -22,5 +22,5 @@ struct MixerLibrary
 };
 
 // The library's functions, or null (with one line on standard error) when it cannot be
-// opened or lacks one of them. Opened once a process; call it from one thread at a time.
+// opened or lacks one of them. Opened once a process, by the first thread that asks.
 const MixerLibrary* open_mixer_library();
