@@ -396,9 +396,11 @@ void DisplayServer::State::run()
                 woken();
             else
                 handleEvent(event);
-            // A widget frame sees one pointer position: a click is drawn before the input
-            // behind it is taken, or a second click elsewhere would move the first.
-            if (event.type == SDL_MOUSEBUTTONUP)
+            // A widget frame sees one pointer position and one state of the buttons: the
+            // press and the release of a click are each drawn before the input behind them
+            // is taken, or a second click elsewhere would move the first before its
+            // release was seen, and the first would be lost.
+            if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
                 break;
             gotEvent = SDL_PollEvent(&event);
         }

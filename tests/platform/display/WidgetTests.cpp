@@ -12,6 +12,7 @@
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/TextView.h"
+#include "platform/interface/WidgetLock.h"
 #include "protocol/MessageCodes.h"
 
 #include <gtest/gtest.h>
@@ -110,14 +111,19 @@ TEST_F(PanelTest, TwoButtonsClickedInOneBurst_EachPostsItsMessageOnce)
 {
     show();
     ASSERT_TRUE(eventually([&] { return clickAt(5, 280) && mWindow->IsActive(); }));
-    // Both clicks reach the display server before it draws again.
+    // Both clicks reach the display server before it draws again: it waits on the widget
+    // lock while they are sent, as it would behind a busy machine's other work.
     BRect frame = mWindow->Frame();
     auto at = [&](float x, float y) {
         return "mousemove " + std::to_string(int(frame.left + x)) + " " +
                std::to_string(int(frame.top + y)) + " click 1 ";
     };
-    ASSERT_TRUE(
-        xserver::xdotool(at(-8 + 16 + 60, -4 + 12 + 12) + at(-8 + 17 + 6 + 50, -4 + 43 + 16 + 12)));
+    {
+        WidgetGuard held(widget_lock());
+        widgets_changed();
+        ASSERT_TRUE(xserver::xdotool(at(-8 + 16 + 60, -4 + 12 + 12) +
+                                     at(-8 + 17 + 6 + 50, -4 + 43 + 16 + 12)));
+    }
 
     EXPECT_TRUE(mLog->waitFor(kMsgNewGame));
     EXPECT_TRUE(mLog->waitFor(kMsgNewGameWindow));
