@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -352,6 +353,61 @@ TEST(Looper, LockWithTimeout_HeldElsewhere_TimesOut)
         EXPECT_EQ(looper->LockWithTimeout(10000), B_OK);
         looper->Unlock();
     }).join();
+    quitFromHere(looper);
+}
+
+TEST(Looper, HandlerThatKeepsItselfBusy_AnotherThreadGetsTheLockInTurn)
+{
+    auto* looper = new RecordingLooper;
+    std::atomic<bool> busy{true};
+    // Each message works a while under the lock and asks for the next, as a polling loop
+    // does: the lock is free only between two of them.
+    looper->onMessage = [&](BMessage* message) {
+        if (message->what == 'busy' && busy) {
+            snooze(500);
+            looper->PostMessage('busy');
+        }
+    };
+    looper->Run();
+    ASSERT_EQ(looper->PostMessage('busy'), B_OK);
+    ASSERT_TRUE(looper->waitForHandled(1));
+    // How many messages the loop handled while this thread waited for the lock: the one
+    // under way when it asked, and maybe a few more if this thread was put aside before
+    // it could ask.
+    std::vector<size_t> handledWhileWaiting;
+    for (int round = 0; round < 21; round++) {
+        SCOPED_TRACE(round);
+        size_t before = looper->handledSoFar().size();
+        ASSERT_EQ(looper->LockWithTimeout(10000000), B_OK) << "the busy loop kept the lock";
+        size_t handled = looper->handledSoFar().size();
+        looper->Unlock();
+        handledWhileWaiting.push_back(handled - before);
+        // And the loop goes on once it has the lock back.
+        ASSERT_TRUE(eventually([&] { return looper->handledSoFar().size() > handled; }));
+    }
+    busy = false;
+    std::sort(handledWhileWaiting.begin(), handledWhileWaiting.end());
+    EXPECT_LE(handledWhileWaiting[handledWhileWaiting.size() / 2], 3u)
+        << "the loop took the lock back again and again while this thread waited";
+    quitFromHere(looper);
+}
+
+TEST(Looper, WaiterThatTimesOut_LeavesTheLockToThoseBehindIt)
+{
+    auto* looper = new RecordingLooper;
+    looper->Run();
+    ASSERT_TRUE(looper->Lock());
+    std::thread early([&] { EXPECT_EQ(looper->LockWithTimeout(300000), B_TIMED_OUT); });
+    std::atomic<status_t> late{B_ERROR};
+    std::thread behind([&] {
+        late = looper->LockWithTimeout(10000000);
+        if (late == B_OK)
+            looper->Unlock();
+    });
+    early.join();
+    looper->Unlock();
+    behind.join();
+    EXPECT_EQ(late, B_OK);
     quitFromHere(looper);
 }
 
