@@ -226,13 +226,35 @@ void keyConfigWindow::pollStep()
     if (elapsed >= kPollPeriod) {
         iTtLastPoll = now;
     } else {
-        snooze(kPollPeriod - elapsed);
+        if (!waitUnlocked(kPollPeriod - elapsed))
+            return;
         iTtLastPoll = system_time();
+        if (!IsActive()) {
+            iBPolling = false;
+            return;
+        }
     }
     char key = keyToCapture();
     if (key != 0)
         capture(key);
     iBPolling = PostMessage(kMsgKeyCapturePoll) == B_OK;
+}
+
+bool keyConfigWindow::waitUnlocked(bigtime_t duration)
+{
+    // The loop holds the window's lock while it handles the poll; sleeping under it would
+    // keep out every other thread that locks the window (the display, the application)
+    // for most of each period.
+    int32 levels = CountLocks();
+    for (int32 i = 0; i < levels; i++)
+        Unlock();
+    snooze(duration);
+    for (int32 i = 0; i < levels; i++) {
+        // Refused only when the window is quitting: then nothing more of it may be touched.
+        if (!Lock())
+            return false;
+    }
+    return true;
 }
 
 char keyConfigWindow::keyToCapture()

@@ -74,6 +74,9 @@ private:
 
     // One step of the key capture, then the next step asked for while the window is active.
     void pollStep();
+    // Sleeps for duration with the window unlocked, then locks it again as the loop held
+    // it. False when the window began to quit meanwhile: the caller returns at once.
+    bool waitUnlocked(bigtime_t duration);
     // The key to capture now, or 0; keeps track of the Ctrl keys.
     char keyToCapture();
     void capture(char key);
