@@ -18,6 +18,11 @@ const char* const kOpenPanelTitle = "Open";
 // The open panel's second place, the shipped key documents, in the panel's coordinates.
 const int kPresetsPlaceX = 60;
 const int kPresetsPlaceY = 84;
+// The line naming the folder listed, at the top of the panel.
+const int kFolderNameLeft = 10;
+const int kFolderNameTop = 14;
+const int kFolderNameRight = 460;
+const int kFolderNameBottom = 30;
 
 enum class PlaceBy
 {
@@ -43,11 +48,20 @@ protected:
         EXPECT_TRUE(eventually([&] { return mScreen->capture(open.frame).litPixels() > 0; }, 10s))
             << "the open panel was never drawn";
         EXPECT_TRUE(mScreen->focus(open));
+        // The rows are those of the shipped documents only once the folder's name above
+        // them has changed: keys typed before then would move through the old folder.
+        ScreenRect folderName{open.frame.left + kFolderNameLeft, open.frame.top + kFolderNameTop,
+                              open.frame.left + kFolderNameRight,
+                              open.frame.top + kFolderNameBottom};
+        Picture folderBefore = mScreen->capture(folderName);
         if (place == PlaceBy::click)
             EXPECT_TRUE(
                 mScreen->click(open.frame.left + kPresetsPlaceX, open.frame.top + kPresetsPlaceY));
         else
             EXPECT_TRUE(mScreen->xdotool("key ctrl+2"));
+        EXPECT_TRUE(eventually(
+            [&] { return mScreen->capture(folderName).differingPixels(folderBefore) > 0; }, 10s))
+            << "the open panel never went to the shipped documents";
         EXPECT_TRUE(mScreen->xdotool("key Down Down Return"));
         EXPECT_TRUE(
             eventually([&] { return mScreen->windowsTitled(kOpenPanelTitle).empty(); }, 10s))
