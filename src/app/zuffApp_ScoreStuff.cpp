@@ -3,6 +3,7 @@
 
 #include "app/zuffApp.h"
 
+#include "app/OwnFiles.h"
 #include "display/highScoreWindow.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/FindDirectory.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const char* const kScoresFolder = "Scores";
 const char* const kFallbackPlayer = "player";
 const mode_t kFolderMode = 0755;
 const bigtime_t kHighScoreLockPatience = 250000;
@@ -63,7 +63,7 @@ bool zuffApp::getScoresDir(BPath& out, bool create)
 {
     BPath data;
     if (find_directory(B_USER_DATA_DIRECTORY, &data, create) != B_OK ||
-        out.SetTo(data.Path(), kScoresFolder) != B_OK)
+        out.SetTo(data.Path(), ownFiles::kScores) != B_OK)
         return false;
     return !create || create_directory(out.Path(), kFolderMode) == B_OK;
 }

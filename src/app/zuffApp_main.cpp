@@ -1,5 +1,6 @@
 #include "app/zuffApp.h"
 
+#include "app/OwnFiles.h"
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
 #include "display/zuffControlWindow.h"
@@ -13,6 +14,8 @@
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"
+
+#include <ctime>
 
 namespace {
 
@@ -78,6 +81,8 @@ zuffApp::~zuffApp()
 
 thread_id zuffApp::Run()
 {
+    // Before anything of this run writes, so that only what earlier runs left can go.
+    removeLeftoverTemporaries(std::time(nullptr));
     {
         WidgetDrawingHeld untilGameWindowsAreMade;
         doAppFileStuff();

@@ -2,13 +2,12 @@
 
 #include "platform/app/Message.h"
 #include "platform/storage/Directory.h"
-#include "platform/storage/Entry.h"
-#include "platform/storage/File.h"
+#include "platform/storage/FileReplacement.h"
+#include "platform/storage/Node.h"
 
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -33,38 +32,6 @@ void replaceText(char*& member, const char* text)
     char* copy = copyOf(text);
     delete[] member;
     member = copy;
-}
-
-// A name beside the record's own that no listing of records shows (it starts with a dot),
-// made fresh so that two saves never share it.
-bool createHiddenFile(BDirectory* directory, const std::string& name, BFile* file,
-                      std::string* hidden)
-{
-    std::random_device seed;
-    std::mt19937 random(seed());
-    for (int attempt = 0; attempt < 16; attempt++) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof(suffix), ".%06x", static_cast<unsigned>(random() & 0xffffff));
-        *hidden = "." + name + suffix;
-        status_t status = directory->CreateFile(hidden->c_str(), file, true);
-        if (status == B_OK)
-            return true;
-        if (status != B_FILE_EXISTS)
-            return false;
-    }
-    return false;
-}
-
-bool writeWhole(BFile& file, const std::vector<char>& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = file.Write(bytes.data() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += static_cast<size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -221,13 +188,6 @@ void Score::SaveInto(BDirectory* directory)
     char name[64];
     std::snprintf(name, sizeof(name), "%.0f", static_cast<double>(kFileNameBase - iFScore));
 
-    // The record is made whole under a hidden name, then takes the place of any file of its
-    // own name in one step.
-    BFile file;
-    std::string hidden;
-    if (!createHiddenFile(directory, name, &file, &hidden))
-        return;
-    bool written = writeWhole(file, buffer);
     const struct
     {
         const char* name;
@@ -242,14 +202,16 @@ void Score::SaveInto(BDirectory* directory)
         {"Received Date", B_TIME_TYPE, &iTtDateTimeReceived, sizeof(iTtDateTimeReceived)},
         {"Version", B_STRING_TYPE, iCVersion, std::strlen(iCVersion) + 1},
     };
-    // A file system without attributes still keeps the record itself.
-    for (const auto& attribute : attributes)
-        file.WriteAttr(attribute.name, attribute.type, 0, attribute.data, attribute.size);
-    file.Unset();
-
-    BEntry entry(directory, hidden.c_str());
-    if (!written || entry.Rename(name, true) != B_OK)
-        entry.Remove();
+    // The attributes go on the temporary file, so that the record appears with them, and
+    // the record is synced before it takes the place of any file of its own name.
+    replace_file(directory->resolve(name).c_str(), buffer.data(), buffer.size(),
+                 [&](BNode& temporary) {
+                     // A file system without attributes still keeps the record itself.
+                     for (const auto& attribute : attributes)
+                         temporary.WriteAttr(attribute.name, attribute.type, 0, attribute.data,
+                                             attribute.size);
+                     return B_OK;
+                 });
 }
 
 void getString(const BMessage* message, const char* name, char** text)

@@ -53,8 +53,9 @@ public:
 
     // Stores the record in the directory as the file named 100000 - score ("%.0f"): a
     // higher score gives a smaller number. A file of that name is replaced whole, contents
-    // and attributes together, so that no reader ever finds half a record. Reports
-    // nothing; a failure leaves no new file.
+    // and attributes together and on the disk before it shows, so that neither a reader nor
+    // a crash ever finds half a record (as replace_file does; a read-only record stays).
+    // Reports nothing; a failure leaves no new file.
     void SaveInto(BDirectory* directory);
 
     float iFScore;

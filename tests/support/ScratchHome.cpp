@@ -3,6 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace {
+
+const char* const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                      "XDG_STATE_HOME"};
+
+} // namespace
+
 ScratchHome::ScratchHome()
 {
     const std::string config = mDirectory.file(".config");
@@ -18,4 +25,25 @@ ScratchHome::ScratchHome()
     // this is unset rather than through HOME.
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     setenv("XDG_STATE_HOME", state.c_str(), 1);
+}
+
+ScopedScratchHome::ScopedScratchHome()
+{
+    for (const char* name : kHomeVariables) {
+        const char* value = std::getenv(name);
+        mSaved.emplace_back(name,
+                            value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    mHome = std::make_unique<ScratchHome>();
+}
+
+ScopedScratchHome::~ScopedScratchHome()
+{
+    mHome.reset();
+    for (const auto& [name, value] : mSaved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
 }

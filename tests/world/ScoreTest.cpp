@@ -238,7 +238,7 @@ TEST_F(ScoreFileTest, Scores_Saved_NameTheFileOneHundredThousandLessTheRoundedSc
     }
 }
 
-TEST_F(ScoreFileTest, EqualScore_SavedAgain_ReplacesTheFileWhole)
+TEST_F(ScoreFileTest, EqualScore_SavedAgain_ReplacesTheFileWholeWithItsAttributes)
 {
     Score first;
     first.SetScore(250);
@@ -250,10 +250,16 @@ TEST_F(ScoreFileTest, EqualScore_SavedAgain_ReplacesTheFileWhole)
     second.SaveInto(&mDirectory);
 
     ASSERT_EQ((std::set<std::string>{"99750"}), namesIn(mFolder.path()));
-    std::unique_ptr<Score> restored = restoredFrom(mFolder.file("99750"));
+    const std::string path = mFolder.file("99750");
+    std::unique_ptr<Score> restored = restoredFrom(path);
     ASSERT_NE(nullptr, restored);
     EXPECT_STREQ("Bo", restored->GetPlayer());
     EXPECT_FLOAT_EQ(250.2f, restored->GetScore());
+    if (keepsUserAttributes(path)) {
+        EXPECT_EQ(typeCode(B_STRING_TYPE) + std::string("Bo", 3),
+                  rawAttribute(path, "user.Player"));
+        EXPECT_EQ(typeCode(B_FLOAT_TYPE) + bytesOf(250.2f), rawAttribute(path, "user.Score"));
+    }
 }
 
 TEST_F(ScoreFileTest, FolderNotThere_Saved_LeavesNothingAnywhere)
@@ -265,14 +271,26 @@ TEST_F(ScoreFileTest, FolderNotThere_Saved_LeavesNothingAnywhere)
     EXPECT_TRUE(namesIn(mFolder.path()).empty());
 }
 
-TEST_F(ScoreFileTest, NameTakenByAFolder_Saved_LeavesTheFolderAndNoHiddenFile)
+TEST_F(ScoreFileTest, NameTakenByAFolderOrAReadOnlyRecord_Saved_LeavesItAsItWasAndNoHiddenFile)
 {
-    ASSERT_EQ(B_OK, mDirectory.CreateDirectory("99750", nullptr));
-    Score record;
-    record.SetScore(250);
-    record.SaveInto(&mDirectory);
-    EXPECT_EQ((std::set<std::string>{"99750"}), namesIn(mFolder.path()));
-    EXPECT_TRUE(namesIn(mFolder.file("99750")).empty());
+    Score old;
+    old.SetScore(250);
+    old.SetPlayer("Ada");
+    old.SaveInto(&mDirectory);
+    const std::string record = mFolder.file("99750");
+    ASSERT_EQ(0, chmod(record.c_str(), 0444));
+    const std::vector<char> recordBytes = fileBytes(record);
+    ASSERT_EQ(B_OK, mDirectory.CreateDirectory("99000", nullptr));
+
+    for (float score : {250.0f, 1000.0f}) {
+        Score record;
+        record.SetScore(score);
+        record.SetPlayer("Bo");
+        record.SaveInto(&mDirectory);
+    }
+    EXPECT_EQ((std::set<std::string>{"99750", "99000"}), namesIn(mFolder.path()));
+    EXPECT_TRUE(namesIn(mFolder.file("99000")).empty());
+    EXPECT_EQ(recordBytes, fileBytes(record));
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "platform/app/Message.h"
 
+#include "platform/storage/Node.h"
 #include "platform/storage/StorageDefs.h"
 #include "platform/storage/StorageSupport.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -19,6 +21,8 @@ namespace {
 
 // Links followed before giving up, as the kernel does.
 const int kMaxLinks = 40;
+// The hexadecimal digits that set one temporary file's name apart from another's.
+const size_t kSuffixDigits = 6;
 
 std::string folderOf(const std::string& path)
 {
@@ -69,19 +73,41 @@ int makeTemporary(const std::string& target, std::string* temporary)
 {
     size_t slash = target.rfind('/');
     std::string leaf = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string hidden = folderOf(target) + "/." + leaf;
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; attempt++) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof(suffix), ".%06x", static_cast<unsigned>(random() & 0xffffff));
-        *temporary = hidden + suffix;
+        *temporary = folderOf(target) + "/" + temporary_file_name(leaf, random());
         int descriptor = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0 || errno != EEXIST)
             return descriptor;
     }
     errno = EEXIST;
     return -1;
+}
+
+status_t runStep(const replacement_step& step, const std::string& temporary)
+{
+    if (!step)
+        return B_OK;
+    BNode node(temporary.c_str());
+    status_t status = node.InitCheck();
+    return status == B_OK ? step(node) : status;
+}
+
+bool isLowerHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+// The names in the folder that may be temporary files of the place.
+std::vector<std::string> temporaryNamesIn(DIR* listing, const std::string& leaf)
+{
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing)) {
+        if (is_temporary_file_name(entry->d_name, leaf))
+            names.emplace_back(entry->d_name);
+    }
+    return names;
 }
 
 // The folder's entry of the new file reaches the disk too, not only its bytes.
@@ -97,6 +123,12 @@ void syncFolder(const std::string& file)
 } // namespace
 
 status_t replace_file(const char* path, const void* bytes, size_t size)
+{
+    return replace_file(path, bytes, size, replacement_step());
+}
+
+status_t replace_file(const char* path, const void* bytes, size_t size,
+                      const replacement_step& beforeRename)
 {
     if (path == nullptr || path[0] == '\0' || (bytes == nullptr && size > 0))
         return B_BAD_VALUE;
@@ -125,6 +157,8 @@ status_t replace_file(const char* path, const void* bytes, size_t size)
     if (descriptor < 0)
         return storage::statusFromErrno(errno);
     status = writeWhole(descriptor, bytes, size);
+    if (status == B_OK)
+        status = runStep(beforeRename, temporary);
     if (status == B_OK && existed && fchmod(descriptor, existing.st_mode & 07777) != 0)
         status = storage::statusFromErrno(errno);
     if (status == B_OK && fsync(descriptor) != 0)
@@ -150,4 +184,44 @@ status_t replace_file(const char* path, const BMessage& message)
     if (message.Flatten(bytes.data(), size) != B_OK)
         return B_ERROR;
     return replace_file(path, bytes.data(), bytes.size());
+}
+
+std::string temporary_file_name(const std::string& leaf, uint32 suffix)
+{
+    char digits[kSuffixDigits + 1];
+    std::snprintf(digits, sizeof(digits), "%06x", static_cast<unsigned>(suffix & 0xffffff));
+    return "." + leaf + "." + digits;
+}
+
+bool is_temporary_file_name(const std::string& name, const std::string& leaf)
+{
+    // A dot, a leaf of at least one character, a dot, the digits.
+    const size_t tail = 1 + kSuffixDigits;
+    if (name.size() < 2 + tail || name[0] != '.' || name[name.size() - tail] != '.')
+        return false;
+    for (size_t i = name.size() - kSuffixDigits; i < name.size(); i++) {
+        if (!isLowerHexDigit(name[i]))
+            return false;
+    }
+    return leaf.empty() || name.compare(1, name.size() - 1 - tail, leaf) == 0;
+}
+
+int remove_stale_temporary_files(const std::vector<replacement_place>& places, time_t before)
+{
+    int removed = 0;
+    for (const replacement_place& place : places) {
+        DIR* listing = opendir(place.folder.c_str());
+        if (listing == nullptr)
+            continue;
+        // Named first, removed after: a listing that changes while it is read may skip names.
+        for (const std::string& name : temporaryNamesIn(listing, place.leaf)) {
+            struct stat info;
+            if (fstatat(dirfd(listing), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode) && info.st_mtime < before &&
+                unlinkat(dirfd(listing), name.c_str(), 0) == 0)
+                removed++;
+        }
+        closedir(listing);
+    }
+    return removed;
 }

@@ -1,16 +1,20 @@
 #include "platform/storage/FileReplacement.h"
 
+#include "platform/storage/Node.h"
 #include "platform/storage/StorageDefs.h"
 
+#include "FileAttributes.h"
 #include "ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -172,4 +176,76 @@ TEST(ReplaceFile, FolderNotWritable_FailsAndTheOldFileIsWhole)
     chmod(folder.c_str(), 0755);
     EXPECT_EQ("old", readFile(path));
     EXPECT_EQ(std::vector<std::string>{"doc"}, entriesOf(folder));
+}
+
+TEST(ReplaceFile, StepBeforeTheRename_WorksOnTheTemporaryWhileTheOldFileIsInPlace)
+{
+    ScratchDirectory scratch;
+    const std::string path = scratch.file("doc");
+    struct Case
+    {
+        const char* what;
+        status_t answer; // the step's
+        const char* left;
+    };
+    const Case cases[] = {
+        {"a step that succeeds", B_OK, "new"},
+        {"a step that fails", B_IO_ERROR, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path, "old");
+        std::string seenInPlace;
+        std::string temporary;
+        status_t status = replace_file(path.c_str(), "new", 3, [&](BNode& node) {
+            seenInPlace = readFile(path);
+            temporary = node.pathName();
+            node.WriteAttr("Mark", B_STRING_TYPE, 0, "m", 2);
+            return c.answer;
+        });
+        EXPECT_EQ(c.answer, status);
+        EXPECT_EQ("old", seenInPlace);
+        EXPECT_TRUE(is_temporary_file_name(temporary.substr(temporary.rfind('/') + 1), "doc"))
+            << temporary;
+        EXPECT_EQ(c.left, readFile(path));
+        EXPECT_EQ(std::vector<std::string>{"doc"}, entriesOf(scratch.path()));
+        if (c.answer == B_OK && keepsUserAttributes(path)) {
+            EXPECT_NE("", rawAttribute(path, "user.Mark")) << "the attribute is on the file";
+        }
+    }
+}
+
+TEST(ReplaceFile, WriterKilledBeforeTheRename_LeavesTheOldFileAndATemporaryRemovedOnceStale)
+{
+    ScratchDirectory scratch;
+    const std::string path = scratch.file("doc");
+    writeFile(path, "old");
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        replace_file(path.c_str(), "new", 3, [](BNode&) -> status_t {
+            raise(SIGKILL);
+            return B_OK;
+        });
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(writer, waitpid(writer, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer was not killed: " << status;
+
+    EXPECT_EQ("old", readFile(path));
+    std::vector<std::string> names = entriesOf(scratch.path());
+    ASSERT_EQ(2u, names.size());
+    const std::string leftover = names[0] == "doc" ? names[1] : names[0];
+    EXPECT_TRUE(is_temporary_file_name(leftover, "doc")) << leftover;
+    EXPECT_EQ("new", readFile(scratch.file(leftover)));
+
+    // Not older than a start at the moment it was written: another writer's, maybe.
+    struct stat info;
+    ASSERT_EQ(0, lstat(scratch.file(leftover).c_str(), &info));
+    const std::vector<replacement_place> place{{scratch.path(), "doc"}};
+    EXPECT_EQ(0, remove_stale_temporary_files(place, info.st_mtime));
+    EXPECT_EQ(1, remove_stale_temporary_files(place, info.st_mtime + 1));
+    EXPECT_EQ(std::vector<std::string>{"doc"}, entriesOf(scratch.path()));
+    EXPECT_EQ("old", readFile(path));
 }
