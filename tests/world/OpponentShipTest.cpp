@@ -1,9 +1,11 @@
 // The opponent's ship as network play brings it into a game: rebuilt from its archive every
 // quarter second, under the one local identifier the link gives it, in place of its last copy.
 #include "ArenaBuilder.h"
+#include "MessageRecorders.h"
 #include "TestClock.h"
 
 #include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"
 #include "world/ship.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +132,81 @@ TEST(OpponentShip, TwoGamesStartedTogether_BothShipsStayInTheBox)
             ASSERT_TRUE(second.playerInsideTheBox()) << "tick " << tick << second.playerPlace();
         }
     }
+}
+
+class OpponentShipMessages : public ::testing::Test
+{
+protected:
+    OpponentShipMessages()
+    {
+        game.emplace();
+        ship opponent(2.5f, nullptr);
+        opponent.setLocation(10, 0, 0);
+        copy = static_cast<ship*>(game->receive(archiveOf(opponent)));
+        recorded.settle();
+        recorded.application().clear();
+    }
+    // The game goes before the recording application does.
+    ~OpponentShipMessages() override { game.reset(); }
+
+    static BMessage archiveOf(const gameObject& object)
+    {
+        BMessage archive(0);
+        object.Archive(&archive, true);
+        return archive;
+    }
+
+    std::vector<float> shieldsReported()
+    {
+        recorded.settle();
+        std::vector<float> values;
+        for (const BMessage& message : recorded.application().with(kMsgShields)) {
+            float shields = -1;
+            message.FindFloat("shields", &shields);
+            values.push_back(shields);
+        }
+        return values;
+    }
+
+    // A rock of that mass rams the ship head-on along x from 2 away.
+    void ram(ship& target, float mass, float speed)
+    {
+        rock* boulder = putInPlay(*game->live, new rock(1, &game->live),
+                                  GLvector(target.iGlfX + 2, target.iGlfY, target.iGlfZ),
+                                  GLvector(-speed, 0, 0));
+        boulder->iGlfMass = mass;
+        target.setMom(0, 0, 0);
+        boulder->collisionCheck(target);
+    }
+
+    RecordedMessages recorded;
+    TestClock clock;
+    std::optional<JoinedGame> game;
+    ship* copy = nullptr;
+};
+
+TEST_F(OpponentShipMessages, RebuiltShipHitUntilItBursts_ReportsNoShields)
+{
+    ram(*copy, 2, 1); // damage 2
+    EXPECT_LT(copy->iGlfShieldsLeft, ship::kFullShields);
+    ram(*copy, 20, 1); // damage 20: it bursts
+    EXPECT_EQ(copy->iGlfShieldsLeft, 0);
+    EXPECT_TRUE(game->live->iBlDeadObjects.HasItem(copy));
+    EXPECT_EQ(shieldsReported(), std::vector<float>{});
+    EXPECT_EQ(game->player()->iGlfShieldsLeft, ship::kFullShields);
+}
+
+TEST_F(OpponentShipMessages, PlayersShipRamsTheRebuiltShip_OnlyThePlayersShieldsReported)
+{
+    ship* player = game->player();
+    player->setLocation(copy->iGlfX - 4.9f, 0, 0).setMom(0.1f, 0, 0);
+    copy->setMom(-0.1f, 0, 0);
+    ASSERT_TRUE(copy->collisionCheck(*player));
+    ASSERT_LT(player->iGlfShieldsLeft, ship::kFullShields);
+    EXPECT_EQ(shieldsReported(), std::vector<float>{player->iGlfShieldsLeft / ship::kFullShields});
+
+    ram(*player, 2, 1);
+    EXPECT_EQ(shieldsReported().size(), 2u);
 }
 
 } // namespace
