@@ -65,8 +65,12 @@ void headsUpDisplay::readArena(const ringMaster& arena)
     iFScore = arena.iGlfScore;
     const gameObject* viewpoint = arena.iGoViewpoint;
     iBShipLost = viewpoint == nullptr || viewpoint->type() != kShipType;
-    if (iBShipLost)
+    if (iBShipLost) {
+        // A ship leaves play only once its shields are gone, as the panel's bar shows; the
+        // last copy with the ship in it was made before the impact that burst it.
+        iFShields = 0;
         return;
+    }
     const ship* flying = static_cast<const ship*>(viewpoint);
     iFShields = std::clamp(flying->iGlfShieldsLeft / ship::kFullShields, 0.0f, 1.0f);
     // Level 1 is a new arena before its first tick, which throws the first wave.

@@ -33,8 +33,9 @@ public:
     headsUpDisplay() = default;
 
     // Takes the score, the viewpoint ship's shields and the wave from the copy about to be
-    // drawn. Without a viewpoint ship the ship is lost, and the wave stays the one it
-    // reached: the arena's level goes on rising every tick once the ship is gone.
+    // drawn. Without a viewpoint ship the ship is lost with no shields left, and the wave
+    // stays the one it reached: the arena's level goes on rising every tick once the ship
+    // is gone.
     void readArena(const ringMaster& arena);
     // Whether the window's frame rate is shown, and the last measured rate (below 0: none
     // measured yet).

@@ -173,14 +173,11 @@ bool gameObject::collisionCheck(gameObject& other)
     GLvector fromOther(dx, dy, dz);
     float distance = fromOther.magnitude();
     float overlap = distance - reach;
-    if (!(overlap < 0))
+    // Coincident centres give no line of centres: the pair is left alone until its motion
+    // parts it. A made-up axis pushed both games' own ships the same way in network play,
+    // and every update brought the other's copy back onto each ship.
+    if (!(overlap < 0) || distance == 0)
         return false;
-    if (distance == 0) {
-        // Coincident centres give no line of centres; part them along x so that both
-        // still react and no NaN enters the arena.
-        fromOther = GLvector(1, 0, 0);
-        distance = 1;
-    }
 
     float push = overlap / (-2 * distance);
     GLvector towardOther = fromOther * -1.0f;

@@ -191,6 +191,9 @@ gameObject* ship::duplicateInto(ObjectBlock& block) const
 
 void ship::collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs)
 {
+    // The panel shows the player's ship: an opponent's, rebuilt here from the network, is hit
+    // too. Asked first, since a burst stops the arena taking input from this ship.
+    bool reports = takesInput();
     if (other.type() == 4) {
         iGlfShieldsLeft += other.iGlfSize;
         if (iGlfShieldsLeft > kFullShields)
@@ -214,7 +217,8 @@ void ship::collisionAction(gameObject& other, const GLvector& mine, const GLvect
             }
         }
     }
-    postShields(iGlfShieldsLeft);
+    if (reports)
+        postShields(iGlfShieldsLeft);
 }
 
 void ship::move()
@@ -269,6 +273,12 @@ void ship::updateDirectionVectors()
 void ship::reportShields() const
 {
     postShields(iGlfShieldsLeft);
+}
+
+bool ship::takesInput() const
+{
+    ringMaster* arena = iRingMasterHandle != nullptr ? *iRingMasterHandle : nullptr;
+    return arena != nullptr && arena->iGoInput == this;
 }
 
 void ship::getTargetVector(float& x, float& y, float& z)

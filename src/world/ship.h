@@ -6,8 +6,9 @@
 
 // The player's craft: thrusts along its own axes, turns in fixed steps, fires shots at a
 // limited rate, loses shields on impacts and bursts into fragments when they are gone.
-// Reports its shields to the application with 'shld'. Runs on the simulation thread;
-// views draw its copies.
+// Reports its shields to the application with 'shld': when built by size, and after each
+// collision while it takes the player's input. Runs on the simulation thread; views draw
+// its copies.
 class ship : public gameObject
 {
 public:
@@ -77,4 +78,6 @@ private:
     void thrust(const GLvector& direction, float amount);
     // Fires a shot ahead of the nose unless the last one is 0.2 s old or less.
     void fire();
+    // Whether the arena sends the player's commands to this ship.
+    bool takesInput() const;
 };

@@ -1,7 +1,11 @@
 // The heads-up display of a game window as the player sees it on the screen: the score, the
-// notice once a ramming flight has burst the ship, a new game with N, and the help on F1.
+// notice and the empty shields once a ramming flight has burst the ship, a new game with N,
+// and the help on F1.
 #include "FontText.h"
 #include "GameFixture.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace std::chrono_literals;
 
@@ -11,7 +15,15 @@ const uint32_t kDisplayText = 0xffff00;
 const uint32_t kLostText = 0xff4c4c;
 const uint32_t kHelpText = 0xffffff;
 const uint32_t kHelpKey = 0x00ffff;
+const uint32_t kHudBarFill = 0x3399ff;
+const int kHudBarInside = 58 * 5; // the display's bar inside its frame, in pixels
+const uint32_t kPanelBarFill = 0x1b41ff;
 const char* const kShipLost = "Ship lost \u2014 press N or click New Game";
+
+int countOf(const Picture& picture, uint32_t colour)
+{
+    return static_cast<int>(std::count(picture.pixels.begin(), picture.pixels.end(), colour));
+}
 
 class HudTest : public GameFixture
 {
@@ -35,6 +47,18 @@ protected:
         if (!label.found())
             return "";
         return readDigits(picture, kDisplayText, label.left + 6 * 6, label.top);
+    }
+
+    // The fraction of each shield bar that is filled: the display's and the panel's, whose
+    // full bar is given.
+    float hudShields()
+    {
+        return countOf(captureInside(mGameWindow), kHudBarFill) / static_cast<float>(kHudBarInside);
+    }
+    float panelShields(const Picture& fullBar)
+    {
+        return countOf(capturePanel(panel::kShieldBar), kPanelBarFill) /
+               static_cast<float>(countOf(fullBar, kPanelBarFill));
     }
 
     ScreenWindow mGameWindow;
@@ -62,6 +86,11 @@ TEST_F(HudTest, RammingFlight_ShowsShipLostUntilNewGame_HelpShowsTheKeys)
     bool panelScored = capturePanel(panel::kScore).differingPixels(panelScoreBefore) > 0;
     EXPECT_EQ(panelScored, score != "0") << "the display shows " << score;
     EXPECT_TRUE(shows("Shields", kDisplayText));
+    ASSERT_GT(countOf(fullBar, kPanelBarFill), 0);
+    EXPECT_TRUE(
+        eventually([&] { return std::abs(hudShields() - panelShields(fullBar)) < 0.03f; }, 10s))
+        << "the display's bar is " << hudShields() << " full, the panel's "
+        << panelShields(fullBar);
 
     ASSERT_TRUE(mScreen->focus(mGameWindow));
     ASSERT_TRUE(mScreen->xdotool("key n"));

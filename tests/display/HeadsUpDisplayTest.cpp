@@ -125,9 +125,10 @@ TEST_F(HeadsUpDisplayTest, ArenaCopy_ShowsItsScoreWaveAndTheShipsShields)
     }
 }
 
-TEST_F(HeadsUpDisplayTest, ShipBurst_ShowsLostNoticeAndTheWaveItReachedWhileTheLevelRises)
+TEST_F(HeadsUpDisplayTest, ShipBurst_ShowsLostNoticeEmptyShieldsAndTheWaveItReached)
 {
     mArena->iILevel = 5;
+    mShip->iGlfShieldsLeft = 2.5f; // the last copy with the ship: a quarter left
     frame();
     loseTheShip();
 
@@ -138,12 +139,14 @@ TEST_F(HeadsUpDisplayTest, ShipBurst_ShowsLostNoticeAndTheWaveItReachedWhileTheL
         EXPECT_TRUE(
             findText(picture, "Ship lost \u2014 press N or click New Game", kLostText).found());
         EXPECT_TRUE(findText(picture, "Wave 4", kDisplayText).found());
+        EXPECT_EQ(countOf(picture, kBarFill), 0) << "the bar is empty, as the panel's is";
     }
 
     newArena();
     FontPicture picture = frame();
     EXPECT_FALSE(findText(picture, "Ship lost", kLostText).found());
     EXPECT_TRUE(findText(picture, "Wave 1", kDisplayText).found());
+    EXPECT_NEAR(countOf(picture, kBarFill) / 5, kBarInside, 1);
 }
 
 TEST_F(HeadsUpDisplayTest, FrameRateDisplay_ShownOnlyWhileTheWindowMeasures)

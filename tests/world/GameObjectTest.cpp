@@ -163,22 +163,29 @@ TEST(GameObject, CollisionCheck_HeavyHitsLightAtRest_MomentumKept)
     EXPECT_NEAR(8 * heavy.iGlfXMom + light.iGlfXMom, 8, 1e-5);
 }
 
-TEST(GameObject, CollisionCheck_CoincidentCentres_PartedAlongXWithoutNaN)
+TEST(GameObject, CollisionCheck_CoincidentCentres_LeftAloneUntilTheirMotionPartsThem)
 {
     TestObject a(1), b(2);
     a.setLocation(3, 4, 5).setMom(0.5f, 0, 0);
     b.setLocation(3, 4, 5).setMom(0, 0.5f, 0);
-    EXPECT_TRUE(a.collisionCheck(b));
-    EXPECT_FLOAT_EQ(a.iGlfX, 4.5f);
-    EXPECT_FLOAT_EQ(b.iGlfX, 1.5f);
+    EXPECT_FALSE(a.collisionCheck(b));
+    EXPECT_FALSE(b.collisionCheck(a));
     for (const TestObject* object : {&a, &b}) {
+        EXPECT_FLOAT_EQ(object->iGlfX, 3);
         EXPECT_FLOAT_EQ(object->iGlfY, 4);
-        EXPECT_TRUE(std::isfinite(object->iGlfXMom));
-        EXPECT_TRUE(std::isfinite(object->iGlfYMom));
-        EXPECT_TRUE(std::isfinite(object->iGlfZMom));
+        EXPECT_TRUE(object->reactions.empty());
     }
-    EXPECT_EQ(a.reactions.size(), 1u);
-    EXPECT_EQ(b.reactions.size(), 1u);
+    EXPECT_FLOAT_EQ(a.iGlfXMom, 0.5f);
+    EXPECT_FLOAT_EQ(b.iGlfYMom, 0.5f);
+
+    a.move();
+    b.move();
+    EXPECT_TRUE(a.collisionCheck(b));
+    for (const TestObject* object : {&a, &b}) {
+        EXPECT_TRUE(std::isfinite(object->iGlfX) && std::isfinite(object->iGlfY));
+        EXPECT_TRUE(std::isfinite(object->iGlfXMom) && std::isfinite(object->iGlfYMom));
+        EXPECT_EQ(object->reactions.size(), 1u);
+    }
     EXPECT_FALSE(a.collisionCheck(b)) << "parted objects just touch";
 }
 
