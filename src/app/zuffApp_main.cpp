@@ -127,6 +127,7 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgLoadWindowConfig:
     case kMsgShowHighScores:
     case kMsgTogglePause:
+    case kMsgOfferSaveAgain:
     case B_SAVE_REQUESTED:
         break;
     default:
@@ -202,6 +203,9 @@ void zuffApp::MessageReceived(BMessage* message)
         break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
+        break;
+    case kMsgOfferSaveAgain:
+        offerSaveAgain(message);
         break;
     default:
         break;
