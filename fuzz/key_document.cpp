@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     BMemoryIO file(static_cast<const void*>(data), size);
     BMessage document;
-    if (!readDocument(&file, &document))
+    if (readDocument(&file, &document) != documentRefusal::kNone)
         return 0;
     std::unique_ptr<keyMapper> keys(keyMapperFromDocument(document));
     if (keys == nullptr)
@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string bytes = fuzzing::flattened(saved);
     BMemoryIO savedFile(static_cast<const void*>(bytes.data()), bytes.size());
     BMessage reopened;
-    FUZZ_CHECK(readDocument(&savedFile, &reopened), "a saved document reads");
+    FUZZ_CHECK(readDocument(&savedFile, &reopened) == documentRefusal::kNone,
+               "a saved document reads");
     std::unique_ptr<keyMapper> again(keyMapperFromDocument(reopened));
     FUZZ_CHECK(again != nullptr, "a saved map opens again");
     FUZZ_CHECK(fuzzing::sameTables(*keys, *again), "a saved map opens with the same tables");

@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     BMemoryIO file(static_cast<const void*>(data), size);
     BMessage document;
-    if (!readDocument(&file, &document))
+    // Only a message of the layout's code is opened as one.
+    if (readDocument(&file, &document) != documentRefusal::kNone ||
+        windowConfigRefusal(document) != documentRefusal::kNone)
         return 0;
 
     for (BRect screen : kScreens) {

@@ -3,27 +3,90 @@
 #include "controls/keyMapper.h"
 #include "platform/app/Message.h"
 #include "platform/storage/File.h"
+#include "protocol/MessageCodes.h"
 
-bool readDocument(BDataIO* stream, BMessage* document)
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A flattened message begins with the format's magic in its writer's byte order.
+const char kMagicBigEndian[4] = {'F', 'O', 'B', '1'};
+const char kMagicLittleEndian[4] = {'1', 'B', 'O', 'F'};
+
+} // namespace
+
+documentRefusal readDocument(BPositionIO* stream, BMessage* document)
 {
-    return document->Unflatten(stream) == B_OK;
+    char magic[4];
+    if (stream->Seek(0, SEEK_SET) != 0)
+        return documentRefusal::kCannotRead;
+    ssize_t got = stream->Read(magic, sizeof(magic));
+    if (got < 0)
+        return documentRefusal::kCannotRead;
+    if (got == static_cast<ssize_t>(sizeof(magic)) &&
+        std::memcmp(magic, kMagicBigEndian, sizeof(magic)) != 0 &&
+        std::memcmp(magic, kMagicLittleEndian, sizeof(magic)) != 0)
+        return documentRefusal::kWrongKind;
+    if (stream->Seek(0, SEEK_SET) != 0)
+        return documentRefusal::kCannotRead;
+    status_t status = document->Unflatten(stream);
+    if (status == B_OK)
+        return documentRefusal::kNone;
+    // What the reader refuses is the content; any other error comes from reading.
+    if (status == B_BAD_DATA || status == B_BAD_VALUE || status == B_NO_MEMORY)
+        return documentRefusal::kDamaged;
+    return documentRefusal::kCannotRead;
 }
 
-bool readDocument(const char* path, BMessage* document)
+documentRefusal readDocument(const char* path, BMessage* document)
 {
     BFile file(path, B_READ_ONLY);
-    return file.InitCheck() == B_OK && readDocument(&file, document);
+    if (file.InitCheck() != B_OK)
+        return documentRefusal::kCannotRead;
+    return readDocument(&file, document);
 }
 
-keyMapper* keyMapperFromDocument(const BMessage& document)
+documentRefusal windowConfigRefusal(const BMessage& document)
+{
+    return document.what == kMsgWindowConfig ? documentRefusal::kNone : documentRefusal::kWrongKind;
+}
+
+keyMapper* keyMapperFromDocument(const BMessage& document, documentRefusal* why)
 {
     // The mapper reads its archive through a pointer that is not const; a copy keeps the
     // document as it was.
     BMessage archive(document);
     keyMapper* keys = new keyMapper(&archive);
-    if (!keys->InitCheck()) {
-        delete keys;
-        return nullptr;
+    if (keys->InitCheck()) {
+        if (why != nullptr)
+            *why = documentRefusal::kNone;
+        return keys;
     }
-    return keys;
+    delete keys;
+    if (why != nullptr) {
+        // A layout, the settings, or any message without the map's tables is another kind
+        // of document; tables that make no whole map are a damaged one.
+        bool tables =
+            document.what != kMsgWindowConfig && (document.HasData("iCKeysUsed", B_ANY_TYPE) ||
+                                                  document.HasData("iCCommands", B_ANY_TYPE));
+        *why = tables ? documentRefusal::kDamaged : documentRefusal::kWrongKind;
+    }
+    return nullptr;
+}
+
+const char* documentRefusalText(documentRefusal why, documentKind kind)
+{
+    switch (why) {
+    case documentRefusal::kNone:
+        return "";
+    case documentRefusal::kCannotRead:
+        return "This file cannot be read.";
+    case documentRefusal::kDamaged:
+        return "This file is damaged.";
+    case documentRefusal::kWrongKind:
+        break;
+    }
+    return kind == documentKind::kKeyConfig ? "This file is not a key configuration."
+                                            : "This file is not a window configuration.";
 }

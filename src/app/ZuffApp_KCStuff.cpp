@@ -25,15 +25,6 @@ namespace {
 const bigtime_t kKeyWindowLockPatience = 250000;
 const char* const kKeyConfigFolder = "Key Configs";
 
-// Whether a failed replacement means the document cannot be written there at all (the
-// player then picks another place), rather than that writing it went wrong.
-bool cannotWriteThere(status_t status)
-{
-    return status == B_NOT_ALLOWED || status == B_ENTRY_NOT_FOUND || status == B_NOT_A_DIRECTORY ||
-           status == B_IS_A_DIRECTORY || status == B_READ_ONLY_DEVICE ||
-           status == B_NAME_TOO_LONG || status == B_BAD_VALUE;
-}
-
 } // namespace
 
 const char* zuffApp::keyConfigFileName() const
@@ -95,21 +86,24 @@ void zuffApp::newKeyMapper(BMessage* message)
     forwardToZuffWindows(message);
 }
 
-void zuffApp::saveKeyConfig()
+bool zuffApp::saveKeyConfig()
 {
     // A shipped document stays as shipped, even where the player could write it: the keys go
     // into a document of the player's own.
     if (iPathKeyConfig.InitCheck() != B_OK || iKeyMapper == nullptr || keyConfigIsShipped()) {
         saveKeyConfigAs();
-        return;
+        return false;
     }
     // The document is replaced whole, or not at all: a failed write leaves the old one as
-    // it was. A place the player may not write goes to the save panel.
-    if (cannotWriteThere(writeKeyDocument(*iKeyMapper, iPathKeyConfig.Path()))) {
-        saveKeyConfigAs();
-        return;
+    // it was. The keys stay in play, but the key window is not told they were saved, so it
+    // keeps its change and still asks before closing.
+    status_t written = writeKeyDocument(*iKeyMapper, iPathKeyConfig.Path());
+    if (written != B_OK) {
+        saveFailed(iPathKeyConfig.Path(), written, "keyMapper");
+        return false;
     }
     postKeyMapToKeyConfigWindow();
+    return true;
 }
 
 void zuffApp::saveKeyConfigAs()
@@ -137,11 +131,12 @@ bool zuffApp::getKeyConfigDir(BPath& out)
     return out.Append(kKeyConfigFolder) == B_OK && out.InitCheck() == B_OK;
 }
 
-void zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)
+documentRefusal zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)
 {
     BPath path;
     entry.GetPath(&path);
-    keyMapper* loaded = keyMapperFromDocument(document);
+    documentRefusal why = documentRefusal::kNone;
+    keyMapper* loaded = keyMapperFromDocument(document, &why);
     if (loaded != nullptr && path.InitCheck() == B_OK) {
         iKeyMapper = loaded;
         iLKeyMappers.AddItem(loaded);
@@ -150,6 +145,8 @@ void zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)
     } else {
         // Refused: the live map and the current document stay as they were.
         delete loaded;
+        if (why == documentRefusal::kNone)
+            why = documentRefusal::kCannotRead;
     }
     postKeyMapToKeyConfigWindow();
     BMessage keys(kMsgKeyMap);
@@ -158,4 +155,5 @@ void zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)
     if (iMoveThread != nullptr)
         iMoveThread->PostMessage(&keys);
     forwardToZuffWindows(&keys);
+    return why;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/Documents.h"
 #include "app/GameOverWatch.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -108,13 +109,14 @@ public:
     // Start-up: the settings file names the key configuration document and the window
     // configuration document last in use; what it does not give comes from the defaults (the
     // default keys, one default game window). True when the file was read. Makes the
-    // document folders when they are missing.
+    // document folders when they are missing. A settings file or a document that is there
+    // but refused is said in one line on standard error.
     bool loadPrefs();
     // The key map of the document named by "KeyConfig"; true when it is a valid map, which
     // is then live. The path is kept even when the document cannot be used.
     bool loadKeyConfigFromPrefs(BMessage* settings);
-    // The game windows of the document named by "WindowConfig"; true when it was read. The
-    // path is kept even when the document cannot be read.
+    // The game windows of the document named by "WindowConfig"; true when it was read and is
+    // a window configuration. The path is kept even when the document cannot be used.
     bool loadWindowConfigFromPrefs(BMessage* settings);
     // Records the two current documents in the settings file; a failed write changes
     // nothing and is not reported.
@@ -126,19 +128,23 @@ public:
     // panel (or brings the open one forward).
     void saveZuffWindowConfig(BMessage* message);
     // Writes the window configuration document into "directory" under "name" and makes it
-    // the current one.
-    void writeWindowConfig(BMessage* message);
+    // the current one; true when it was written. A failed write leaves any file there as it
+    // was and tells the player why, offering the save panel again when another place may
+    // work.
+    bool writeWindowConfig(BMessage* message);
     // 'ldwc': offers the open panel for window configuration documents.
     void initLoadWindowConfig();
     // Closes the game windows, builds those of the document (at most
-    // kMaxDocumentWindows, each kept on the screen) and moves the control panel.
-    void loadWindowConfig(BMessage* document);
+    // kMaxDocumentWindows, each kept on the screen) and moves the control panel. A message
+    // that is no window configuration (another code than 'arch') changes nothing: false.
+    bool loadWindowConfig(BMessage* document);
     // The folder the window configuration panels start in: the current document's, else
     // "Window Configs" in the player's data folder. Nothing on disk is examined.
     bool getWindowConfigDir(BPath& out);
 
     // A document chosen in an open panel: the first file of "refs", loaded as the kind
-    // named by "openFor".
+    // named by "openFor". One that cannot be read, is damaged or is of another kind changes
+    // nothing, and an alert tells the player.
     void RefsReceived(BMessage* message) override;
     // B_SAVE_REQUESTED: writes the kind of document named by "saveFor"; beeps when that is
     // missing or unknown.
@@ -150,9 +156,11 @@ public:
     // Puts the map in "keyMapper" into service and tells the driver and every window.
     void newKeyMapper(BMessage* message);
     // Writes the live map to the current key configuration document, replacing the file
-    // whole (a failed write leaves the old one), then tells the key configuration window.
-    // No current document, or one the player may not write there: the save panel instead.
-    void saveKeyConfig();
+    // whole, then tells the key configuration window; true when it was written. No current
+    // document, or a shipped one: the save panel instead. A failed write leaves the old
+    // document as it was and tells the player why (offering the save panel again when
+    // another place may work); the key window is not told, so it keeps its change.
+    bool saveKeyConfig();
     // Offers the save panel for key configuration documents (made on first use).
     void saveKeyConfigAs();
     // 'opkc': offers the open panel for key configuration documents (made on first use).
@@ -164,8 +172,8 @@ public:
     // An opened key configuration document (one unflattened message) at entry: its map, if
     // whole, becomes the live map and the document the current one; a refused map changes
     // neither. Either way the key configuration window, the driver and every game window
-    // are told of the live map.
-    void loadKeyConfig(const BMessage& document, const BEntry& entry);
+    // are told of the live map. Answers why the map was refused, or kNone.
+    documentRefusal loadKeyConfig(const BMessage& document, const BEntry& entry);
 
     // The name the records of finished games carry from now on; null or empty brings back
     // the default, the login name. Control characters become '?', and a name is cut to
@@ -213,6 +221,10 @@ public:
 protected:
     // Posts to a game window that may have closed meanwhile; false when it has.
     virtual bool postToWindow(zuffWindow* window, BMessage* message);
+    // Shows the player an alert with an OK button, without waiting for it: the application's
+    // loop goes on. answer, if any, comes back to the application once it is dismissed.
+    virtual void alertPlayer(const std::string& title, const std::string& text,
+                             const BMessage* answer);
 
 private:
     // Builds the network listener that --listen asked for, on the driver just started; says
@@ -273,6 +285,15 @@ private:
     bool keyConfigIsShipped() const;
     // 'kymp' with the live map and the document's name, to the key configuration window.
     void postKeyMapToKeyConfigWindow();
+    // The alert for a document at path that the player chose and that was refused.
+    void documentRefused(const BPath& path, documentRefusal why, documentKind kind);
+    // The alert for a save of the kind saveFor that failed at path; where another place may
+    // work, its answer offers the save panel again.
+    void saveFailed(const char* path, status_t status, const char* saveFor);
+    // 'svag': a failed save's alert was dismissed; the save panel of "saveFor" again.
+    void offerSaveAgain(BMessage* message);
+    // Offers the save panel for window configuration documents (made on first use).
+    void offerWindowConfigSavePanel();
 
     // Sets why the game stands still; when that changes whether it does, tells the driver,
     // the sound player and every game window with 'paus'.

@@ -4,12 +4,15 @@
 #include "app/zuffApp.h"
 
 #include "app/Documents.h"
+#include "app/PlayerNotices.h"
 #include "app/SettingsFile.h"
 #include "controls/keyMapper.h"
 #include "controls/keyPresets.h"
 #include "display/storedWindows.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/Invoker.h"
 #include "platform/game/Beep.h"
+#include "platform/interface/Alert.h"
 #include "platform/interface/FilePanel.h"
 #include "platform/interface/Window.h"
 #include "platform/storage/AppData.h"
@@ -30,6 +33,7 @@ const char* const kSettingsFileName = "Quellorbs_Settings";
 const char* const kDocumentFolders[] = {"Key Configs", "Window Configs"};
 const mode_t kFolderMode = 0755;
 const bigtime_t kPanelLockPatience = 250000;
+const char* const kSettingsRefused = "starting with the default keys and one game window";
 
 status_t settingsFilePath(BPath& path, bool createFolder)
 {
@@ -82,8 +86,11 @@ bool zuffApp::loadPrefs()
         setDefaultPrefs();
         return false;
     }
+    // A first start has no settings file; one that is there but refused is said.
     BFile file(path.Path(), B_READ_ONLY);
     if (file.InitCheck() != B_OK) {
+        if (file.InitCheck() != B_ENTRY_NOT_FOUND)
+            noteOnStandardError(std::string(path.Path()) + ": cannot be read; " + kSettingsRefused);
         setDefaultPrefs();
         return false;
     }
@@ -93,6 +100,7 @@ bool zuffApp::loadPrefs()
         ssize_t got =
             file.Read(bytes.data() + length, static_cast<size_t>(kSettingsFileLimit - length));
         if (got < 0) {
+            noteOnStandardError(std::string(path.Path()) + ": cannot be read; " + kSettingsRefused);
             setDefaultPrefs();
             return false;
         }
@@ -102,6 +110,7 @@ bool zuffApp::loadPrefs()
     }
     BMessage settings;
     if (!readSettings(bytes.data(), length, &settings)) {
+        noteOnStandardError(std::string(path.Path()) + ": damaged; " + kSettingsRefused);
         setDefaultPrefs();
         return false;
     }
@@ -118,25 +127,37 @@ bool zuffApp::loadPrefs()
 
 bool zuffApp::loadKeyConfigFromPrefs(BMessage* settings)
 {
-    if (!settingsDocumentPath(*settings, "KeyConfig", &iPathKeyConfig))
+    if (!settingsDocumentPath(*settings, "KeyConfig", &iPathKeyConfig) ||
+        iPathKeyConfig.InitCheck() != B_OK)
         return false;
     BMessage document;
-    if (iPathKeyConfig.InitCheck() != B_OK || !readDocument(iPathKeyConfig.Path(), &document))
+    keyMapper* keys = nullptr;
+    documentRefusal why = readDocument(iPathKeyConfig.Path(), &document);
+    if (why == documentRefusal::kNone)
+        keys = keyMapperFromDocument(document, &why);
+    if (keys == nullptr) {
+        noteOnStandardError(startRefusalLine(iPathKeyConfig.Path(), why, documentKind::kKeyConfig,
+                                             "using the default keys"));
         return false;
-    keyMapper* keys = keyMapperFromDocument(document);
-    if (keys == nullptr)
-        return false;
+    }
     putKeyMapperInService(keys);
     return true;
 }
 
 bool zuffApp::loadWindowConfigFromPrefs(BMessage* settings)
 {
-    if (!settingsDocumentPath(*settings, "WindowConfig", &iPathWindowConfig))
+    if (!settingsDocumentPath(*settings, "WindowConfig", &iPathWindowConfig) ||
+        iPathWindowConfig.InitCheck() != B_OK)
         return false;
     BMessage document;
-    if (iPathWindowConfig.InitCheck() != B_OK || !readDocument(iPathWindowConfig.Path(), &document))
+    documentRefusal why = readDocument(iPathWindowConfig.Path(), &document);
+    if (why == documentRefusal::kNone)
+        why = windowConfigRefusal(document);
+    if (why != documentRefusal::kNone) {
+        noteOnStandardError(startRefusalLine(
+            iPathWindowConfig.Path(), why, documentKind::kWindowConfig, "opening one game window"));
         return false;
+    }
     loadWindowConfig(&document);
     return true;
 }
@@ -213,30 +234,88 @@ void zuffApp::RefsReceived(BMessage* message)
     entry_ref ref;
     if (message->FindRef("refs", 0, &ref) != B_OK)
         return;
-    // Files only (a link to one is taken): a folder or anything else is no document. The
-    // path kept is the entry's own, the link's when it is one.
-    BEntry target(&ref, true);
-    BEntry entry(&ref, false);
-    if (target.InitCheck() != B_OK || !target.IsFile() || entry.InitCheck() != B_OK)
-        return;
-    BPath path;
-    if (entry.GetPath(&path) != B_OK)
-        return;
-    BMessage document;
-    if (!readDocument(path.Path(), &document))
-        return;
-
-    // A document opened from the desktop carries no "openFor" and is ignored.
+    // A document opened from the desktop carries no "openFor" and is ignored, as is one
+    // that another panel chose.
     const char* openFor = nullptr;
     if (message->FindString("openFor", &openFor) != B_OK)
         return;
-    if (std::strcmp(openFor, "WindowConfig") == 0) {
+    documentKind kind;
+    if (std::strcmp(openFor, "WindowConfig") == 0)
+        kind = documentKind::kWindowConfig;
+    else if (std::strcmp(openFor, "KeyConfig") == 0)
+        kind = documentKind::kKeyConfig;
+    else
+        return;
+
+    // Files only (a link to one is taken); a folder is no document. The path kept is the
+    // entry's own, the link's when it is one.
+    BEntry target(&ref, true);
+    BEntry entry(&ref, false);
+    BPath path;
+    if (entry.InitCheck() != B_OK || entry.GetPath(&path) != B_OK ||
+        (target.InitCheck() == B_OK && target.IsDirectory()))
+        return;
+    BMessage document;
+    documentRefusal why = target.InitCheck() == B_OK && target.IsFile()
+                              ? readDocument(path.Path(), &document)
+                              : documentRefusal::kCannotRead;
+    if (why == documentRefusal::kNone && kind == documentKind::kWindowConfig)
+        why = windowConfigRefusal(document);
+    if (why != documentRefusal::kNone) {
+        documentRefused(path, why, kind);
+        return;
+    }
+    if (kind == documentKind::kWindowConfig) {
         loadWindowConfig(&document);
         iPathWindowConfig = path;
         writePrefs();
-    } else if (std::strcmp(openFor, "KeyConfig") == 0) {
-        loadKeyConfig(document, entry);
+        return;
     }
+    why = loadKeyConfig(document, entry);
+    if (why != documentRefusal::kNone)
+        documentRefused(path, why, kind);
+}
+
+void zuffApp::documentRefused(const BPath& path, documentRefusal why, documentKind kind)
+{
+    const char* leaf = path.Leaf() != nullptr ? path.Leaf() : path.Path();
+    alertPlayer(openRefusedTitle(leaf), openRefusedText(leaf, why, kind), nullptr);
+}
+
+void zuffApp::saveFailed(const char* path, status_t status, const char* saveFor)
+{
+    BPath file(path);
+    const char* leaf = file.InitCheck() == B_OK && file.Leaf() != nullptr ? file.Leaf() : path;
+    BMessage again(kMsgOfferSaveAgain);
+    again.AddString("saveFor", saveFor);
+    alertPlayer(saveFailedTitle(leaf), saveFailedText(leaf, status, path),
+                anotherPlaceMayWork(status) ? &again : nullptr);
+}
+
+void zuffApp::offerSaveAgain(BMessage* message)
+{
+    const char* saveFor = nullptr;
+    if (message->FindString("saveFor", &saveFor) != B_OK)
+        return;
+    if (std::strcmp(saveFor, "WindowConfig") == 0)
+        offerWindowConfigSavePanel();
+    else if (std::strcmp(saveFor, "keyMapper") == 0)
+        saveKeyConfigAs();
+}
+
+void zuffApp::alertPlayer(const std::string& title, const std::string& text, const BMessage* answer)
+{
+    BAlert* alert = new BAlert(title.c_str(), text.c_str(), "OK", nullptr, nullptr,
+                               B_WIDTH_AS_USUAL, B_WARNING_ALERT);
+    alert->SetShortcut(0, B_ESCAPE);
+    BInvoker* invoker = nullptr;
+    if (answer != nullptr) {
+        invoker = new BInvoker(new BMessage(*answer));
+        invoker->SetTarget(this);
+    }
+    // Not Go(): the application's loop goes on while the alert shows, so the game windows
+    // keep drawing.
+    alert->Go(invoker);
 }
 
 void zuffApp::saveRequested(BMessage* message)
@@ -247,16 +326,20 @@ void zuffApp::saveRequested(BMessage* message)
         return;
     }
     if (std::strcmp(saveFor, "WindowConfig") == 0) {
-        writeWindowConfig(message);
-        writePrefs();
+        if (writeWindowConfig(message))
+            writePrefs();
     } else if (std::strcmp(saveFor, "keyMapper") == 0) {
+        // The chosen name becomes the current document only once it is written.
+        BPath previous = iPathKeyConfig;
         entry_ref directory;
         const char* name = nullptr;
         if (message->FindRef("directory", &directory) == B_OK &&
             message->FindString("name", &name) == B_OK)
             iPathKeyConfig.SetTo(directory.path().c_str(), name);
-        saveKeyConfig();
-        writePrefs();
+        if (saveKeyConfig())
+            writePrefs();
+        else
+            iPathKeyConfig = previous;
     } else {
         beep();
     }

@@ -147,20 +147,25 @@ void zuffApp::saveZuffWindowConfig(BMessage* message)
         if (!static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iBArchived)
             return;
 
+    offerWindowConfigSavePanel();
+}
+
+void zuffApp::offerWindowConfigSavePanel()
+{
     offerDocumentPanel(iFpSaveWindowConfig, B_SAVE_PANEL, "saveFor", "WindowConfig",
                        &zuffApp::getWindowConfigDir);
 }
 
-void zuffApp::writeWindowConfig(BMessage* message)
+bool zuffApp::writeWindowConfig(BMessage* message)
 {
     entry_ref directory;
     const char* name = nullptr;
     if (message->FindRef("directory", &directory) != B_OK ||
         message->FindString("name", &name) != B_OK || !isLeafName(name))
-        return;
+        return false;
     BPath path(directory.path().c_str(), name);
     if (path.InitCheck() != B_OK)
-        return;
+        return false;
 
     BMessage document(kMsgWindowConfig);
     for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
@@ -175,16 +180,15 @@ void zuffApp::writeWindowConfig(BMessage* message)
         document.AddInt32("zuffControlWindowY", static_cast<int32>(panel.top));
     }
 
+    // A failed write leaves the file there as it was, and the current document too.
     status_t written = replace_file(path.Path(), document);
-    if (written == B_NOT_ALLOWED && iFpSaveWindowConfig != nullptr) {
-        // A file the player may not write is left alone; the panel asks for another name.
-        offerPanel(iFpSaveWindowConfig);
-        return;
+    if (written != B_OK) {
+        saveFailed(path.Path(), written, "WindowConfig");
+        return false;
     }
-    if (written != B_OK)
-        return;
     iPathWindowConfig = path;
     writePrefs();
+    return true;
 }
 
 void zuffApp::initLoadWindowConfig()
@@ -193,8 +197,11 @@ void zuffApp::initLoadWindowConfig()
                        &zuffApp::getWindowConfigDir);
 }
 
-void zuffApp::loadWindowConfig(BMessage* document)
+bool zuffApp::loadWindowConfig(BMessage* document)
 {
+    // Any other message would close every window and open none.
+    if (windowConfigRefusal(*document) != documentRefusal::kNone)
+        return false;
     // Windows that refuse to close stay; the document's windows open beside them.
     closeZuffWindows();
 
@@ -209,6 +216,7 @@ void zuffApp::loadWindowConfig(BMessage* document)
         move.AddPoint("data", corner);
         postIfAlive(iControlWindow, &move);
     }
+    return true;
 }
 
 bool zuffApp::getWindowConfigDir(BPath& out)

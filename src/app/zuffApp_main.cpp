@@ -132,6 +132,7 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgLoadWindowConfig:
     case kMsgShowHighScores:
     case kMsgTogglePause:
+    case kMsgOfferSaveAgain:
     case B_SAVE_REQUESTED:
         break;
     default:
@@ -207,6 +208,9 @@ void zuffApp::MessageReceived(BMessage* message)
         break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
+        break;
+    case kMsgOfferSaveAgain:
+        offerSaveAgain(message);
         break;
     default:
         break;

@@ -47,6 +47,10 @@ constexpr uint32 kMsgSaveKeyConfig = 'svkc';   // "keyMapper": pointer, handed o
 constexpr uint32 kMsgSaveKeyConfigAs = 'svka'; // "keyMapper": pointer, handed over
 constexpr uint32 kMsgKeyCapturePoll = 'poll';
 
+// The answer of the alert of a save that failed where another place may work: "saveFor",
+// the kind of document, whose save panel is offered again.
+constexpr uint32 kMsgOfferSaveAgain = 'svag';
+
 // The network sender's own codes.
 constexpr uint32 kMsgAddOpponent = 'adop';
 constexpr uint32 kMsgRemoveOpponent = 'rmop';

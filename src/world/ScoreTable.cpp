@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -97,8 +98,15 @@ scoreTable readScoreTable(const char* folder, size_t count)
         if (item.GetName(name) != B_OK || name[0] == '.')
             continue;
         scoreEntry entry;
-        if (!readSmallFile(item, &bytes) || !readScoreRecord(bytes.data(), bytes.size(), &entry))
+        if (!readSmallFile(item, &bytes) || !readScoreRecord(bytes.data(), bytes.size(), &entry)) {
+            // Nobody asked for this file: what is left out is said on standard error.
+            if (item.IsFile())
+                std::fprintf(stderr,
+                             "quellorbs: %s/%s: not a score record; left out of the "
+                             "high-score table\n",
+                             folder, name);
             continue;
+        }
         if (!haveNewest || entry.created > newest.created) {
             newest = entry;
             haveNewest = true;

@@ -2,7 +2,7 @@
 
 // The best records of a folder of score files, read back for the high-score table. Every
 // file there is outside bytes: a file too large, damaged, or not a score record at all is
-// skipped, never trusted.
+// skipped, never trusted, and named in one line on standard error.
 
 #include "platform/support/SupportDefs.h"
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -133,7 +135,17 @@ TEST_F(ScoreTableTest, RecordsAmongDamagedAndForeignFiles_Read_BestFirstOthersSk
     writeFile(mFolder.file(".99000.abc123"), recordBytes(1000, "Hidden"));
     ASSERT_EQ(0, mkdir(mFolder.file("90000").c_str(), 0755));
 
+    testing::internal::CaptureStderr();
     scoreTable table = readScoreTable(mFolder.path().c_str(), 10);
+    std::string said = testing::internal::GetCapturedStderr();
+    // Each file left out is said in a line of its own; the hidden file and the folder are
+    // no records to leave out.
+    for (const char* skipped : {"99000", "notes.txt", "empty", "91000", "huge"})
+        EXPECT_NE(std::string::npos, said.find("quellorbs: " + mFolder.file(skipped) +
+                                               ": not a score record; left out of the "
+                                               "high-score table\n"))
+            << skipped << " in: " << said;
+    EXPECT_EQ(5, std::count(said.begin(), said.end(), '\n')) << said;
     ASSERT_EQ((std::vector<float>{250, 120, 40}), scores(table));
     EXPECT_EQ("Ada", table.entries[0].player);
     EXPECT_EQ(100, table.entries[0].created);

@@ -1,6 +1,8 @@
 #include "platform/interface/Alert.h"
 
 #include "platform/app/AppDefs.h"
+#include "platform/app/Application.h"
+#include "platform/app/Invoker.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/DisplayLink.h"
@@ -265,6 +267,19 @@ int32 BAlert::Go()
     return answer->index;
 }
 
+status_t BAlert::Go(BInvoker* invoker)
+{
+    mInvoker.reset(invoker);
+    if (InitCheck() != B_OK || mButtonCount == 0) {
+        status_t status = InitCheck() != B_OK ? InitCheck() : B_BAD_VALUE;
+        Quit();
+        return status;
+    }
+    Show();
+    Activate();
+    return B_OK;
+}
+
 void BAlert::SetShortcut(int32 index, char key)
 {
     if (index >= 0 && index < mButtonCount)
@@ -291,7 +306,26 @@ void BAlert::choose(int32 index)
         mAnswer->done = true;
     }
     mAnswer->chosen.notify_all();
+    if (mInvoker != nullptr && mInvoker->Message() != nullptr)
+        sendAnswer(index);
     Quit();
+}
+
+void BAlert::sendAnswer(int32 index)
+{
+    BMessage answer(*mInvoker->Message());
+    answer.RemoveName("which");
+    answer.AddInt32("which", index);
+    // A looper is looked up by its address, which may have gone meanwhile; a handler of one
+    // must outlive the alert.
+    BHandler* target = mInvoker->Target();
+    BLooper* looper = dynamic_cast<BLooper*>(target);
+    if (target == nullptr)
+        looper = current_application();
+    else if (looper == nullptr)
+        looper = target->Looper();
+    if (looper != nullptr)
+        BLooper::PostMessageIfAlive(looper, &answer, looper == target ? nullptr : target);
 }
 
 void BAlert::MessageReceived(BMessage* message)

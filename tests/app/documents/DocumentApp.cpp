@@ -6,6 +6,9 @@
 #include "display/zuffWindow.h"
 #include "math/quaternion.h"
 #include "platform/app/AppDefs.h"
+#include "platform/app/LooperRegistry.h"
+#include "platform/interface/Alert.h"
+#include "platform/interface/TextView.h"
 #include "platform/storage/File.h"
 #include "platform/storage/FindDirectory.h"
 #include "platform/storage/Path.h"
@@ -167,4 +170,24 @@ bool sameFrame(BRect a, BRect b)
 {
     return std::fabs(a.left - b.left) < 0.5f && std::fabs(a.top - b.top) < 0.5f &&
            std::fabs(a.right - b.right) < 0.5f && std::fabs(a.bottom - b.bottom) < 0.5f;
+}
+
+std::string alertText(const std::string& title)
+{
+    for (BLooper* looper : LooperRegistry::all()) {
+        // Only an address until it is locked: the alert may be going meanwhile.
+        if (BLooper::LockLooper(looper, 1000000) != B_OK)
+            continue;
+        std::string text;
+        bool found = false;
+        if (BAlert* alert = dynamic_cast<BAlert*>(looper)) {
+            found = title == alert->Title();
+            if (found && alert->TextView() != nullptr)
+                text = alert->TextView()->Text();
+        }
+        looper->Unlock();
+        if (found)
+            return text;
+    }
+    return "";
 }

@@ -56,3 +56,5 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string flattened(const BMessage& message);
 bool sameFrame(BRect a, BRect b);
+// The text of the alert of that title that this process shows, empty when there is none.
+std::string alertText(const std::string& title);

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -116,7 +118,11 @@ TEST_F(PreferencesTest, EachSettingsFile_GivesItsKeysWindowsAndPaths)
         std::vector<BRect> frames;
         const char* windowPath; // relative to the home, "" when unset
         const char* keyPath;
+        // What standard error says after "quellorbs: " and the file's path; null for nothing.
+        const char* line = nullptr;
     };
+    const char* const settingsRefused =
+        ": damaged; starting with the default keys and one game window";
     const std::string keys = keyDocument();
     const std::string twoWindows =
         windowDocument({BRect(20, 30, 320, 280), BRect(400, 300, 700, 600)});
@@ -132,28 +138,38 @@ TEST_F(PreferencesTest, EachSettingsFile_GivesItsKeysWindowsAndPaths)
 
     const Case cases[] = {
         {"no settings file", {}, false, false, {kDefaultFrame}, "", ""},
-        {"an empty file", {{"settings", ""}}, false, false, {kDefaultFrame}, "", ""},
+        {"an empty file",
+         {{"settings", ""}},
+         false,
+         false,
+         {kDefaultFrame},
+         "",
+         "",
+         settingsRefused},
         {"not a message",
          {{"settings", std::string(100, 'q')}},
          false,
          false,
          {kDefaultFrame},
          "",
-         ""},
+         "",
+         settingsRefused},
         {"a truncated message",
          {{"settings", padded.substr(0, padded.size() - 5)}},
          false,
          false,
          {kDefaultFrame},
          "",
-         ""},
+         "",
+         settingsRefused},
         {"exactly 4096 bytes, a valid message first",
          {{"settings", exactly4096}, {"keys", keys}},
          false,
          false,
          {kDefaultFrame},
          "",
-         ""},
+         "",
+         settingsRefused},
         {"4095 bytes, a valid message first",
          {{"settings", justUnder}, {"keys", keys}},
          true,
@@ -175,28 +191,49 @@ TEST_F(PreferencesTest, EachSettingsFile_GivesItsKeysWindowsAndPaths)
          false,
          {kDefaultFrame},
          "",
-         "keys"},
+         "keys",
+         "/keys: there is no such file; using the default keys"},
         {"a key document that is no message",
          {{"settings", named("", "keys")}, {"keys", "rubbish"}},
          true,
          false,
          {kDefaultFrame},
          "",
-         "keys"},
-        {"a key document without keys",
+         "keys",
+         "/keys: not a key configuration; using the default keys"},
+        {"a key document cut short",
+         {{"settings", named("", "keys")}, {"keys", keys.substr(0, keys.size() - 9)}},
+         true,
+         false,
+         {kDefaultFrame},
+         "",
+         "keys",
+         "/keys: damaged; using the default keys"},
+        {"a key document that is a window document",
          {{"settings", named("", "keys")}, {"keys", twoWindows}},
          true,
          false,
          {kDefaultFrame},
          "",
-         "keys"},
+         "keys",
+         "/keys: not a key configuration; using the default keys"},
         {"a window document that is gone, a valid key document",
          {{"settings", named("windows", "keys")}, {"keys", keys}},
          true,
          true,
          {kDefaultFrame},
          "windows",
-         "keys"},
+         "keys",
+         "/windows: there is no such file; opening one game window"},
+        // Taken for a layout, it would close every window and open none, at every start.
+        {"a window document that is a key document",
+         {{"settings", named("windows", "keys")}, {"keys", keys}, {"windows", keys}},
+         true,
+         true,
+         {kDefaultFrame},
+         "windows",
+         "keys",
+         "/windows: not a window configuration; opening one game window"},
         {"both documents",
          {{"settings", named("windows", "keys")}, {"keys", keys}, {"windows", twoWindows}},
          true,
@@ -214,7 +251,18 @@ TEST_F(PreferencesTest, EachSettingsFile_GivesItsKeysWindowsAndPaths)
             writeFile(file.first == "settings" ? settingsFile() : home->path() + "/" + file.first,
                       file.second);
         }
-        DocumentApp game;
+        testing::internal::CaptureStderr();
+        auto started = std::make_unique<DocumentApp>();
+        std::string said = testing::internal::GetCapturedStderr();
+        if (c.line == nullptr) {
+            EXPECT_EQ(std::string::npos, said.find("quellorbs: ")) << said;
+        } else {
+            std::string expected = std::string("quellorbs: ") +
+                                   (c.line == settingsRefused ? settingsFile() : home->path()) +
+                                   c.line + "\n";
+            EXPECT_NE(std::string::npos, said.find(expected)) << said;
+        }
+        DocumentApp& game = *started;
         EXPECT_EQ(c.read, game.loadedPrefs());
         std::vector<BRect> frames = game.windowFrames();
         ASSERT_EQ(c.frames.size(), frames.size());

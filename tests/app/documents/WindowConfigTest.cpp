@@ -3,6 +3,7 @@
 #include "DocumentApp.h"
 
 #include "app/WindowDocumentLimits.h"
+#include "controls/keyMapper.h"
 #include "display/zuffControlWindow.h"
 #include "display/zuffView.h"
 #include "display/zuffWindow.h"
@@ -15,6 +16,7 @@
 
 #include "Eventually.h"
 #include "ScratchHome.h"
+#include "XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -359,11 +361,23 @@ TEST_F(WindowConfigTest, HostileDocuments_BoundedOrRefused)
     uint32 declared = 60u * 1024 * 1024;
     huge.replace(8, 4, reinterpret_cast<const char*>(&declared), 4);
 
+    BMessage keys(kMsgKeyConfigDocument);
+    keyMapper defaults;
+    defaults.setDefaults();
+    defaults.Archive(&keys, true);
+    // A layout's fields under another code.
+    BMessage settingsCode(kMsgSettings);
+    BMessage oneWindow = windowArchive(BRect(0, 0, 300, 300), quaternion());
+    settingsCode.AddMessage("zuffWindow", &oneWindow);
+
+    const char* const damaged = "This file is damaged.";
+    const char* const notALayout = "This file is not a window configuration.";
     struct Case
     {
         const char* what;
         std::string bytes;
-        int windows; // -1: refused, the windows as they were
+        int windows;                  // -1: refused, the windows as they were
+        const char* reason = nullptr; // what the refusal's alert says
     };
     const Case cases[] = {
         {"a thousand windows", documentOf(thousand, false), kMaxDocumentWindows},
@@ -378,16 +392,21 @@ TEST_F(WindowConfigTest, HostileDocuments_BoundedOrRefused)
         {"a view that is not a number", documentOf({brokenView}, false), 1},
         {"a window without a frame", documentOf({noFrame}, false), 1},
         {"no windows at all", documentOf({}, true), 0},
-        {"empty file", "", -1},
-        {"not a message", std::string(300, 'x'), -1},
-        {"truncated", valid.substr(0, valid.size() / 2), -1},
-        {"claims to be huge", huge, -1},
+        {"empty file", "", -1, damaged},
+        {"not a message", std::string(300, 'x'), -1, notALayout},
+        {"truncated", valid.substr(0, valid.size() / 2), -1, damaged},
+        {"claims to be huge", huge, -1, damaged},
+        {"a key configuration document", flattened(keys), -1, notALayout},
+        {"windows under another code", flattened(settingsCode), -1, notALayout},
     };
     BRect screen = display_link().screenFrame();
+    int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::remove(settingsFile().c_str());
-        std::string path = home.path() + "/hostile";
+        // Each its own name, so that each case's alert is told from the one before.
+        std::string leaf = "hostile " + std::to_string(index++);
+        std::string path = home.path() + "/" + leaf;
         writeFile(path, c.bytes);
         DocumentApp game;
         std::vector<int32> before = game.windowIds();
@@ -395,12 +414,18 @@ TEST_F(WindowConfigTest, HostileDocuments_BoundedOrRefused)
         game.post(&open);
         game.sync();
         std::vector<int32> after = game.windowIds();
+        std::string alert = "\"" + leaf + "\" not opened";
         if (c.windows < 0) {
             EXPECT_EQ(before, after);
             EXPECT_EQ("", game.windowConfigPath());
             EXPECT_FALSE(exists(settingsFile()));
+            EXPECT_TRUE(eventually([&] { return xserver::countMapped(alert) == 1; }))
+                << "no alert said the document was refused";
+            EXPECT_EQ(std::string("\"") + leaf + "\" could not be opened.\n\n" + c.reason,
+                      alertText(alert));
             continue;
         }
+        EXPECT_EQ(0, xserver::countMapped(alert));
         EXPECT_EQ(path, game.windowConfigPath());
         ASSERT_EQ(static_cast<size_t>(c.windows), after.size());
         std::vector<BRect> frames = game.windowFrames();
@@ -443,10 +468,6 @@ TEST_F(WindowConfigTest, RequestsThatNameNoWindowDocument_ChangeNothing)
         {"save for KeyConfig", saveRequest(windowConfigFolder(), "saved", "KeyConfig")},
         {"save with a name leaving the folder",
          saveRequest(windowConfigFolder(), "../saved", "WindowConfig")},
-        {"save into a missing folder",
-         saveRequest(home.path() + "/missing", "saved", "WindowConfig")},
-        {"save into a folder that is a file", saveRequest(path, "saved", "WindowConfig")},
-        {"save over a folder", saveRequest(home.path(), "a folder", "WindowConfig")},
         {"save without a name", saveRequest(windowConfigFolder(), nullptr, "WindowConfig")},
     };
     for (Case& c : cases) {
@@ -463,6 +484,55 @@ TEST_F(WindowConfigTest, RequestsThatNameNoWindowDocument_ChangeNothing)
         EXPECT_FALSE(exists(home.path() + "/saved"));
         EXPECT_EQ(flattened(document), readFile(path));
         EXPECT_TRUE(exists(home.path() + "/a folder/."));
+    }
+}
+
+// A place the document cannot be written: the player is told why, the file there stays as
+// it was, and once the alert is dismissed the save panel comes again for another place.
+TEST_F(WindowConfigTest, SaveWhereItCannotBeWritten_SaysWhyAndOffersThePanelAgain)
+{
+    struct Case
+    {
+        const char* what;
+        const char* folder; // below the home
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a read-only file", "layouts", "kept", "The file is read-only."},
+        {"a folder that is missing", "missing", "saved", "The folder it goes into does not exist."},
+        {"a file where its folder would be", "layouts/kept", "saved",
+         "A file stands where its folder should be."},
+        {"a folder in its place", "layouts", "a folder",
+         "A folder of that name stands in its place."},
+    };
+    const std::string layouts = home.path() + "/layouts";
+    ASSERT_EQ(0, mkdir(layouts.c_str(), 0755));
+    ASSERT_EQ(0, mkdir((layouts + "/a folder").c_str(), 0755));
+    const std::string kept = layouts + "/kept";
+    writeFile(kept, "an older layout");
+    // No write permission for anyone holds for the superuser too.
+    ASSERT_EQ(0, chmod(kept.c_str(), 0444));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentApp game;
+        BMessage save = saveRequest(home.path() + "/" + c.folder, c.name, "WindowConfig");
+        game.post(&save);
+        game.sync();
+
+        std::string alert = std::string("\"") + c.name + "\" not saved";
+        EXPECT_TRUE(eventually([&] { return xserver::countMapped(alert) == 1; }))
+            << "no alert said the save failed";
+        EXPECT_EQ(std::string("\"") + c.name + "\" could not be saved.\n\n" + c.reason,
+                  alertText(alert));
+        EXPECT_EQ("an older layout", readFile(kept));
+        EXPECT_EQ("", game.windowConfigPath());
+        EXPECT_FALSE(exists(settingsFile()));
+        EXPECT_FALSE(savePanelShowing(game)) << "the panel came before the player read why";
+        ASSERT_TRUE(xserver::clickCloseBox(alert));
+        EXPECT_TRUE(eventually([&] { return savePanelShowing(game); }))
+            << "the save panel was not offered again";
+        EXPECT_TRUE(eventually([&] { return xserver::countMapped(alert) == 0; }));
     }
 }
 

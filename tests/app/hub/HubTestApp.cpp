@@ -49,6 +49,22 @@ bool HubTestApp::postToWindow(zuffWindow* window, BMessage* message)
     return true;
 }
 
+void HubTestApp::alertPlayer(const std::string& title, const std::string& text,
+                             const BMessage* answer)
+{
+    alerts.push_back(
+        {title, text, answer != nullptr ? std::make_shared<BMessage>(*answer) : nullptr});
+}
+
+void HubTestApp::dismiss(const PlayerAlert& alert)
+{
+    if (alert.answer == nullptr)
+        return;
+    BMessage answer(*alert.answer);
+    answer.AddInt32("which", 0);
+    MessageReceived(&answer);
+}
+
 zuffWindow* pretendWindow(uintptr_t n)
 {
     return reinterpret_cast<zuffWindow*>(0x10000 + 0x100 * n);

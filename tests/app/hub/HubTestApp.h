@@ -7,7 +7,9 @@
 #include "app/zuffApp.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 struct WindowPost
@@ -18,10 +20,21 @@ struct WindowPost
     keyMapper* keys;  // "keyMapper", if any
 };
 
+// An alert the hub showed the player, with what it sends back once dismissed.
+struct PlayerAlert
+{
+    std::string title;
+    std::string text;
+    std::shared_ptr<BMessage> answer; // null when it sends nothing
+};
+
 class HubTestApp : public zuffApp
 {
 public:
     std::vector<WindowPost> posts;
+    std::vector<PlayerAlert> alerts;
+    // The player's OK on the alert: its answer, if any, handled by the hub.
+    void dismiss(const PlayerAlert& alert);
     // Windows that have closed: posting to them fails.
     std::set<zuffWindow*> closed;
 
@@ -35,6 +48,8 @@ public:
 
 protected:
     bool postToWindow(zuffWindow* window, BMessage* message) override;
+    void alertPlayer(const std::string& title, const std::string& text,
+                     const BMessage* answer) override;
 };
 
 // A distinct address for the n-th pretend window.

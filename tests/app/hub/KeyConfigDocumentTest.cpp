@@ -1,6 +1,7 @@
 // Key configuration documents on real files, and the key cases of the hub.
 #include "HubTestApp.h"
 
+#include "Drain.h"
 #include "KeyMapTables.h"
 #include "ScratchDirectory.h"
 
@@ -9,6 +10,7 @@
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
 #include "controls/keyPresets.h"
+#include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/FilePanel.h"
 #include "platform/storage/AppData.h"
@@ -57,6 +59,13 @@ std::string documentBytes(const keyMapper& map)
     return std::string(bytes.begin(), bytes.end());
 }
 
+std::string flattened(const BMessage& message)
+{
+    std::vector<char> bytes(static_cast<size_t>(message.FlattenedSize()));
+    message.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::string documentBytes(BMessage& archive)
 {
     archive.what = 0;
@@ -84,7 +93,7 @@ protected:
         BMessage layout;
         plain->Archive(&layout, true);
         plain->Quit();
-        window = new keyConfigWindow(&layout);
+        window = new Drainable<keyConfigWindow>(&layout);
         app->iKeyConfigWindow = window;
         window->Show();
     }
@@ -107,6 +116,14 @@ protected:
         return text;
     }
 
+    void setTitle(const std::string& text)
+    {
+        if (window->Lock()) {
+            window->SetTitle(text.c_str());
+            window->Unlock();
+        }
+    }
+
     // The player's edit, handed over by the key configuration window with the message.
     keyMapper* handOver(uint32 what)
     {
@@ -123,21 +140,21 @@ protected:
         return app->iFpSaveKeyConfig != nullptr && app->iFpSaveKeyConfig->IsShowing();
     }
 
-    // Opens the file as an opened document is read: one flattened message from its start.
-    status_t open(const std::string& path)
+    // The file chosen in the key configuration open panel.
+    void open(const std::string& path)
     {
-        BFile file(path.c_str(), B_READ_ONLY);
-        BMessage document;
-        status_t status = document.Unflatten(&file);
-        if (status == B_OK)
-            app->loadKeyConfig(document, BEntry(path.c_str()));
-        return status;
+        BMessage refs(B_REFS_RECEIVED);
+        refs.AddString("openFor", "KeyConfig");
+        entry_ref ref(path.substr(0, path.rfind('/')).c_str(),
+                      path.substr(path.rfind('/') + 1).c_str());
+        refs.AddRef("refs", &ref);
+        app->RefsReceived(&refs);
     }
 
     ScratchDirectory scratch;
     std::unique_ptr<HubTestApp> app;
     keyMapper* live = nullptr;
-    keyConfigWindow* window = nullptr;
+    Drainable<keyConfigWindow>* window = nullptr;
 };
 
 TEST_F(KeyConfigDocumentTest, SaveFromWindowThenOpen_GivesTheSameMapAndNamesTheDocument)
@@ -155,7 +172,7 @@ TEST_F(KeyConfigDocumentTest, SaveFromWindowThenOpen_GivesTheSameMapAndNamesTheD
     app->iKeyMapper = live;
     app->iPathKeyConfig.Unset();
     app->posts.clear();
-    ASSERT_EQ(B_OK, open(path));
+    open(path);
     EXPECT_NE(edited, app->iKeyMapper);
     EXPECT_EQ(archivedTables(*edited), archivedTables(*app->iKeyMapper));
     EXPECT_STREQ(path.c_str(), app->iPathKeyConfig.Path());
@@ -164,66 +181,107 @@ TEST_F(KeyConfigDocumentTest, SaveFromWindowThenOpen_GivesTheSameMapAndNamesTheD
     EXPECT_EQ(app->iKeyMapper, app->posts[0].keys);
 }
 
-TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrOffersTheSavePanel)
+TEST_F(KeyConfigDocumentTest, SaveToPlaces_WritesWholeDocumentsOrSaysWhyAndOffersThePanelAgain)
 {
     struct PlaceCase
     {
         const char* what;
         std::string existing; // the file there before, if any
-        bool readOnly;
+        bool readOnly;        // no write permission for anyone, which holds for the superuser too
         bool folderMissing;
         bool folderInItsPlace;
-        bool written; // else the save panel comes up and the old content stays
+        const char* reason; // null: written
         bool fileForFolder = false;
     };
     const PlaceCase cases[] = {
-        {"a new file", "", false, false, false, true},
-        {"a longer file, left with no tail", std::string(10000, 'x'), false, false, false, true},
-        {"a file the player may not write", "keep", true, false, false, false},
-        {"a folder that is missing", "", false, true, false, false},
-        {"a folder where the file would be", "", false, false, true, false},
-        {"a file where its folder would be", "", false, true, false, false, true},
+        {"a new file", "", false, false, false, nullptr},
+        {"a longer file, left with no tail", std::string(10000, 'x'), false, false, false, nullptr},
+        {"a file the player may not write", "keep", true, false, false, "The file is read-only."},
+        {"a folder that is missing", "", false, true, false,
+         "The folder it goes into does not exist."},
+        {"a folder where the file would be", "", false, false, true,
+         "A folder of that name stands in its place."},
+        {"a file where its folder would be", "", false, true, false,
+         "A file stands where its folder should be.", true},
     };
+    const std::string before = scratch.file("Before");
     int index = 0;
     for (const PlaceCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Nothing is read-only to the superuser.
-        if (c.readOnly && geteuid() == 0)
-            continue;
-        std::string folder = scratch.file("place" + std::to_string(index++));
-        if (!c.folderMissing) {
-            ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
-        }
-        if (c.fileForFolder)
-            writeFile(folder, "not a folder");
-        std::string path = folder + "/Keys";
-        if (!c.existing.empty())
-            writeFile(path, c.existing);
-        if (c.readOnly)
-            chmod(path.c_str(), 0444);
-        if (c.folderInItsPlace) {
-            ASSERT_EQ(0, mkdir(path.c_str(), 0755));
-        }
-        if (app->iFpSaveKeyConfig != nullptr)
-            app->iFpSaveKeyConfig->Hide();
-        app->iPathKeyConfig.SetTo(path.c_str());
+        // Saved as the current document, and as a new name chosen in the save panel.
+        for (bool saveAs : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (saveAs ? ", save as" : ", save"));
+            std::string folder = scratch.file("place" + std::to_string(index++));
+            if (!c.folderMissing) {
+                ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+            }
+            if (c.fileForFolder)
+                writeFile(folder, "not a folder");
+            std::string path = folder + "/Keys";
+            if (!c.existing.empty())
+                writeFile(path, c.existing);
+            if (c.readOnly)
+                chmod(path.c_str(), 0444);
+            if (c.folderInItsPlace) {
+                ASSERT_EQ(0, mkdir(path.c_str(), 0755));
+            }
+            if (app->iFpSaveKeyConfig != nullptr)
+                app->iFpSaveKeyConfig->Hide();
+            app->alerts.clear();
+            setTitle(kTitle);
 
-        keyMapper* edited = handOver(kMsgSaveKeyConfig);
-        EXPECT_EQ(edited, app->iKeyMapper);
-        if (!c.folderInItsPlace) {
-            EXPECT_EQ(c.written ? documentBytes(*edited) : c.existing, fileContent(path));
+            keyMapper* edited = nullptr;
+            if (saveAs) {
+                app->iPathKeyConfig.SetTo(before.c_str());
+                edited = handOver(kMsgSaveKeyConfigAs);
+                BMessage request(B_SAVE_REQUESTED);
+                request.AddString("saveFor", "keyMapper");
+                entry_ref directory(scratch.path().c_str(),
+                                    folder.substr(folder.rfind('/') + 1).c_str());
+                request.AddRef("directory", &directory);
+                request.AddString("name", "Keys");
+                app->iFpSaveKeyConfig->Hide();
+                app->MessageReceived(&request);
+            } else {
+                app->iPathKeyConfig.SetTo(path.c_str());
+                edited = handOver(kMsgSaveKeyConfig);
+            }
+            // The keys are in play, saved or not.
+            EXPECT_EQ(edited, app->iKeyMapper);
+            if (!c.folderInItsPlace) {
+                EXPECT_EQ(c.reason == nullptr ? documentBytes(*edited) : c.existing,
+                          fileContent(path));
+            }
+            if (c.fileForFolder) {
+                EXPECT_EQ("not a folder", fileContent(folder));
+            } else {
+                // Nothing is left beside the document.
+                int leftovers = 0;
+                std::unique_ptr<FILE, int (*)(FILE*)> listing(
+                    popen(("ls -A '" + folder + "' 2>/dev/null | wc -l").c_str(), "r"), pclose);
+                ASSERT_EQ(1, fscanf(listing.get(), "%d", &leftovers));
+                EXPECT_EQ(c.existing.empty() && c.reason != nullptr && !c.folderInItsPlace ? 0 : 1,
+                          leftovers);
+            }
+            ASSERT_TRUE(drain(*window, window->markers));
+            if (c.reason == nullptr) {
+                EXPECT_TRUE(app->alerts.empty());
+                EXPECT_FALSE(savePanelShowing());
+                EXPECT_STREQ(path.c_str(), app->iPathKeyConfig.Path());
+                EXPECT_EQ(kTitle + " - Keys", title()) << "the key window was not told";
+                continue;
+            }
+            // Said, and the key window is not told of a save: it keeps its change.
+            ASSERT_EQ(1u, app->alerts.size());
+            EXPECT_EQ("\"Keys\" not saved", app->alerts[0].title);
+            EXPECT_EQ(std::string("\"Keys\" could not be saved.\n\n") + c.reason,
+                      app->alerts[0].text);
+            EXPECT_EQ(kTitle, title()) << "the key window was told of a save that failed";
+            EXPECT_STREQ((saveAs ? before : path).c_str(), app->iPathKeyConfig.Path());
+            // Once the player has read why, another place may be chosen.
+            EXPECT_FALSE(savePanelShowing());
+            app->dismiss(app->alerts[0]);
+            EXPECT_TRUE(savePanelShowing()) << "the save panel was not offered again";
         }
-        EXPECT_EQ(!c.written, savePanelShowing());
-        if (c.fileForFolder) {
-            EXPECT_EQ("not a folder", fileContent(folder));
-            continue;
-        }
-        // Nothing is left beside the document.
-        int leftovers = 0;
-        std::unique_ptr<FILE, int (*)(FILE*)> listing(
-            popen(("ls -A '" + folder + "' 2>/dev/null | wc -l").c_str(), "r"), pclose);
-        ASSERT_EQ(1, fscanf(listing.get(), "%d", &leftovers));
-        EXPECT_EQ(c.existing.empty() && !c.written && !c.folderInItsPlace ? 0 : 1, leftovers);
     }
 }
 
@@ -235,7 +293,7 @@ TEST_F(KeyConfigDocumentTest, ShippedDocumentSaved_OffersTheSavePanelAwayFromThe
     const std::string shipped = std::string(presets.Path()) + "/" + kLaptopKeysDocument;
     const std::string before = fileContent(shipped);
     ASSERT_FALSE(before.empty());
-    ASSERT_EQ(B_OK, open(shipped));
+    open(shipped);
     ASSERT_EQ(shipped, app->iPathKeyConfig.Path());
 
     keyMapper* edited = handOver(kMsgSaveKeyConfig);
@@ -304,7 +362,7 @@ TEST_F(KeyConfigDocumentTest, OpenedDocumentNotWhole_IsRefusedAndTheLiveMapStays
 {
     std::string before = scratch.file("Before");
     writeFile(before, documentBytes(*live));
-    ASSERT_EQ(B_OK, open(before));
+    open(before);
     keyMapper* current = app->iKeyMapper;
     ASSERT_TRUE(eventually([&] { return title() == kTitle + " - Before"; }));
 
@@ -333,33 +391,55 @@ TEST_F(KeyConfigDocumentTest, OpenedDocumentNotWhole_IsRefusedAndTheLiveMapStays
     BMessage unlisted = archiveOf(*live);
     unlisted.ReplaceData("iCCommands", B_RAW_TYPE, moved.data(), 256);
     std::string whole = documentBytes(*live);
+    BMessage layout(kMsgWindowConfig);
+    BMessage gameWindow(kMsgWindowArchive);
+    gameWindow.AddRect("Frame", BRect(10, 10, 300, 300));
+    layout.AddMessage("zuffWindow", &gameWindow);
 
+    const char* const damaged = "This file is damaged.";
+    const char* const notKeys = "This file is not a key configuration.";
     struct DamagedCase
     {
         const char* what;
-        std::string bytes;
+        std::string bytes; // written as the file, unless gone
+        const char* reason;
+        bool told; // the others are told of the unchanged map (a message was read)
+        bool gone = false;
     };
     const DamagedCase cases[] = {
-        {"cut short", whole.substr(0, whole.size() / 2)},
-        {"empty", ""},
-        {"not a message", std::string(300, 'x')},
-        {"without commands", documentBytes(withoutCommands)},
-        {"a key list with no end", documentBytes(endless)},
-        {"a command that is none", documentBytes(foreignCommand)},
-        {"a command of a key not listed", documentBytes(unlisted)},
+        {"cut short", whole.substr(0, whole.size() / 2), damaged, false},
+        {"empty", "", damaged, false},
+        {"not a message", std::string(300, 'x'), notKeys, false},
+        {"without commands", documentBytes(withoutCommands), damaged, true},
+        {"a key list with no end", documentBytes(endless), damaged, true},
+        {"a command that is none", documentBytes(foreignCommand), damaged, true},
+        {"a command of a key not listed", documentBytes(unlisted), damaged, true},
+        {"a window configuration", flattened(layout), notKeys, true},
+        {"a file that is gone", "", "This file cannot be read.", false, true},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::string path = scratch.file("Damaged");
-        writeFile(path, c.bytes);
+        if (c.gone)
+            std::remove(path.c_str());
+        else
+            writeFile(path, c.bytes);
         app->posts.clear();
-        if (open(path) != B_OK)
-            continue; // refused as it is read: nothing reaches the application
+        app->alerts.clear();
+        open(path);
         EXPECT_EQ(current, app->iKeyMapper);
         EXPECT_STREQ(before.c_str(), app->iPathKeyConfig.Path());
-        // The others are told of the unchanged map.
-        ASSERT_EQ(1u, app->posts.size());
-        EXPECT_EQ(current, app->posts[0].keys);
+        ASSERT_EQ(1u, app->alerts.size());
+        EXPECT_EQ("\"Damaged\" not opened", app->alerts[0].title);
+        EXPECT_EQ(std::string("\"Damaged\" could not be opened.\n\n") + c.reason,
+                  app->alerts[0].text);
+        EXPECT_EQ(nullptr, app->alerts[0].answer);
+        if (c.told) {
+            ASSERT_EQ(1u, app->posts.size());
+            EXPECT_EQ(current, app->posts[0].keys);
+        } else {
+            EXPECT_TRUE(app->posts.empty());
+        }
     }
     EXPECT_EQ(archivedTables(*live), archivedTables(*current));
     EXPECT_EQ(kTitle + " - Before", title());

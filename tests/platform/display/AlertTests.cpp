@@ -4,6 +4,7 @@
 #include "XServer.h"
 #include "x11/XConnection.h"
 
+#include "platform/app/Invoker.h"
 #include "platform/interface/Alert.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/TextView.h"
@@ -210,6 +211,38 @@ TEST(AlertTest, AlertUpInOneWindowsThread_OtherWindowsStillTakeClicks)
     EXPECT_EQ(1, int32Field(answered, "answer"));
     quitWindow(other);
     quitWindow(asking);
+}
+
+// Go with an invoker returns before any button is chosen; the choice comes later to the
+// invoker's target, with the button's index.
+TEST(AlertTest, GoWithInvoker_ReturnsAtOnceAndSendsTheChosenButtonLater)
+{
+    const uint32 kMsgAnswer = 'ANSW';
+    auto log = std::make_shared<MessageLog>();
+    RecordingWindow* target = new RecordingWindow(BRect(600, 600, 799, 699), "Target", log);
+    target->Show();
+    std::string title = uniqueTitle("Later");
+    BAlert* alert = new BAlert(title.c_str(), "Really?", "No", "Yes");
+    BInvoker* invoker = new BInvoker(new BMessage(kMsgAnswer));
+    invoker->SetTarget(target);
+
+    std::future<status_t> shown =
+        std::async(std::launch::async, [alert, invoker] { return alert->Go(invoker); });
+    ASSERT_EQ(std::future_status::ready, shown.wait_for(std::chrono::seconds(10)))
+        << "Go waited for an answer";
+    EXPECT_EQ(B_OK, shown.get());
+    BRect frame;
+    ASSERT_TRUE(eventually([&] { return xserver::findWindowFrame(title, &frame); }));
+    EXPECT_EQ(0, log->count(kMsgAnswer));
+
+    // "Yes", the last button, at the right edge of the alert.
+    ASSERT_TRUE(xserver::xdotool("mousemove " + std::to_string(int(frame.right - 50)) + " " +
+                                 std::to_string(int(frame.bottom - 20)) + " click 1"));
+    BMessage answer;
+    ASSERT_TRUE(log->waitFor(kMsgAnswer, &answer));
+    EXPECT_EQ(1, int32Field(answer, "which"));
+    EXPECT_TRUE(eventually([&] { return !xserver::findWindowFrame(title, &frame); }));
+    quitWindow(target);
 }
 
 } // namespace

@@ -66,6 +66,11 @@ GameProcess::GameProcess(const std::string& display, const std::string& folder,
     mPid = child;
 }
 
+std::string GameProcess::builtProgram()
+{
+    return QUELLORBS_PROGRAM;
+}
+
 GameProcess::~GameProcess()
 {
     if (mPid > 0 && !mEnded) {

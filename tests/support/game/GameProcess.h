@@ -21,6 +21,9 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
+    // The program of the build tree, which is started when no other is named.
+    static std::string builtProgram();
+
     bool started() const { return mPid > 0; }
     pid_t pid() const { return mPid; }
     bool running();
