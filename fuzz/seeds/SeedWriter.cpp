@@ -1,7 +1,11 @@
 // Writes the seed inputs of the fuzz targets, each made by the code that writes such bytes
 // in the game: flattened messages, key maps archived, settings and documents as they are
-// saved. Usage: fuzz_seed_writer FOLDER, which receives one folder per target.
+// saved, sounds as the synthesiser writes them. Usage: fuzz_seed_writer FOLDER, which
+// receives one folder per target.
 
+#include "AiffWriter.h"
+#include "Effects.h"
+#include "SynthTools.h"
 #include "controls/commandTable.h"
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
@@ -13,6 +17,7 @@
 #include "world/shieldThing.h"
 #include "world/ship.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +26,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A fortieth of a second at the effects' rate: past every effect's fade-in.
+constexpr size_t kSoundSeedSamples = 512;
 
 std::string flattened(const BMessage& message)
 {
@@ -241,6 +249,15 @@ int main(int argc, char** argv)
     ok &= write(folder, "game_object_archive", "shot", objectSeed(1, shot));
     ok &= write(folder, "game_object_archive", "ship", objectSeed(2, player));
     ok &= write(folder, "game_object_archive", "shield-power-up", objectSeed(3, power));
+
+    // The game's seven effects as the build writes them, each cut to its first samples so
+    // that the inputs stay small.
+    fs::create_directories(folder / "sound_file");
+    for (const SoundEffect& effect : soundEffects()) {
+        std::vector<float> samples = effect.make();
+        samples.resize(std::min<size_t>(samples.size(), kSoundSeedSamples));
+        ok &= writeAiff((folder / "sound_file" / effect.fileName).string(), samples, kSampleRate);
+    }
 
     if (!ok) {
         std::fprintf(stderr, "%s: could not write every seed into %s\n", argv[0], argv[1]);

@@ -1,7 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "platform/net/NetAddress.h"
+#include "world/Score.h"
+
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -52,6 +57,7 @@ bool readEndpoint(const std::string& text, std::string& host, int& port)
 CommandLine parseCommandLine(int argc, const char* const* argv)
 {
     CommandLine line;
+    std::set<std::string> given;
     for (int i = 1; i < argc && line.iSError.empty(); i++) {
         std::string option = argv[i];
         std::string value;
@@ -62,16 +68,24 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             option = option.substr(0, equals);
             hasValue = true;
         }
+        if (option == "-h")
+            option = "--help";
 
-        if (option == "--help" || option == "-h") {
-            if (hasValue)
-                line.iSError = "--help takes no value";
-            line.iBHelp = true;
-            continue;
-        }
-        if (option != "--listen" && option != "--connect" && option != "--player") {
+        bool flag = option == "--help" || option == "--version";
+        if (!flag && option != "--listen" && option != "--connect" && option != "--player") {
             line.iSError = "unknown option '" + option + "'";
             break;
+        }
+        // A second value would silently replace the first, which the player may have meant.
+        if (!given.insert(option).second) {
+            line.iSError = option + " is given twice";
+            break;
+        }
+        if (flag) {
+            if (hasValue)
+                line.iSError = option + " takes no value";
+            (option == "--help" ? line.iBHelp : line.iBVersion) = true;
+            continue;
         }
         if (!hasValue) {
             if (i + 1 >= argc) {
@@ -98,7 +112,40 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
                 line.iSPlayer = value;
         }
     }
+    if (!line.iSError.empty())
+        return line;
+    if (line.iBHelp && line.iBVersion)
+        line.iSError = "--help and --version cannot go together";
+    // The opponent's ships and shots come back to the port this game listens on, and the
+    // game sends from that port: without a listener nothing would go out.
+    else if (line.iBConnect && !line.iBListen && !line.iBHelp && !line.iBVersion)
+        line.iSError = "--connect needs --listen, the port the opponent sends back to";
     return line;
+}
+
+void lookUpCommandLineHosts(CommandLine& line)
+{
+    if (!line.iSError.empty() || !line.iBConnect || line.iBHelp || line.iBVersion)
+        return;
+    const std::string where = line.iSConnectHost + ":" + std::to_string(line.iIConnectPort);
+    BNetAddress opponent(line.iSConnectHost.c_str(), static_cast<uint16>(line.iIConnectPort));
+    if (opponent.InitCheck() != B_OK) {
+        line.iSError =
+            "--connect: cannot find an IPv4 address for the host '" + line.iSConnectHost + "'";
+        return;
+    }
+    if (!line.iBListen)
+        return;
+    BNetAddress own(line.iSListenHost.c_str(), static_cast<uint16>(line.iIListenPort));
+    if (own.InitCheck() != B_OK || own.Port() != opponent.Port())
+        return;
+    // 0.0.0.0 listens on every address of this machine, loopback among them.
+    const uint32 listenHost = ntohl(own.Host().s_addr);
+    const uint32 opponentHost = ntohl(opponent.Host().s_addr);
+    const bool loopback = (opponentHost >> 24) == 127;
+    if (opponentHost == listenHost || (listenHost == INADDR_ANY && loopback))
+        line.iSError = "--connect " + where +
+                       " is this game's own --listen address: it would play against itself";
 }
 
 std::string commandLineHelp(const char* programName)
@@ -113,14 +160,22 @@ std::string commandLineHelp(const char* programName)
            "                           on 127.0.0.1 unless an address is given\n"
            "                           (0.0.0.0 for every network of this machine)\n"
            "  --connect [HOST:]PORT    send this game's ship and shots to an opponent there,\n"
-           "                           from the start (127.0.0.1 when only a port is given)\n"
+           "                           from the start (127.0.0.1 when only a port is given);\n"
+           "                           needs --listen\n"
            "  --player NAME            the name in the high-score table (default: the login\n"
            "                           name)\n"
            "  -h, --help               show this help and quit\n"
+           "  --version                show the game's version and quit\n"
            "\n"
            "Files:\n"
            "  settings          $XDG_CONFIG_HOME/Quellorbs_Settings (else ~/.config)\n"
            "  key documents     $XDG_DATA_HOME/quellorbs/Key Configs (else ~/.local/share)\n"
            "  window documents  $XDG_DATA_HOME/quellorbs/Window Configs\n"
            "  high scores       $XDG_DATA_HOME/quellorbs/Scores\n";
+}
+
+std::string commandLineVersion(const char* programName)
+{
+    std::string name = programName != nullptr && *programName != '\0' ? programName : "quellorbs";
+    return name + " " + gCZuffVersion + "\n";
 }

@@ -7,6 +7,7 @@
 struct CommandLine
 {
     bool iBHelp = false;
+    bool iBVersion = false;
 
     // --listen [ADDR:]PORT: receive opponents' objects there (loopback unless an address is
     // given).
@@ -28,8 +29,17 @@ struct CommandLine
 };
 
 // Reads the options after the program's name. Both "--option VALUE" and "--option=VALUE" are
-// taken; anything else is an error in the answer's iSError, never an exit.
+// taken, each option once; anything else, and options that cannot go together, is an error
+// in the answer's iSError, never an exit. Names are not looked up here.
 CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// Looks up the host of --connect as the game will (IPv4), and sets iSError when it is not
+// found or when it is this game's own --listen address. A line that plays alone, or is in
+// error already, is left as it is. May wait for the resolver.
+void lookUpCommandLineHosts(CommandLine& line);
 
 // The text of --help, which also says where the game keeps its files.
 std::string commandLineHelp(const char* programName);
+
+// The text of --version: the program's name and the version its score records carry.
+std::string commandLineVersion(const char* programName);

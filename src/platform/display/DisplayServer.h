@@ -15,7 +15,8 @@ class DisplayServer : public DisplayLink
 public:
     // Starts the server and installs it as the interface kit's display link; later starts
     // do nothing. It is stopped by stop() or when the program ends, for good. B_OK when SDL
-    // video came up, B_ERROR without a display (windows then stay headless).
+    // video came up on a display, or on the driver SDL_VIDEODRIVER names; B_ERROR without
+    // (windows then stay headless).
     static status_t start();
     // Puts the link without a screen back and stops the server.
     static void stop();

@@ -9,7 +9,9 @@
 
 // Starts the display server: the thread that owns the screen, puts windows on it, draws
 // their widgets and reads the keyboard. B_OK when a display answered, B_ERROR when there
-// is none. Later starts do nothing. Stopped at exit if not before, and for good.
+// is none; a driver that shows nothing (SDL's dummy or offscreen) counts only when
+// SDL_VIDEODRIVER names it. Later starts do nothing. Stopped at exit if not before, and for
+// good.
 status_t start_display_server();
 // Closes every native window and lets go of the display.
 void stop_display_server();

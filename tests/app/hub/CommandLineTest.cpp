@@ -58,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A port alone listens on loopback and connects to this machine.
         GoodLine{{"--listen", "5501"}, true, "127.0.0.1", 5501, false, "127.0.0.1", 0},
         GoodLine{{"--listen=0.0.0.0:5501"}, true, "0.0.0.0", 5501, false, "127.0.0.1", 0},
-        GoodLine{{"--connect", "5502"}, false, "127.0.0.1", 0, true, "127.0.0.1", 5502},
+        GoodLine{{"--listen", "5501", "--connect", "5502"},
+                 true,
+                 "127.0.0.1",
+                 5501,
+                 true,
+                 "127.0.0.1",
+                 5502},
         GoodLine{{"--listen", "5501", "--connect", "192.168.1.20:5502"},
                  true,
                  "127.0.0.1",
@@ -66,19 +72,28 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  "192.168.1.20",
                  5502},
-        GoodLine{{"--connect=[::1]:65535"}, false, "127.0.0.1", 0, true, "::1", 65535},
-        GoodLine{{"--connect", "opponent.example:1"},
-                 false,
+        GoodLine{{"--listen=5501", "--connect=[::1]:65535"},
+                 true,
                  "127.0.0.1",
-                 0,
+                 5501,
+                 true,
+                 "::1",
+                 65535},
+        GoodLine{{"--connect", "opponent.example:1", "--listen", "5501"},
+                 true,
+                 "127.0.0.1",
+                 5501,
                  true,
                  "opponent.example",
                  1}));
 
-TEST(CommandLineTest, HelpAndPlayer_AreTaken)
+TEST(CommandLineTest, HelpVersionAndPlayer_AreTaken)
 {
     EXPECT_TRUE(parse({"--help"}).iBHelp);
     EXPECT_TRUE(parse({"-h"}).iBHelp);
+    EXPECT_TRUE(parse({"--version"}).iBVersion);
+    // Help says what the other options mean; it does not play.
+    EXPECT_TRUE(parse({"--connect", "5502", "--help"}).iSError.empty());
     EXPECT_EQ("Ada", parse({"--player", "Ada"}).iSPlayer);
     EXPECT_EQ("Ada Lovelace", parse({"--player=Ada Lovelace"}).iSPlayer);
 }
@@ -98,6 +113,7 @@ TEST(CommandLineTest, BadLines_AreRefusedWithAReason)
         {"--fullscreen"},
         {"5501"},
         {"--help=yes"},
+        {"--version=1"},
     };
     for (const auto& words : bad) {
         CommandLine line = parse(words);
@@ -105,10 +121,84 @@ TEST(CommandLineTest, BadLines_AreRefusedWithAReason)
     }
 }
 
+struct RefusedLine
+{
+    std::vector<const char*> words;
+    const char* says;
+};
+
+class RefusedLines : public testing::TestWithParam<RefusedLine>
+{
+};
+
+// A later value would silently replace an earlier one; some options only make sense with
+// another, or not with it.
+TEST_P(RefusedLines, SayWhichOptionsAreAtFault)
+{
+    CommandLine line = parse(GetParam().words);
+    EXPECT_EQ(GetParam().says, line.iSError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TwiceOrTogether, RefusedLines,
+    testing::Values(RefusedLine{{"--listen", "5501", "--listen=5502"}, "--listen is given twice"},
+                    RefusedLine{{"--listen", "5501", "--connect", "5502", "--connect", "5503"},
+                                "--connect is given twice"},
+                    RefusedLine{{"--player", "Ada", "--player", "Ada"}, "--player is given twice"},
+                    RefusedLine{{"-h", "--help"}, "--help is given twice"},
+                    RefusedLine{{"--version", "--version"}, "--version is given twice"},
+                    RefusedLine{{"--help", "--version"}, "--help and --version cannot go together"},
+                    RefusedLine{{"--connect", "5502"},
+                                "--connect needs --listen, the port the opponent sends back to"},
+                    RefusedLine{{"--player", "Ada", "--connect=192.168.1.20:5502"},
+                                "--connect needs --listen, the port the opponent sends back to"}));
+
+struct LookedUpLine
+{
+    std::vector<const char*> words;
+    // Empty when the line stands.
+    const char* says;
+};
+
+class LookedUpLines : public testing::TestWithParam<LookedUpLine>
+{
+};
+
+// Names from /etc/hosts and numbers only, so that no resolver on the network is asked.
+TEST_P(LookedUpLines, KeepLinesThatCanPlayAndSayWhyNot)
+{
+    CommandLine line = parse(GetParam().words);
+    ASSERT_TRUE(line.iSError.empty()) << line.iSError;
+    lookUpCommandLineHosts(line);
+    EXPECT_EQ(GetParam().says, line.iSError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, LookedUpLines,
+    testing::Values(
+        LookedUpLine{{}, ""}, LookedUpLine{{"--listen", "5501"}, ""},
+        LookedUpLine{{"--listen", "5501", "--connect", "5502"}, ""},
+        LookedUpLine{{"--listen", "5501", "--connect", "localhost:5502"}, ""},
+        LookedUpLine{{"--listen", "127.0.0.1:5501", "--connect", "192.168.1.20:5501"}, ""},
+        // The game speaks IPv4 only.
+        LookedUpLine{{"--listen", "5501", "--connect", "[::1]:5502"},
+                     "--connect: cannot find an IPv4 address for the host '::1'"},
+        LookedUpLine{{"--listen", "5501", "--connect", "5501"},
+                     "--connect 127.0.0.1:5501 is this game's own --listen address: it would "
+                     "play against itself"},
+        LookedUpLine{{"--listen", "0.0.0.0:5501", "--connect", "localhost:5501"},
+                     "--connect localhost:5501 is this game's own --listen address: it would "
+                     "play against itself"},
+        // Bound to one address, the game does not hear another of the same machine.
+        LookedUpLine{{"--listen", "5501", "--connect", "127.0.0.2:5501"}, ""},
+        LookedUpLine{{"--listen", "0.0.0.0:5501", "--connect", "127.0.0.2:5501"},
+                     "--connect 127.0.0.2:5501 is this game's own --listen address: it would "
+                     "play against itself"}));
+
 TEST(CommandLineTest, Help_NamesEveryOptionAndWhereTheFilesAre)
 {
     std::string help = commandLineHelp("quellorbs");
-    for (const char* word : {"--listen", "--connect", "--player", "--help", "Quellorbs_Settings",
-                             "Key Configs", "Window Configs", "Scores"})
+    for (const char* word : {"--listen", "--connect", "--player", "--help", "--version",
+                             "Quellorbs_Settings", "Key Configs", "Window Configs", "Scores"})
         EXPECT_NE(std::string::npos, help.find(word)) << word;
 }

@@ -34,7 +34,8 @@ void keepGLDriverLoaded()
 } // namespace
 
 GameProcess::GameProcess(const std::string& display, const std::string& folder,
-                         const std::vector<std::string>& arguments, const std::string& program)
+                         const std::vector<std::string>& arguments, const std::string& program,
+                         const std::vector<std::string>& unset)
     : mLogPath(folder + "/quellorbs.log"), mAudioPath(folder + "/audio.raw")
 {
     // Made before the fork: the child only calls what is safe there.
@@ -60,6 +61,8 @@ GameProcess::GameProcess(const std::string& display, const std::string& folder,
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", mAudioPath.c_str(), 1);
         keepGLDriverLoaded();
+        for (const std::string& name : unset)
+            unsetenv(name.c_str());
         execv(executable.c_str(), argv.data());
         _exit(127);
     }

@@ -13,9 +13,11 @@ class GameProcess
 public:
     // Starts the program with DISPLAY = display. Its output goes to a log in folder, its
     // sound (SDL's disk driver) to a raw file there. The arguments follow the program's name.
-    // program: the executable to start, the one of the build tree when empty.
+    // program: the executable to start, the one of the build tree when empty. unset: names
+    // taken out of the program's environment after that set-up (DISPLAY, SDL_VIDEODRIVER).
     GameProcess(const std::string& display, const std::string& folder,
-                const std::vector<std::string>& arguments = {}, const std::string& program = "");
+                const std::vector<std::string>& arguments = {}, const std::string& program = "",
+                const std::vector<std::string>& unset = {});
     // Kills the program if it still runs.
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
