@@ -3,6 +3,7 @@
 #include "app/zuffApp.h"
 
 #include "app/Documents.h"
+#include "app/OwnFiles.h"
 #include "controls/keyConfigWindow.h"
 #include "controls/keyDocument.h"
 #include "controls/keyMapper.h"
@@ -23,7 +24,6 @@
 namespace {
 
 const bigtime_t kKeyWindowLockPatience = 250000;
-const char* const kKeyConfigFolder = "Key Configs";
 
 } // namespace
 
@@ -128,7 +128,7 @@ bool zuffApp::getKeyConfigDir(BPath& out)
     // writable once installed. Nothing on disk is examined or made here.
     if (find_directory(B_USER_DATA_DIRECTORY, &out, false) != B_OK)
         return false;
-    return out.Append(kKeyConfigFolder) == B_OK && out.InitCheck() == B_OK;
+    return out.Append(ownFiles::kKeyConfigs) == B_OK && out.InitCheck() == B_OK;
 }
 
 documentRefusal zuffApp::loadKeyConfig(const BMessage& document, const BEntry& entry)

@@ -4,6 +4,7 @@
 #include "app/zuffApp.h"
 
 #include "app/Documents.h"
+#include "app/OwnFiles.h"
 #include "app/PlayerNotices.h"
 #include "app/SettingsFile.h"
 #include "controls/keyMapper.h"
@@ -29,8 +30,7 @@
 
 namespace {
 
-const char* const kSettingsFileName = "Quellorbs_Settings";
-const char* const kDocumentFolders[] = {"Key Configs", "Window Configs"};
+const char* const kDocumentFolders[] = {ownFiles::kKeyConfigs, ownFiles::kWindowConfigs};
 const mode_t kFolderMode = 0755;
 const bigtime_t kPanelLockPatience = 250000;
 const char* const kSettingsRefused = "starting with the default keys and one game window";
@@ -40,7 +40,7 @@ status_t settingsFilePath(BPath& path, bool createFolder)
     status_t status = find_directory(B_USER_SETTINGS_DIRECTORY, &path, createFolder);
     if (status != B_OK)
         return status;
-    return path.Append(kSettingsFileName);
+    return path.Append(ownFiles::kSettingsFile);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "app/zuffApp.h"
 
+#include "app/OwnFiles.h"
 #include "app/WindowDocumentLimits.h"
 #include "app/WindowPlacement.h"
 #include "display/zuffControlWindow.h"
@@ -24,7 +25,6 @@ const BRect kDefaultWindowFrame(200, 50, 550, 400);
 char kWindowTitle[] = "Quellorbs!";
 // A window drawing a frame lets go of its lock within a frame period or so.
 const bigtime_t kWindowLockPatience = 250000;
-const char* const kWindowConfigFolder = "Window Configs";
 
 // A leaf name that stays in its folder.
 bool isLeafName(const char* name)
@@ -225,5 +225,5 @@ bool zuffApp::getWindowConfigDir(BPath& out)
         out.InitCheck() == B_OK)
         return true;
     return find_directory(B_USER_DATA_DIRECTORY, &out, false) == B_OK &&
-           out.Append(kWindowConfigFolder) == B_OK && out.InitCheck() == B_OK;
+           out.Append(ownFiles::kWindowConfigs) == B_OK && out.InitCheck() == B_OK;
 }
