@@ -44,7 +44,7 @@ BSimpleGameSound::BSimpleGameSound(const entry_ref* file)
     mStatus = readSoundFile(path, bytes);
     if (mStatus != B_OK)
         return;
-    if (!soundFileHoldsWhatItAnnounces(bytes.data(), bytes.size())) {
+    if (!soundFileIsSafeToDecode(bytes.data(), bytes.size())) {
         mStatus = B_BAD_DATA;
         return;
     }
