@@ -41,3 +41,15 @@ std::vector<int16> RecordedMessages::soundsPlayed()
     }
     return played;
 }
+
+std::vector<float> RecordedMessages::shieldsReported()
+{
+    settle();
+    std::vector<float> values;
+    for (const BMessage& message : mApplication.log().with(kMsgShields)) {
+        float shields = -1;
+        message.FindFloat("shields", &shields);
+        values.push_back(shields);
+    }
+    return values;
+}

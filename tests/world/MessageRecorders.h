@@ -34,6 +34,8 @@ public:
     MessageLog& sounds() { return mSounds->log; }
     // The "sound" values of the 'play' requests, in order.
     std::vector<int16> soundsPlayed();
+    // The "shields" values of the 'shld' reports that have arrived once settled, in order.
+    std::vector<float> shieldsReported();
 
 private:
     ApplicationThread mApplication;

@@ -35,17 +35,6 @@ protected:
         recorded.sounds().clear();
     }
 
-    std::vector<float> shieldsReported()
-    {
-        std::vector<float> values;
-        for (const BMessage& message : recorded.application().with(kMsgShields)) {
-            float shields = -1;
-            message.FindFloat("shields", &shields);
-            values.push_back(shields);
-        }
-        return values;
-    }
-
     RecordedMessages recorded;
 };
 
@@ -53,7 +42,7 @@ TEST_F(MessagesTest, NewShip_ReportsFullShieldsAndPlaysNewGame)
 {
     arena = newGame(&live);
     recorded.settle();
-    EXPECT_EQ(shieldsReported(), std::vector<float>{1.0f});
+    EXPECT_EQ(recorded.shieldsReported(), std::vector<float>{1.0f});
     EXPECT_EQ(recorded.soundsPlayed(), std::vector<int16>{gsNewGame});
 }
 
@@ -128,7 +117,7 @@ TEST_F(MessagesTest, ImpactThenExplosion_ReportShieldsEachTime)
     player->setMom(0, 0, 0);
     boulder->collisionCheck(*player); // damage 2 again: gone
     recorded.settle();
-    EXPECT_EQ(shieldsReported(), (std::vector<float>{0.1f, 0.0f}));
+    EXPECT_EQ(recorded.shieldsReported(), (std::vector<float>{0.1f, 0.0f}));
     EXPECT_EQ(recorded.soundsPlayed(),
               (std::vector<int16>{gsShipImpact, gsShipImpact, gsShipExplosion}));
 }
@@ -140,7 +129,7 @@ TEST_F(MessagesTest, PowerUpPickedUp_ReportsCappedShieldsAndPlaysPickUp)
     shieldThing* powerUp = inPlay(new shieldThing(1.2f, &live), 3, 0);
     powerUp->collisionCheck(*player);
     recorded.settle();
-    EXPECT_EQ(shieldsReported(), std::vector<float>{1.0f});
+    EXPECT_EQ(recorded.shieldsReported(), std::vector<float>{1.0f});
     EXPECT_EQ(recorded.soundsPlayed(), std::vector<int16>{gsShieldPowerUp});
 }
 

@@ -156,18 +156,6 @@ protected:
         return archive;
     }
 
-    std::vector<float> shieldsReported()
-    {
-        recorded.settle();
-        std::vector<float> values;
-        for (const BMessage& message : recorded.application().with(kMsgShields)) {
-            float shields = -1;
-            message.FindFloat("shields", &shields);
-            values.push_back(shields);
-        }
-        return values;
-    }
-
     // A rock of that mass rams the ship head-on along x from 2 away.
     void ram(ship& target, float mass, float speed)
     {
@@ -192,7 +180,7 @@ TEST_F(OpponentShipMessages, RebuiltShipHitUntilItBursts_ReportsNoShields)
     ram(*copy, 20, 1); // damage 20: it bursts
     EXPECT_EQ(copy->iGlfShieldsLeft, 0);
     EXPECT_TRUE(game->live->iBlDeadObjects.HasItem(copy));
-    EXPECT_EQ(shieldsReported(), std::vector<float>{});
+    EXPECT_EQ(recorded.shieldsReported(), std::vector<float>{});
     EXPECT_EQ(game->player()->iGlfShieldsLeft, ship::kFullShields);
 }
 
@@ -203,10 +191,11 @@ TEST_F(OpponentShipMessages, PlayersShipRamsTheRebuiltShip_OnlyThePlayersShields
     copy->setMom(-0.1f, 0, 0);
     ASSERT_TRUE(copy->collisionCheck(*player));
     ASSERT_LT(player->iGlfShieldsLeft, ship::kFullShields);
-    EXPECT_EQ(shieldsReported(), std::vector<float>{player->iGlfShieldsLeft / ship::kFullShields});
+    EXPECT_EQ(recorded.shieldsReported(),
+              std::vector<float>{player->iGlfShieldsLeft / ship::kFullShields});
 
     ram(*player, 2, 1);
-    EXPECT_EQ(shieldsReported().size(), 2u);
+    EXPECT_EQ(recorded.shieldsReported().size(), 2u);
 }
 
 } // namespace
