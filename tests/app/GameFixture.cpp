@@ -1,9 +1,13 @@
 #include "GameFixture.h"
 
+#include "FontText.h"
+
 #include <sstream>
 
 const char* const kPanelTitle = " Control Panel    ";
 const char* const kGameTitle = "Quellorbs!";
+const char* const hud::kShipLost = "Ship lost \u2014 press N or click New Game";
+const SweepKeys kKeypadSweeps{"Down", {"KP_Left", "KP_Up", "KP_Left KP_Up", "KP_Right KP_Begin"}};
 
 void GameFixture::SetUp()
 {
@@ -109,20 +113,49 @@ void GameFixture::holdKeys(const ScreenWindow& window, const std::string& keys, 
     ASSERT_TRUE(mScreen->xdotool("keyup " + keys));
 }
 
-bool GameFixture::sweepUntilScored(const ScreenWindow& game, const Picture& before)
+bool GameFixture::hudShows(const ScreenWindow& window, const std::string& text,
+                           uint32_t colour) const
 {
-    if (!mScreen->focus(game) || !mScreen->xdotool("keydown Down"))
+    Picture picture = captureInside(window);
+    return findText({picture.width, picture.height, picture.pixels}, text, colour).found();
+}
+
+std::string GameFixture::hudScore(const ScreenWindow& window) const
+{
+    Picture captured = captureInside(window);
+    FontPicture picture{captured.width, captured.height, captured.pixels};
+    TextPlace label = findText(picture, "Score ", hud::kText);
+    if (!label.found())
+        return "";
+    return readDigits(picture, hud::kText, label.left + 6 * 6, label.top);
+}
+
+bool GameFixture::sweepUntilScored(const ScreenWindow& game, const Picture& before,
+                                   const SweepKeys& keys)
+{
+    const std::string fire = keys.fire;
+    if (!mScreen->focus(game) || !mScreen->xdotool("keydown " + fire))
         return false;
-    const char* const sweeps[] = {"KP_Left", "KP_Up", "KP_Left KP_Up", "KP_Right KP_Begin"};
+    // The rocks may burst the ship before a shot hits one, and more so on a slow machine.
+    const size_t rounds = 2 * keys.turns.size();
     bool scored = false;
-    for (const char* turn : sweeps) {
-        mScreen->xdotool(std::string("keydown ") + turn);
-        scored = eventually([&] { return capturePanel(panel::kScore).differingPixels(before) > 0; },
-                            std::chrono::seconds(20));
-        mScreen->xdotool(std::string("keyup ") + turn);
-        if (scored)
-            break;
+    for (size_t round = 0; round < rounds && !scored; round++) {
+        if (hudShows(game, hud::kShipLost, hud::kLostText)) {
+            mScreen->xdotool("keyup " + fire + " key n keydown " + fire);
+            eventually([&] { return !hudShows(game, hud::kShipLost, hud::kLostText); },
+                       std::chrono::seconds(10));
+        }
+        const std::string turn = keys.turns[round % keys.turns.size()];
+        mScreen->xdotool("keydown " + turn);
+        scored = eventually(
+            [&] {
+                std::string score = hudScore(game);
+                return !score.empty() && score != "0" &&
+                       capturePanel(panel::kScore).differingPixels(before) > 0;
+            },
+            std::chrono::seconds(20));
+        mScreen->xdotool("keyup " + turn);
     }
-    mScreen->xdotool("keyup Down");
+    mScreen->xdotool("keyup " + fire);
     return scored;
 }

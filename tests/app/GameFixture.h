@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Frames in the control panel's own coordinates (its content area from 0, 0), taken from
 // its stored layout: the background view lies at (-8, -4).
@@ -25,6 +28,21 @@ const ScreenRect kHighScores{8, 287, 128, 311};
 
 extern const char* const kPanelTitle;
 extern const char* const kGameTitle;
+
+// The heads-up display's colours and its notice once the ship has burst.
+namespace hud {
+const uint32_t kText = 0xffff00;
+const uint32_t kLostText = 0xff4c4c;
+extern const char* const kShipLost;
+} // namespace hud
+
+// The keys a sweep holds: the fire key, and the turns tried one after another.
+struct SweepKeys
+{
+    const char* fire;
+    std::vector<const char*> turns;
+};
+extern const SweepKeys kKeypadSweeps;
 
 class GameFixture : public ::testing::Test
 {
@@ -55,9 +73,16 @@ protected:
     bool pictureMoves(const ScreenWindow& window,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+    // Whether the window's heads-up display shows the text in that colour.
+    bool hudShows(const ScreenWindow& window, const std::string& text, uint32_t colour) const;
+    // The score the window's display shows, or "" when it shows none.
+    std::string hudScore(const ScreenWindow& window) const;
+
     // Fires while turning, one plane of the box after another, until the panel's score
-    // differs from before; false when it never does.
-    bool sweepUntilScored(const ScreenWindow& game, const Picture& before);
+    // differs from before and shows a point or more; false when it never does. A ship the
+    // rocks burst meanwhile is replaced by a new game (N), as a player would.
+    bool sweepUntilScored(const ScreenWindow& game, const Picture& before,
+                          const SweepKeys& keys = kKeypadSweeps);
 
     // Holds an X key name down in the focused window for seconds.
     void holdKeys(const ScreenWindow& window, const std::string& keys, double seconds);

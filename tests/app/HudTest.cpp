@@ -11,14 +11,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const uint32_t kDisplayText = 0xffff00;
-const uint32_t kLostText = 0xff4c4c;
 const uint32_t kHelpText = 0xffffff;
 const uint32_t kHelpKey = 0x00ffff;
 const uint32_t kHudBarFill = 0x3399ff;
 const int kHudBarInside = 58 * 5; // the display's bar inside its frame, in pixels
 const uint32_t kPanelBarFill = 0x1b41ff;
-const char* const kShipLost = "Ship lost \u2014 press N or click New Game";
 
 int countOf(const Picture& picture, uint32_t colour)
 {
@@ -28,26 +25,11 @@ int countOf(const Picture& picture, uint32_t colour)
 class HudTest : public GameFixture
 {
 protected:
-    FontPicture insideGame()
-    {
-        Picture picture = captureInside(mGameWindow);
-        return {picture.width, picture.height, picture.pixels};
-    }
-
     bool shows(const std::string& text, uint32_t colour)
     {
-        return findText(insideGame(), text, colour).found();
+        return hudShows(mGameWindow, text, colour);
     }
-
-    // The score the display shows, or "" when it shows none.
-    std::string scoreShown()
-    {
-        FontPicture picture = insideGame();
-        TextPlace label = findText(picture, "Score ", kDisplayText);
-        if (!label.found())
-            return "";
-        return readDigits(picture, kDisplayText, label.left + 6 * 6, label.top);
-    }
+    std::string scoreShown() { return hudScore(mGameWindow); }
 
     // The fraction of each shield bar that is filled: the display's and the panel's, whose
     // full bar is given.
@@ -70,13 +52,13 @@ TEST_F(HudTest, RammingFlight_ShowsShipLostUntilNewGame_HelpShowsTheKeys)
     Picture panelScoreBefore = capturePanel(panel::kScore);
     Picture fullBar = capturePanel(panel::kShieldBar);
     ASSERT_TRUE(eventually([&] { return scoreShown() == "0"; }, 10s)) << scoreShown();
-    ASSERT_TRUE(shows("Wave 1", kDisplayText));
+    ASSERT_TRUE(shows("Wave 1", hud::kText));
 
     // Thrust, fire and pitch at once: the shots score now and then, and the ship, ever
     // faster, runs into the rocks until it bursts.
     ASSERT_TRUE(mScreen->focus(mGameWindow));
     ASSERT_TRUE(mScreen->xdotool("keydown space keydown Down keydown KP_Up"));
-    bool lost = eventually([&] { return shows(kShipLost, kLostText); }, 150s);
+    bool lost = eventually([&] { return shows(hud::kShipLost, hud::kLostText); }, 150s);
     mScreen->xdotool("keyup space keyup Down keyup KP_Up");
     ASSERT_TRUE(lost) << "the display never showed the ship lost";
 
@@ -85,7 +67,7 @@ TEST_F(HudTest, RammingFlight_ShowsShipLostUntilNewGame_HelpShowsTheKeys)
     ASSERT_FALSE(score.empty());
     bool panelScored = capturePanel(panel::kScore).differingPixels(panelScoreBefore) > 0;
     EXPECT_EQ(panelScored, score != "0") << "the display shows " << score;
-    EXPECT_TRUE(shows("Shields", kDisplayText));
+    EXPECT_TRUE(shows("Shields", hud::kText));
     ASSERT_GT(countOf(fullBar, kPanelBarFill), 0);
     EXPECT_TRUE(
         eventually([&] { return std::abs(hudShields() - panelShields(fullBar)) < 0.03f; }, 10s))
@@ -94,8 +76,8 @@ TEST_F(HudTest, RammingFlight_ShowsShipLostUntilNewGame_HelpShowsTheKeys)
 
     ASSERT_TRUE(mScreen->focus(mGameWindow));
     ASSERT_TRUE(mScreen->xdotool("key n"));
-    EXPECT_TRUE(
-        eventually([&] { return !shows(kShipLost, kLostText) && scoreShown() == "0"; }, 10s));
+    EXPECT_TRUE(eventually(
+        [&] { return !shows(hud::kShipLost, hud::kLostText) && scoreShown() == "0"; }, 10s));
     EXPECT_TRUE(eventually(
         [&] { return capturePanel(panel::kShieldBar).differingPixels(fullBar) == 0; }, 10s))
         << "the panel's shield bar did not come back full";

@@ -9,7 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const uint32_t kDisplayText = 0xffff00;
 const uint32_t kPausedText = 0xffffff;
 const uint32_t kHelpText = 0xffffff;
 const uint32_t kHelpKey = 0x00ffff;
@@ -34,19 +33,12 @@ protected:
 
     bool shows(const std::string& text, uint32_t colour)
     {
-        return findText(fontPicture(captureInside(mGameWindow)), text, colour).found();
+        return hudShows(mGameWindow, text, colour);
     }
 
     bool showsPaused() { return shows("Paused", kPausedText); }
 
-    std::string scoreShown()
-    {
-        FontPicture picture = fontPicture(captureInside(mGameWindow));
-        TextPlace label = findText(picture, "Score ", kDisplayText);
-        if (!label.found())
-            return "";
-        return readDigits(picture, kDisplayText, label.left + 6 * 6, label.top);
-    }
+    std::string scoreShown() { return hudScore(mGameWindow); }
 
     // While the game stands, firing and thrusting change nothing on the screen, not even the
     // score, and sound nothing.

@@ -80,21 +80,9 @@ TEST_F(ShippedKeysTest, LaptopKeysOpenedThroughKeyWindow_TurnAndFireWithoutKeypa
     ASSERT_TRUE(eventually([&] { return mScreen->titleOf(keys.id).empty(); }, 10s));
 
     Picture scoreBefore = capturePanel(panel::kScore);
-    ASSERT_TRUE(mScreen->focus(game));
     // Right Shift fires; the arrow keys sweep the shots through the box until a rock is hit.
-    const char* const sweeps[] = {"Left", "Up", "Left Up", "Right Down"};
-    ASSERT_TRUE(mScreen->xdotool("keydown Shift_R"));
-    bool scored = false;
-    for (const char* turn : sweeps) {
-        ASSERT_TRUE(mScreen->xdotool(std::string("keydown ") + turn));
-        scored = eventually(
-            [&] { return capturePanel(panel::kScore).differingPixels(scoreBefore) > 0; }, 20s);
-        mScreen->xdotool(std::string("keyup ") + turn);
-        if (scored)
-            break;
-    }
-    mScreen->xdotool("keyup Shift_R");
-    EXPECT_TRUE(scored) << "the score text never changed";
+    const SweepKeys laptop{"Shift_R", {"Left", "Up", "Left Up", "Right Down"}};
+    EXPECT_TRUE(sweepUntilScored(game, scoreBefore, laptop)) << "the score text never changed";
 }
 
 // The game installed into a prefix of the test's own, and started from there.
