@@ -344,17 +344,23 @@ TEST_F(KeyCaptureTest, CtrlLetters_ChooseTheFileMenuItems_AltLettersDoNot)
         {"\x13", 's', B_CONTROL_KEY | B_COMMAND_KEY, 0},
         {"\x11", 'q', B_CONTROL_KEY, 0},
     };
+    // What the window asks of the application; the display's word that the keyboard came
+    // to the program may arrive at any moment, and is none of the window's.
+    auto requests = [&] {
+        return mApplication.log().size() -
+               static_cast<size_t>(mApplication.log().count(B_APP_ACTIVATED));
+    };
     focus("TcFire");
     for (const ShortcutCase& c : cases) {
         SCOPED_TRACE(c.rawChar);
-        size_t before = mApplication.log().size();
+        size_t before = requests();
         keyDown(c.bytes, c.rawChar, c.modifiers);
         polled();
         mApplication.sync();
         if (c.posted == 0) {
-            EXPECT_EQ(before, mApplication.log().size());
+            EXPECT_EQ(before, requests());
         } else {
-            ASSERT_EQ(before + 1, mApplication.log().size());
+            ASSERT_EQ(before + 1, requests());
             EXPECT_EQ(1, mApplication.log().count(c.posted));
         }
         EXPECT_EQ("Down", fieldText("TcFire"));
