@@ -11,6 +11,7 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -31,6 +32,9 @@ struct BLooper::State
 
     // Holds the new thread back until Run has stored its std::thread.
     std::mutex launchMutex;
+    // The looper's name when Run started it: the thread takes its own name from this copy,
+    // since another thread may rename the looper under its lock meanwhile.
+    std::string threadName;
     std::thread thread;
     std::atomic<thread_id> threadId{B_ERROR};
     std::atomic<bool> running{false};
@@ -74,6 +78,7 @@ thread_id BLooper::Run()
         return B_ERROR;
     thread_id id = allocate_thread_id();
     mState->threadId = id;
+    mState->threadName = Name() != nullptr ? Name() : "";
     std::lock_guard<std::mutex> launch(mState->launchMutex);
     try {
         mState->thread = std::thread(&BLooper::threadMain, this);
@@ -91,7 +96,7 @@ void BLooper::threadMain()
         std::lock_guard<std::mutex> launched(mState->launchMutex);
     }
     adopt_thread_id(mState->threadId);
-    name_current_thread(Name());
+    name_current_thread(mState->threadName.c_str());
     apply_thread_priority(mPriority);
     runLoop();
     // A looper quit by another thread is deleted by that thread, after joining this one.
