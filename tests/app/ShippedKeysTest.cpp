@@ -23,6 +23,12 @@ const int kFolderNameLeft = 10;
 const int kFolderNameTop = 14;
 const int kFolderNameRight = 460;
 const int kFolderNameBottom = 30;
+// A band across the middle of the second row of the list.
+const int kRowsLeft = 130;
+const int kRowsRight = 500;
+const int kSecondRowTop = 67;
+const int kSecondRowBottom = 73;
+const uint32_t kRowsBackground = 0xffffff;
 
 enum class PlaceBy
 {
@@ -54,15 +60,43 @@ protected:
                               open.frame.left + kFolderNameRight,
                               open.frame.top + kFolderNameBottom};
         Picture folderBefore = mScreen->capture(folderName);
+        auto folderChanged = [&] {
+            return mScreen->capture(folderName).differingPixels(folderBefore) > 0;
+        };
+        // Keys typed just after the panel took the keyboard may still reach the window that
+        // had it, until the display has settled which window holds the keyboard; so each
+        // key is typed again until it shows, where typing it again changes nothing.
         if (place == PlaceBy::click)
             EXPECT_TRUE(
                 mScreen->click(open.frame.left + kPresetsPlaceX, open.frame.top + kPresetsPlaceY));
         else
-            EXPECT_TRUE(mScreen->xdotool("key ctrl+2"));
-        EXPECT_TRUE(eventually(
-            [&] { return mScreen->capture(folderName).differingPixels(folderBefore) > 0; }, 10s))
+            EXPECT_TRUE(eventually(
+                [&] { return mScreen->xdotool("key ctrl+2") && eventually(folderChanged, 1s); },
+                10s));
+        EXPECT_TRUE(eventually(folderChanged, 10s))
             << "the open panel never went to the shipped documents";
-        EXPECT_TRUE(mScreen->xdotool("key Down Down Return"));
+        // Down stops at the last row, the laptop keys. The rows may be drawn a frame after
+        // the folder's name: the last row is looked at once its name is there.
+        ScreenRect lastRow{open.frame.left + kRowsLeft, open.frame.top + kSecondRowTop,
+                           open.frame.left + kRowsRight, open.frame.top + kSecondRowBottom};
+        Picture unchosen;
+        EXPECT_TRUE(eventually(
+            [&] {
+                unchosen = mScreen->capture(lastRow);
+                return unchosen.pixelsOtherThan(kRowsBackground) > 0;
+            },
+            10s))
+            << "the open panel never listed the shipped documents";
+        EXPECT_TRUE(eventually(
+            [&] {
+                return mScreen->xdotool("key Down") &&
+                       eventually(
+                           [&] { return mScreen->capture(lastRow).differingPixels(unchosen) > 0; },
+                           1s);
+            },
+            10s))
+            << "Down never chose the laptop keys";
+        EXPECT_TRUE(mScreen->xdotool("key Return"));
         EXPECT_TRUE(
             eventually([&] { return mScreen->windowsTitled(kOpenPanelTitle).empty(); }, 10s))
             << "the open panel stayed: nothing was chosen";
