@@ -5,38 +5,21 @@
 #include "platform/storage/File.h"
 #include "protocol/MessageCodes.h"
 
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-// A flattened message begins with the format's magic in its writer's byte order.
-const char kMagicBigEndian[4] = {'F', 'O', 'B', '1'};
-const char kMagicLittleEndian[4] = {'1', 'B', 'O', 'F'};
-
-} // namespace
-
-documentRefusal readDocument(BPositionIO* stream, BMessage* document)
+documentRefusal readDocument(BDataIO* stream, BMessage* document)
 {
-    char magic[4];
-    if (stream->Seek(0, SEEK_SET) != 0)
-        return documentRefusal::kCannotRead;
-    ssize_t got = stream->Read(magic, sizeof(magic));
-    if (got < 0)
-        return documentRefusal::kCannotRead;
-    if (got == static_cast<ssize_t>(sizeof(magic)) &&
-        std::memcmp(magic, kMagicBigEndian, sizeof(magic)) != 0 &&
-        std::memcmp(magic, kMagicLittleEndian, sizeof(magic)) != 0)
-        return documentRefusal::kWrongKind;
-    if (stream->Seek(0, SEEK_SET) != 0)
-        return documentRefusal::kCannotRead;
-    status_t status = document->Unflatten(stream);
-    if (status == B_OK)
+    switch (document->Unflatten(stream)) {
+    case B_OK:
         return documentRefusal::kNone;
+    case B_NOT_A_MESSAGE:
+        return documentRefusal::kWrongKind;
     // What the reader refuses is the content; any other error comes from reading.
-    if (status == B_BAD_DATA || status == B_BAD_VALUE || status == B_NO_MEMORY)
+    case B_BAD_DATA:
+    case B_BAD_VALUE:
+    case B_NO_MEMORY:
         return documentRefusal::kDamaged;
-    return documentRefusal::kCannotRead;
+    default:
+        return documentRefusal::kCannotRead;
+    }
 }
 
 documentRefusal readDocument(const char* path, BMessage* document)

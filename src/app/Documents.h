@@ -6,7 +6,7 @@
 #include <string>
 
 class BMessage;
-class BPositionIO;
+class BDataIO;
 class keyMapper;
 
 // Why a document was not taken, in the words the player is told (documentRefusalText).
@@ -28,7 +28,7 @@ enum class documentKind
 // One flattened message from the start of the stream; what follows it is not read. Bytes
 // that do not begin as a flattened message does are of the wrong kind; one that begins so
 // but does not read whole is damaged.
-documentRefusal readDocument(BPositionIO* stream, BMessage* document);
+documentRefusal readDocument(BDataIO* stream, BMessage* document);
 // The same from the file at path.
 documentRefusal readDocument(const char* path, BMessage* document);
 

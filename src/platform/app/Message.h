@@ -12,6 +12,9 @@
 
 #include <string>
 
+// The status of bytes that are no flattened message at all, rather than a damaged one.
+constexpr status_t B_NOT_A_MESSAGE = B_NO_MEMORY + 0x3001;
+
 class BDataIO;
 
 class BMessage
@@ -144,7 +147,8 @@ public:
 
     // Unflattening reads either byte order. Input is never trusted: on any malformed,
     // truncated or oversized input it answers an error (B_BAD_DATA, B_BAD_VALUE,
-    // B_NO_MEMORY) and leaves the message empty. The stream form reads exactly one
+    // B_NO_MEMORY) and leaves the message empty; bytes that do not begin as a flattened
+    // message does (its magic) answer B_NOT_A_MESSAGE. The stream form reads exactly one
     // message's bytes; the buffer form reads the message at the start of the buffer and
     // ignores what follows it.
     // Read as harmless: a checksum that does not match (it is not checked), a bool byte

@@ -102,6 +102,19 @@ void swapElements(char* data, size_t size, size_t unit)
         std::reverse(data + offset, data + offset + unit);
 }
 
+const size_t kMagicSize = 4;
+
+// Whether the bytes begin with the magic of either byte order; shorter ones may still be
+// a message cut short.
+bool beginsWithMagic(const char* bytes, size_t size)
+{
+    if (size < kMagicSize)
+        return true;
+    uint32 magic = 0;
+    std::memcpy(&magic, bytes, kMagicSize);
+    return magic == kMagic || magic == kSwappedMagic;
+}
+
 } // namespace
 
 namespace {
@@ -424,6 +437,8 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size)
     what = 0;
     if (buffer == nullptr || size < 0)
         return B_BAD_VALUE;
+    if (!beginsWithMagic(buffer, static_cast<size_t>(size)))
+        return B_NOT_A_MESSAGE;
     BMessage result;
     MessageReader reader;
     status_t status =
@@ -460,8 +475,13 @@ status_t BMessage::Unflatten(BDataIO* stream)
     if (stream == nullptr)
         return B_BAD_VALUE;
 
+    // The magic first, so that bytes of another kind are told apart however short they are.
     std::vector<char> bytes(kHeaderSize);
-    status_t status = readExactly(stream, bytes.data(), kHeaderSize);
+    status_t status = readExactly(stream, bytes.data(), kMagicSize);
+    if (status == B_OK && !beginsWithMagic(bytes.data(), kMagicSize))
+        return B_NOT_A_MESSAGE;
+    if (status == B_OK)
+        status = readExactly(stream, bytes.data() + kMagicSize, kHeaderSize - kMagicSize);
     if (status != B_OK)
         return status;
     uint32 magic = 0;

@@ -446,6 +446,36 @@ TEST(MessageFlatten, BrokenHeaders_Refused)
     EXPECT_EQ(message.Unflatten(valid.data(), -1), B_BAD_VALUE);
 }
 
+// Bytes of another kind are told from a message cut short, in both forms.
+TEST(MessageFlatten, BytesWithoutTheMagic_NotAMessage_CutShortOnesDamaged)
+{
+    std::string valid = flatten(gameObjectArchive());
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        status_t expected;
+    };
+    const Case cases[] = {
+        {"another magic", std::string("FOB2") + valid.substr(4), B_NOT_A_MESSAGE},
+        {"text", "Up=W\nFire=Down\n", B_NOT_A_MESSAGE},
+        {"four bytes of text", "Up=W", B_NOT_A_MESSAGE},
+        {"the magic alone", valid.substr(0, 4), B_BAD_DATA},
+        {"three bytes", valid.substr(0, 3), B_BAD_DATA},
+        {"nothing", "", B_BAD_DATA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BMessage fromBuffer;
+        EXPECT_EQ(fromBuffer.Unflatten(c.bytes.data(), static_cast<ssize_t>(c.bytes.size())),
+                  c.expected);
+        BMemoryIO io(static_cast<const void*>(c.bytes.data()), c.bytes.size());
+        BMessage fromStream;
+        EXPECT_EQ(fromStream.Unflatten(&io), c.expected);
+        EXPECT_TRUE(fromStream.IsEmpty());
+    }
+}
+
 TEST(MessageFlatten, EveryPrefixOfAValidMessage_Refused)
 {
     std::string valid = flatten(gameObjectArchive());
