@@ -134,6 +134,12 @@ void lookUpCommandLineHosts(CommandLine& line)
             "--connect: cannot find an IPv4 address for the host '" + line.iSConnectHost + "'";
         return;
     }
+    // The game connects to the address found here: the name is not looked up a second time,
+    // which could wait again or answer otherwise.
+    std::string found;
+    uint16 foundPort = 0;
+    if (opponent.GetAddr(found, foundPort) == B_OK)
+        line.iSConnectHost = found;
     if (!line.iBListen)
         return;
     BNetAddress own(line.iSListenHost.c_str(), static_cast<uint16>(line.iIListenPort));

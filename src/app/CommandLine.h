@@ -34,8 +34,9 @@ struct CommandLine
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // Looks up the host of --connect as the game will (IPv4), and sets iSError when it is not
-// found or when it is this game's own --listen address. A line that plays alone, or is in
-// error already, is left as it is. May wait for the resolver.
+// found or when it is this game's own --listen address; when found, iSConnectHost becomes
+// the address in numbers, which the game then connects to. A line that plays alone, or is
+// in error already, is left as it is. May wait for the resolver.
 void lookUpCommandLineHosts(CommandLine& line);
 
 // The text of --help, which also says where the game keeps its files.
