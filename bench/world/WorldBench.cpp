@@ -193,11 +193,10 @@ BENCHMARK(BM_Snapshot)->Arg(20)->Arg(200)->Arg(2000)->Unit(benchmark::kMicroseco
 // full period per tick but never waits; a new game starts when the ship is lost.
 void BM_HeadlessGame(benchmark::State& state)
 {
-    TestClock clock;
     ringMaster* live = nullptr;
     newGame(&live);
     HunterPilot pilot;
-    GameRunner* game = new GameRunner(&live, clock, pilot);
+    GameRunner* game = new GameRunner(&live, pilot);
     double objectTicks = 0;
     int64_t ticks = 0;
     int games = 1;
@@ -211,7 +210,7 @@ void BM_HeadlessGame(benchmark::State& state)
             delete game;
             delete live;
             newGame(&live);
-            game = new GameRunner(&live, clock, pilot);
+            game = new GameRunner(&live, pilot);
             games++;
         }
     }

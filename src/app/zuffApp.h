@@ -310,6 +310,7 @@ private:
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
     int32 iILastInputId = -1; // identifier of the last copy's input object
+    int16 iI16LastShipId = 0; // the ship of the game begun last
     GameOverWatch iGameOverWatch;
     std::string iCPlayerName;
     highScoreWindow* iHighScoreWindow = nullptr;

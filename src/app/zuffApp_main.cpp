@@ -11,16 +11,15 @@
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "sound/soundThread.h"
+#include "world/NewGame.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
-#include "world/ship.h"
 
 #include <ctime>
 
 namespace {
 
 const char* const kSignature = "application/quellorbs";
-const float kShipSize = 2.5f;
 // How long shutdown waits for another loop's lock before it lets this application's queue be
 // worked off and asks again.
 const bigtime_t kLoopLockPatience = 250000;
@@ -225,17 +224,12 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
     // A game whose ship has burst ends here, even with shots still in flight.
     if (iGameOverWatch.endNow())
         recordScore(iGameOverWatch.score());
-    ringMaster** handle = &iMoveThread->iRmLive;
-    ringMaster* arena = new ringMaster(handle);
-    ship* player = new ship(kShipSize, handle);
-    player->setLocation(0, 0, 0);
-    player->setMom(0, 0, 0);
-    arena->addObject(player, false);
-    arena->viewFrom(player);
-    arena->inputTo(player);
-    arena->flushObjects();
+    // Each game's identifiers go on from the last game's ship, so that a copy of the last
+    // game never shows the new game's ship.
+    ringMaster* arena = newGameArena(&iMoveThread->iRmLive, iI16LastShipId);
+    iI16LastShipId = arena->iGoInput->iI16GoId;
     installListener();
-    iGameOverWatch.newGame(player->iI16GoId);
+    iGameOverWatch.newGame(iI16LastShipId);
 
     // The windows draw a copy until the driver's first snapshot of the new game comes in:
     // the arena itself belongs to the driver from 'init' on.

@@ -4,12 +4,29 @@
 #include "platform/net/NetBuffer.h"
 #include "platform/net/NetEndpoint.h"
 #include "sim/zuffMoveThread.h"
+#include "world/WorldIdentifiers.h"
 #include "world/gameObject.h"
 
 #include <algorithm>
 #include <string>
 
 std::atomic<int32> Opponent::sIOpponentCounter{0};
+
+namespace {
+
+// Received objects' local identifiers count down from the highest, while each game's own
+// count up from its start, so that the two meet only in a game that has made over a
+// thousand objects since. They are the listeners' own: a game's identifiers are its world's.
+std::atomic<int32> sIReceivedIds{0};
+
+int16 nextReceivedId()
+{
+    const int32 span = WorldIdentifiers::kHighestGoId + 1;
+    int32 drawn = sIReceivedIds.fetch_add(1);
+    return static_cast<int16>(WorldIdentifiers::kHighestGoId - (drawn % span + span) % span);
+}
+
+} // namespace
 
 Opponent::Opponent(const BNetAddress& address, zuffMoveThread* moveThread)
     : iEndpoint(new BNetEndpoint(SOCK_DGRAM)), iNaAddress(address), iMoveThread(moveThread),
@@ -48,7 +65,7 @@ int16 Opponent::localIdFor(gameObject* object)
     if (static_cast<int32>(iLIdPairs.size()) >= netLimits::kMostIdPairs)
         iLIdPairs.erase(iLIdPairs.begin());
     int16 remote = object->iI16GoId;
-    object->GetNewId();
+    object->iI16GoId = nextReceivedId();
     iLIdPairs.push_back(idPair{remote, object->iI16GoId});
     return object->iI16GoId;
 }

@@ -161,6 +161,7 @@ void zuffMoveThread::tick()
         iBtLastMove = system_time();
     }
 
+    iRmLive->iWsSources.iWcClock.beginTick(iBtLastMove);
     iRmLive->pollKeyboard(iKmKeyMapper);
     pollGamepad();
     iRmLive->collideObjects();

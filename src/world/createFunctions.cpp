@@ -1,10 +1,9 @@
 #include "world/createFunctions.h"
 
+#include "world/WorldSources.h"
 #include "world/fragment.h"
 #include "world/rock.h"
 #include "world/shieldThing.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -21,7 +20,7 @@ gameObject* createRock(const GLvector& location, const GLvector& velocity, const
                        ringMaster** handle)
 {
     gameObject* object;
-    if (rand() % 20 == 1)
+    if (worldRandom() % 20 == 1)
         object = new shieldThing(size, handle);
     else
         object = new rock(size, handle);
@@ -37,6 +36,6 @@ gameObject* createRockFragment(const GLvector& location, const GLvector& velocit
 gameObject* createShipFragment(const GLvector& location, const GLvector& velocity,
                                const float& size, ringMaster** handle)
 {
-    int lifetime = 100 + rand() % 250;
+    int lifetime = 100 + worldRandom() % 250;
     return placed(new fragment(size, 0.75f, 1.0f, 0.5f, lifetime, handle), location, velocity);
 }

@@ -1,10 +1,8 @@
 #include "world/fragment.h"
 
 #include "platform/app/Message.h"
-#include "platform/kernel/OS.h"
+#include "world/WorldSources.h"
 #include "world/ringMaster.h"
-
-#include <cstdlib>
 
 const float fragment::sGlfSpecular[4] = {0.5f, 0.5f, 0.5f, 0.5f};
 const float fragment::sGlfShininess[4] = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -22,7 +20,7 @@ ArchivableRegistration registration("fragment", instantiateFragment);
 
 float randomAngle()
 {
-    return 6.28f * static_cast<float>(rand() % 1000) / 1000.0f;
+    return 6.28f * static_cast<float>(worldRandom() % 1000) / 1000.0f;
 }
 
 // A random point on the unit sphere; the first angle drawn lifts, the second turns.
@@ -42,7 +40,7 @@ fragment::fragment(const float& size, const float& red, const float& green, cons
     : gameObject(size, handle)
 {
     iGlfMass = size / 10;
-    srand(static_cast<unsigned int>(system_time()));
+    worldReseed(static_cast<unsigned int>(worldTime()));
 
     GLvector axis = randomDirection();
     iQOrientationChange.fromAngleAndVector(0.1f, axis.iGlfX, axis.iGlfY, axis.iGlfZ);

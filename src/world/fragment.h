@@ -7,8 +7,8 @@
 class fragment : public gameObject
 {
 public:
-    // Reseeds rand() from the clock, then draws a random spin and three random corners at
-    // distance size from the centre. Location and velocity are the caller's.
+    // Reseeds the world's generator from its clock, then draws a random spin and three random
+    // corners at distance size from the centre. Location and velocity are the caller's.
     fragment(const float& size, const float& red, const float& green, const float& blue,
              int lifetime, ringMaster** handle);
     fragment(const fragment& other);

@@ -3,19 +3,16 @@
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
 #include "sound/soundThread.h"
+#include "world/WorldSources.h"
 
 #include <cmath>
 
 const float gameObject::iGlfXMax = 25;
 const float gameObject::iGlfYMax = 25;
 const float gameObject::iGlfZMax = 25;
-int16 gameObject::sI16NextGoId = 0;
-sem_id gameObject::sSiSemaphore = -1;
 std::atomic<soundThread*> gameObject::sSoundThread{nullptr};
 
 namespace {
-
-const int16 kHighestGoId = 2500;
 
 // One axis of the default motion: the step, then the bounce that reflects it at a wall.
 // Answers whether the object was found beyond a wall.
@@ -200,14 +197,7 @@ bool gameObject::collisionCheck(gameObject& other)
 
 void gameObject::GetNewId()
 {
-    // Made once, before the first identifier, whichever thread builds the first object.
-    static const sem_id semaphore = sSiSemaphore = create_sem(1, "gameObject Id semaphore");
-    acquire_sem(semaphore);
-    sI16NextGoId += 1;
-    if (sI16NextGoId > kHighestGoId)
-        sI16NextGoId = 0;
-    iI16GoId = sI16NextGoId;
-    release_sem(semaphore);
+    iI16GoId = WorldSources::acting().iWiIds.next();
 }
 
 gameObject& gameObject::addLoc(const GLvector& offset)

@@ -78,7 +78,7 @@ public:
 
     // True when the two spheres overlapped: both are pushed apart and both react.
     bool collisionCheck(gameObject& other);
-    // Gives the object the next identifier, 1..2500 then 0 again; safe from any thread.
+    // Gives the object the acting world's next identifier, 1..2500 then 0 again.
     void GetNewId();
     gameObject& addLoc(const GLvector& offset);
     gameObject& addMom(const GLvector& change);
@@ -105,9 +105,6 @@ public:
     static const float iGlfXMax;
     static const float iGlfYMax;
     static const float iGlfZMax;
-    static int16 sI16NextGoId;
-    // Guards sI16NextGoId; made before the first identifier is handed out.
-    static sem_id sSiSemaphore;
     // Registered on the application thread while the simulation may already post.
     static std::atomic<soundThread*> sSoundThread;
 

@@ -7,10 +7,10 @@
 #include "protocol/MessageCodes.h"
 #include "world/CollisionGrid.h"
 #include "world/ObjectBlock.h"
+#include "world/WorldSources.h"
 #include "world/gameObject.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 std::atomic<OpponentListener*> ringMaster::sOlOpponentListener{nullptr};
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
@@ -26,16 +26,16 @@ gameObject* objectAt(const BList& list, int32 index)
     return static_cast<gameObject*>(list.ItemAt(index));
 }
 
-// A draw of rand() as the fraction (rand() mod 2000) / 1000 - 1, in -1..0.999.
+// A draw as the fraction (draw mod 2000) / 1000 - 1, in -1..0.999.
 float randomSpread()
 {
-    return static_cast<float>(rand() % 2000) / 1000.0f - 1.0f;
+    return static_cast<float>(worldRandom() % 2000) / 1000.0f - 1.0f;
 }
 
-// A draw of rand() as an angle (rand() mod 1000) * 6.28 / 1000, in 0..6.28.
+// A draw as an angle (draw mod 1000) * 6.28 / 1000, in 0..6.28.
 float randomAngle()
 {
-    return static_cast<float>(rand() % 1000) * 6.28f / 1000.0f;
+    return static_cast<float>(worldRandom() % 1000) * 6.28f / 1000.0f;
 }
 
 } // namespace
@@ -53,7 +53,7 @@ ringMaster::ringMaster(const ringMaster& other)
     : iBlObjects(std::max(kListBlock, other.iBlObjects.CountItems())), iBlNewObjects(kListBlock),
       iBlDeadObjects(kListBlock), iBlNetObjects(kListBlock), iGoViewpoint(nullptr),
       iGoInput(nullptr), iILevel(other.iILevel), iRmHandle(other.iRmHandle),
-      iGlfScore(other.iGlfScore)
+      iGlfScore(other.iGlfScore), iWsSources(other.iWsSources)
 {
     *this = other;
 }
@@ -91,6 +91,7 @@ ringMaster& ringMaster::operator=(const ringMaster& other)
     iILevel = other.iILevel;
     iRmHandle = other.iRmHandle;
     iGlfScore = other.iGlfScore;
+    iWsSources = other.iWsSources;
     return *this;
 }
 
@@ -136,6 +137,7 @@ void ringMaster::deleteObject(gameObject* object)
 
 void ringMaster::flushObjects()
 {
+    ActingWorld acting(iWsSources);
     float oldScore = iGlfScore;
     BMessage removed(kMsgObjectsRemoved);
     bool deletedAny = false;
@@ -191,6 +193,7 @@ void ringMaster::flushObjects()
 
 void ringMaster::collideObjects()
 {
+    ActingWorld acting(iWsSources);
     // Kept from tick to tick so that its cells are reused; the live arena is stepped on one
     // thread only.
     static thread_local CollisionGrid grid;
@@ -199,6 +202,7 @@ void ringMaster::collideObjects()
 
 void ringMaster::moveObjects()
 {
+    ActingWorld acting(iWsSources);
     bool rockLeft = false;
     int32 count = iBlObjects.CountItems();
     for (int32 i = 0; i < count; i++) {
@@ -225,7 +229,8 @@ void ringMaster::sphereScatter(const gameObject& center, float total, const game
                                float speed, float meanDistance, float distanceSpread,
                                float meanSize, float sizeSpread, gameObjectFactory factory)
 {
-    srand(static_cast<unsigned int>(system_time()));
+    ActingWorld acting(iWsSources);
+    worldReseed(static_cast<unsigned int>(worldTime()));
     GLvector centerLocation = center.GlvLocation();
     GLvector centerVelocity = center.GlvMomentum();
     GLvector sourceLocation = source.GlvLocation();
@@ -273,12 +278,14 @@ void ringMaster::viewFrom(gameObject* object)
 
 void ringMaster::pollKeyboard(const keyMapper* mapper)
 {
+    ActingWorld acting(iWsSources);
     if (iGoInput != nullptr && mapper != nullptr)
         mapper->poll(*iGoInput, KeyStateReader::Simulation);
 }
 
 void ringMaster::keyboard(unsigned char command)
 {
+    ActingWorld acting(iWsSources);
     if (iGoInput != nullptr)
         iGoInput->command(command);
 }

@@ -3,6 +3,7 @@
 #include "platform/support/List.h"
 #include "platform/support/Rect.h"
 #include "platform/support/SupportDefs.h"
+#include "world/WorldSources.h"
 #include "world/createFunctions.h"
 
 #include <atomic>
@@ -17,6 +18,7 @@ class zuffView;
 // The arena: owns the objects of one game, collides, moves and removes them, counts the
 // score and throws a new wave of rocks when none is left.
 //
+// The same tick starts (iWsSources.iWcClock) and the same commands make the same game.
 // The live arena is stepped by the simulation thread alone; after each step a deep copy (a
 // snapshot) goes to the application and the views, which only read it. The arena holds no
 // lock.
@@ -46,7 +48,8 @@ public:
     // Moves every object, starts a new wave when no rock is left, then flushes.
     void moveObjects();
     // Makes objects through factory around center until the sizes spent add up to more
-    // than total - sizeSpread; they fly away from source. Reseeds rand() from the clock.
+    // than total - sizeSpread; they fly away from source. Reseeds the world's generator from its
+    // clock.
     void sphereScatter(const gameObject& center, float total, const gameObject& source, float speed,
                        float meanDistance, float distanceSpread, float meanSize, float sizeSpread,
                        gameObjectFactory factory);
@@ -74,6 +77,9 @@ public:
     int32 iILevel;
     ringMaster** iRmHandle;
     float iGlfScore;
+    // The world's clock, generator and identifiers; a copy carries them on from where the
+    // original stood. The stepping methods above make them acting while they run.
+    WorldSources iWsSources;
 
     // Atomic: every new arena clears it (a new game is built on the application thread)
     // while the simulation thread reads it on each tick.

@@ -1,11 +1,10 @@
 #include "world/rock.h"
 
 #include "platform/app/Message.h"
+#include "world/WorldSources.h"
 #include "world/archiveLimits.h"
 #include "world/createFunctions.h"
 #include "world/ringMaster.h"
-
-#include <cstdlib>
 
 const float rock::sGlfSpecular[4] = {0.5f, 0.5f, 0.5f, 0.5f};
 const float rock::sGlfShininess[4] = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -30,7 +29,7 @@ ArchivableRegistration registration("rock", instantiateRock);
 
 float randomAngle()
 {
-    return 6.28f * static_cast<float>(rand() % 1000) / 1000.0f;
+    return 6.28f * static_cast<float>(worldRandom() % 1000) / 1000.0f;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/app/Message.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
+#include "world/WorldSources.h"
 #include "world/archiveLimits.h"
 #include "world/createFunctions.h"
 #include "world/projectile.h"
@@ -290,7 +291,7 @@ void ship::getTargetVector(float& x, float& y, float& z)
 
 void ship::engineSound()
 {
-    bigtime_t now = system_time();
+    bigtime_t now = worldTime();
     if (now - iBtLastEngineSound > kEngineSoundInterval) {
         iBtLastEngineSound = now;
         playSound(gsShipEngine);
@@ -307,7 +308,7 @@ void ship::thrust(const GLvector& direction, float amount)
 
 void ship::fire()
 {
-    bigtime_t now = system_time();
+    bigtime_t now = worldTime();
     if (now - iBtLastFire <= kFireInterval)
         return;
     ringMaster* arena = iRingMasterHandle != nullptr ? *iRingMasterHandle : nullptr;

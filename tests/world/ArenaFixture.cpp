@@ -14,6 +14,7 @@ ArenaFixture::ArenaFixture(Start start)
     case Start::Later:
         break;
     }
+    clock.advance(0);
 }
 
 ArenaFixture::~ArenaFixture()

@@ -1,9 +1,10 @@
 #pragma once
 
-// The fixture of the tests of game objects in an arena of their own, on the test clock.
+// The fixture of the tests of game objects in an arena of their own, on a world clock the
+// test moves.
 
 #include "ArenaBuilder.h"
-#include "TestClock.h"
+#include "WorldTestClock.h"
 
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
@@ -44,10 +45,11 @@ protected:
     // How many objects of that type wait to come into play.
     int countNew(int type) const;
 
-    TestClock clock;
     // The handle the arena's objects keep, pointing at the arena.
     ringMaster* live = nullptr;
     ringMaster* arena = nullptr;
+    // Begins ticks on arena, whose world acts on the test's thread from the first move on.
+    WorldTestClock clock{arena};
     // The player's ship of a new game.
     ship* player = nullptr;
 };

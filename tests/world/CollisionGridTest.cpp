@@ -1,5 +1,3 @@
-#include "TestClock.h"
-
 #include "world/CollisionGrid.h"
 #include "world/fragment.h"
 #include "world/projectile.h"
@@ -118,14 +116,15 @@ void makeOdd(gameObject& object, int which)
 
 ringMaster* buildArena(const ArenaCase& arenaCase, ringMaster** handle)
 {
-    // Rocks draw their spin from rand(), so both copies start from the same seed.
-    srand(arenaCase.seed);
     std::mt19937 random(arenaCase.seed);
     auto uniform = [&random](float low, float high) {
         return std::uniform_real_distribution<float>(low, high)(random);
     };
     ringMaster* arena = new ringMaster(handle);
     *handle = arena;
+    // Rocks draw their spin from the world's generator, so both copies start from one seed.
+    arena->iWsSources.iWrRandom.seed(arenaCase.seed);
+    ActingWorld acting(arena->iWsSources);
     for (int i = 0; i < arenaCase.objects; i++) {
         float size = uniform(arenaCase.smallest, arenaCase.largest);
         if (arenaCase.giantEvery > 0 && i % arenaCase.giantEvery == arenaCase.giantEvery / 2)
@@ -260,33 +259,30 @@ class CollisionGridMatchesEveryPair : public ::testing::TestWithParam<ArenaCase>
 };
 
 // Two copies of one arena step side by side, one tested pair by pair and one through the
-// grid, on the same clock, the same identifiers and the same draws of rand(); after every
+// grid, each with its own clock, identifiers and generator from the same start; after every
 // tick the two must agree to the last bit, in list order.
 TEST_P(CollisionGridMatchesEveryPair, ThroughThreeHundredTicks_ArenasStayIdentical)
 {
     const ArenaCase& arenaCase = GetParam();
-    TestClock clock;
-    const int16 firstId = gameObject::sI16NextGoId;
     ringMaster* reference = nullptr;
     ringMaster* gridded = nullptr;
     buildArena(arenaCase, &reference);
-    gameObject::sI16NextGoId = firstId;
     buildArena(arenaCase, &gridded);
 
     CollisionGrid grid(0);
     int griddedTicks = 0;
     for (int tick = 0; tick < 300; tick++) {
-        clock.advance(33333);
-        const int16 idsBefore = gameObject::sI16NextGoId;
-
-        srand(static_cast<unsigned>(tick));
-        collideEveryPair(reference->iBlObjects);
+        const bigtime_t start = 10000000 + tick * 33333;
+        reference->iWsSources.iWcClock.beginTick(start);
+        gridded->iWsSources.iWcClock.beginTick(start);
+        {
+            ActingWorld acting(reference->iWsSources);
+            collideEveryPair(reference->iBlObjects);
+        }
         reference->moveObjects();
-        const int16 idsAfterReference = gameObject::sI16NextGoId;
 
-        gameObject::sI16NextGoId = idsBefore;
-        srand(static_cast<unsigned>(tick));
         if (arenaCase.pass == Pass::Grid) {
+            ActingWorld acting(gridded->iWsSources);
             grid.collide(gridded->iBlObjects);
             griddedTicks += grid.usedGrid() ? 1 : 0;
         } else {
@@ -294,7 +290,8 @@ TEST_P(CollisionGridMatchesEveryPair, ThroughThreeHundredTicks_ArenasStayIdentic
         }
         gridded->moveObjects();
 
-        ASSERT_EQ(gameObject::sI16NextGoId, idsAfterReference) << "tick " << tick;
+        ASSERT_EQ(gridded->iWsSources.iWiIds.last(), reference->iWsSources.iWiIds.last())
+            << "tick " << tick;
         ASSERT_EQ(bitsOf(gridded->iGlfScore), bitsOf(reference->iGlfScore)) << "tick " << tick;
         ASSERT_EQ(gridded->iILevel, reference->iILevel) << "tick " << tick;
         std::vector<ObjectState> expected = stateOf(*reference);

@@ -77,10 +77,11 @@ TEST_F(FragmentTest, New_CornersOnSphereOfItsSizeAndUnitNormal)
 bigtime_t clockGivingCoincidentCorners()
 {
     for (bigtime_t time = 1;; time++) {
-        srand(static_cast<unsigned int>(time));
+        WorldRandom random;
+        random.seed(static_cast<unsigned int>(time));
         int draws[6];
         for (int& draw : draws)
-            draw = rand() % 1000;
+            draw = random.next() % 1000;
         if (draws[2] == draws[4] && draws[3] == draws[5])
             return time;
     }

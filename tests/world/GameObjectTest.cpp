@@ -2,13 +2,13 @@
 
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
+#include "world/WorldSources.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <cmath>
-#include <set>
 #include <thread>
 #include <vector>
 
@@ -191,35 +191,39 @@ TEST(GameObject, CollisionCheck_CoincidentCentres_LeftAloneUntilTheirMotionParts
 
 TEST(GameObject, GetNewId_After2500_WrapsToZero)
 {
-    gameObject::sI16NextGoId = 0;
+    WorldSources world;
+    ActingWorld acting(world);
     TestObject first(1);
     EXPECT_EQ(first.iI16GoId, 1);
-    gameObject::sI16NextGoId = 2499;
+    world.iWiIds.setLast(2499);
     TestObject last(1), wrapped(1);
     EXPECT_EQ(last.iI16GoId, 2500);
     EXPECT_EQ(wrapped.iI16GoId, 0);
 }
 
-TEST(GameObject, BuiltOnSeveralThreadsAtOnce_IdentifiersAllDistinct)
+// Each world counts its own: objects built for one, on any thread, never move another's
+// count, so a game's identifiers depend on that game alone.
+TEST(GameObject, BuiltForTwoWorldsOnTwoThreads_EachWorldCountsItsOwn)
 {
-    gameObject::sI16NextGoId = 0;
-    const int threads = 4, perThread = 500;
-    std::vector<std::vector<int16>> ids(threads);
+    const int perWorld = 500;
+    WorldSources worlds[2];
+    worlds[1].iWiIds.setLast(1000);
+    std::vector<int16> ids[2];
     std::vector<std::thread> builders;
-    for (int t = 0; t < threads; t++) {
-        builders.emplace_back([&ids, t] {
-            for (int i = 0; i < perThread; i++)
-                ids[t].push_back(TestObject(1).iI16GoId);
+    for (int w = 0; w < 2; w++) {
+        builders.emplace_back([&, w] {
+            ActingWorld acting(worlds[w]);
+            for (int i = 0; i < perWorld; i++)
+                ids[w].push_back(TestObject(1).iI16GoId);
         });
     }
     for (std::thread& builder : builders)
         builder.join();
-    std::set<int16> distinct;
-    for (const auto& some : ids)
-        distinct.insert(some.begin(), some.end());
-    EXPECT_EQ(distinct.size(), static_cast<size_t>(threads * perThread));
-    EXPECT_EQ(*distinct.begin(), 1);
-    EXPECT_EQ(*distinct.rbegin(), threads * perThread);
+    for (int w = 0; w < 2; w++) {
+        const int16 first = w == 0 ? 1 : 1001;
+        for (int i = 0; i < perWorld; i++)
+            ASSERT_EQ(ids[w][static_cast<size_t>(i)], first + i) << "world " << w;
+    }
 }
 
 TEST(GameObject, Copy_KeepsIdentifierHandleAndState)

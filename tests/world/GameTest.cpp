@@ -1,7 +1,6 @@
 #include "ArenaBuilder.h"
 #include "MessageRecorders.h"
 #include "ScriptedPilot.h"
-#include "TestClock.h"
 
 #include "protocol/MessageCodes.h"
 #include "world/fragment.h"
@@ -35,12 +34,11 @@ bool everythingFinite(const ringMaster& arena)
 
 TEST(Game, HunterPilot_BreaksRocksScoresTheirSizesAndClearsWaves)
 {
-    TestClock clock;
     RecordedMessages recorded;
     ringMaster* live = nullptr;
     newGame(&live);
     HunterPilot pilot;
-    GameRunner game(&live, clock, pilot);
+    GameRunner game(&live, pilot);
 
     int markedBetweenTicks = 0;
     for (int tick = 0; tick < 6000; tick++) {
@@ -66,14 +64,13 @@ TEST(Game, HunterPilot_BreaksRocksScoresTheirSizesAndClearsWaves)
 
 TEST(Game, RammingPilot_ShipBurstsIntoFragmentsAndWavesStop)
 {
-    TestClock clock;
     RecordedMessages recorded;
     ringMaster* live = nullptr;
     newGame(&live);
     gameObject* player = live->iGoInput;
     int16 playerId = player->iI16GoId;
     RammingPilot pilot;
-    GameRunner game(&live, clock, pilot);
+    GameRunner game(&live, pilot);
 
     int tick = 0;
     for (; tick < 6000 && live->iGoInput != nullptr; tick++)

@@ -30,6 +30,7 @@ protected:
     {
         arena = newGame(&live);
         player = static_cast<ship*>(arena->iGoInput);
+        clock.advance(0);
         recorded.settle();
         recorded.application().clear();
         recorded.sounds().clear();

@@ -238,6 +238,7 @@ TEST_F(ArenaTest, SphereScatter_SameClock_SameDraws)
     TestObject center(1, &live);
     center.setLocation(0, 0, 0).setMom(0, 0, 0);
     ringMaster other(&live);
+    other.iWsSources.iWcClock.beginTick(clock.now());
     arena->sphereScatter(center, 20, center, 1, 10, 2, 3, 1, createRock);
     other.sphereScatter(center, 20, center, 1, 10, 2, 3, 1, createRock);
     ASSERT_EQ(arena->iBlNewObjects.CountItems(), other.iBlNewObjects.CountItems());
@@ -253,6 +254,7 @@ TEST_F(ArenaTest, MoveObjects_NoRockLeft_ThrowsNextWaveAroundViewpoint)
 {
     delete arena;
     arena = newGame(&live);
+    clock.advance(0);
     gameObject* player = arena->iGoViewpoint;
     player->setLocation(1, 2, 3);
 
@@ -305,6 +307,7 @@ TEST_F(ArenaTest, Snapshot_IsDeepIndependentCopyWithSameIdentifiers)
 {
     delete arena;
     arena = newGame(&live);
+    clock.advance(0);
     arena->moveObjects(); // the first wave
     arena->iGlfScore = 12.5f;
     ringMaster* snapshot = new ringMaster(*arena);
@@ -345,6 +348,7 @@ TEST_F(ArenaTest, PollKeyboard_HeldKeysReachTheInputObject)
 {
     delete arena;
     arena = newGame(&live);
+    clock.advance(0);
     keyMapper mapper;
     mapper.setDefaults();
     set_key_held(0x62, true); // cursor Down: fire
@@ -362,6 +366,7 @@ TEST_F(ArenaTest, PollKeyboard_KeysTappedBetweenTwoTicks_ActOnceAtTheNext)
 {
     delete arena;
     arena = newGame(&live);
+    clock.advance(0);
     keyMapper mapper;
     mapper.setDefaults();
     release_all_keys();

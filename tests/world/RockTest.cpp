@@ -105,12 +105,13 @@ TEST_F(RockTest, RockHitByRock_BouncesAndScoresNothing)
     EXPECT_EQ(arena->iBlObjects.CountItems(), 2);
 }
 
-// A seed whose first rand() % 20 is (or is not) 1.
+// A seed whose first draw % 20 is (or is not) 1.
 unsigned int seedWithFirstDraw(bool one)
 {
     for (unsigned int seed = 1;; seed++) {
-        srand(seed);
-        if ((rand() % 20 == 1) == one)
+        WorldRandom random;
+        random.seed(seed);
+        if ((random.next() % 20 == 1) == one)
             return seed;
     }
 }
@@ -119,7 +120,7 @@ TEST_F(RockTest, CreateRock_OneDrawInTwenty_MakesShieldPowerUp)
 {
     GLvector location(1, 2, 3), velocity(-0.1f, 0.2f, 0.3f);
     for (bool powerUp : {true, false}) {
-        srand(seedWithFirstDraw(powerUp));
+        arena->iWsSources.iWrRandom.seed(seedWithFirstDraw(powerUp));
         gameObject* made = createRock(location, velocity, 2.5f, &live);
         EXPECT_EQ(made->type(), powerUp ? 4 : 0);
         EXPECT_EQ(made->iGlfSize, 2.5f);

@@ -20,7 +20,11 @@ namespace {
 class PlayedGame
 {
 public:
-    PlayedGame() : mArena(newGame(&mHandle)), mShip(static_cast<ship*>(mArena->iGoInput)) {}
+    // Identifiers go on from lastId, as the application starts each game after the last.
+    explicit PlayedGame(int16 lastId = 0)
+        : mArena(newGame(&mHandle, lastId)), mShip(static_cast<ship*>(mArena->iGoInput))
+    {
+    }
 
     int16 shipId() const { return mShip->iI16GoId; }
     std::unique_ptr<ringMaster> snapshot() const { return std::make_unique<ringMaster>(*mArena); }
@@ -114,7 +118,7 @@ TEST_F(GameOverWatchTest, EndNowAfterTheBurst_EndsTheGameOnceWithTheLastScore)
 TEST_F(GameOverWatchTest, ReplacedGamesReports_BeforeTheNewShipIsSeen_CountForNothing)
 {
     PlayedGame old;
-    PlayedGame current;
+    PlayedGame current(old.shipId());
     mWatch.newGame(old.shipId());
     EXPECT_FALSE(overWith(old));
     mWatch.newGame(current.shipId());

@@ -1,21 +1,22 @@
 #include "ArenaBuilder.h"
 
+#include "world/NewGame.h"
 #include "world/rock.h"
 #include "world/ship.h"
 
 ship* putShipAtCentre(ringMaster& arena, ringMaster** handle)
 {
+    ActingWorld acting(arena.iWsSources);
     ship* player = putInPlay(arena, new ship(2.5f, handle), GLvector(0, 0, 0));
     arena.viewFrom(player);
     arena.inputTo(player);
     return player;
 }
 
-ringMaster* newGame(ringMaster** handle)
+ringMaster* newGame(ringMaster** handle, int16 lastId)
 {
-    ringMaster* arena = new ringMaster(handle);
+    ringMaster* arena = newGameArena(handle, lastId);
     *handle = arena;
-    putShipAtCentre(*arena, handle);
     return arena;
 }
 

@@ -32,8 +32,9 @@ Object* putInPlay(ringMaster& arena, Object* object, const GLvector& location,
 ship* putShipAtCentre(ringMaster& arena, ringMaster** handle);
 
 // A new game as the application builds one: an arena with the player's ship at the
-// centre. *handle points at the arena; the caller owns it.
-ringMaster* newGame(ringMaster** handle);
+// centre, its identifiers going on from lastId. *handle points at the arena; the caller
+// owns it.
+ringMaster* newGame(ringMaster** handle, int16 lastId = 0);
 
 // What the tests of the game's view draw: the player's ship at the centre looking at a rock
 // of size 3 ten ahead of it, on +z.

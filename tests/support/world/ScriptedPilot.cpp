@@ -1,7 +1,5 @@
 #include "ScriptedPilot.h"
 
-#include "TestClock.h"
-
 #include "world/ringMaster.h"
 #include "world/ship.h"
 
@@ -63,17 +61,19 @@ void RammingPilot::poll(const ringMaster& arena, ship& pilot, commandObject& rec
         receiver.command(' ');
 }
 
-GameRunner::GameRunner(ringMaster** handle, TestClock& clock, ScriptedPilot& pilot)
-    : mHandle(handle), mClock(clock), mPilot(pilot)
+GameRunner::GameRunner(ringMaster** handle, ScriptedPilot& pilot, bigtime_t firstTick)
+    : mHandle(handle), mPilot(pilot), mNextTick(firstTick)
 {
 }
 
 void GameRunner::tick()
 {
     ringMaster* arena = *mHandle;
-    mClock.advance(kTickPeriod);
+    arena->iWsSources.iWcClock.beginTick(mNextTick);
+    mNextTick += kTickPeriod;
     if (arena->iGoInput != nullptr && arena->iGoInput->type() == 2) {
         ship* pilot = static_cast<ship*>(arena->iGoInput);
+        ActingWorld acting(arena->iWsSources);
         mPilot.poll(*arena, *pilot, *pilot);
     }
     arena->collideObjects();

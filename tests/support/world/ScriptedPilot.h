@@ -5,7 +5,6 @@
 
 class ringMaster;
 class ship;
-class TestClock;
 class gameObject;
 
 // Stands in for the player at the keys: every tick it sends its commands to the arena's
@@ -38,13 +37,13 @@ public:
     void poll(const ringMaster& arena, ship& pilot, commandObject& receiver) override;
 };
 
-// Steps an arena the way the simulation driver does, on a test clock: the pilot's
-// commands, collisions, then moves with their flush. Keeps the count of what the flushes
-// scored and removed.
+// Steps an arena the way the simulation driver does: each tick begins a full period after
+// the last on the world's clock, then the pilot's commands, collisions, then moves with their
+// flush. Keeps the count of what the flushes scored and removed.
 class GameRunner
 {
 public:
-    GameRunner(ringMaster** handle, TestClock& clock, ScriptedPilot& pilot);
+    GameRunner(ringMaster** handle, ScriptedPilot& pilot, bigtime_t firstTick = 10033333);
 
     void tick();
     void run(int ticks);
@@ -59,8 +58,8 @@ public:
 
 private:
     ringMaster** mHandle;
-    TestClock& mClock;
     ScriptedPilot& mPilot;
+    bigtime_t mNextTick;
     float mRockPoints = 0;
     int mRocks = 0;
     int mTicks = 0;
