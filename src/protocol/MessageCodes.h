@@ -9,7 +9,10 @@
 constexpr uint32 kMsgSimulationTick = 'simv';
 constexpr uint32 kMsgClientTick = 'clmv'; // a networked client's tick, handled like 'simv'
 constexpr uint32 kMsgServerTick = 'srmv'; // a networked server's tick, handled like 'simv'
-constexpr uint32 kMsgInitArena = 'init';  // "ringMaster": the new live arena
+// "ringMaster": the new live arena; "first id" int16, the identifier handed out last before
+// it was built; "recording" string, the file to record the game into (none: not recorded);
+// "replay" pointer to a GameRecording, handed over, when the arena plays it back.
+constexpr uint32 kMsgInitArena = 'init';
 constexpr uint32 kMsgStopTicking = 'quit';
 constexpr uint32 kMsgAddGameObject = 'gobj';   // "gameObject": pointer, handed over
 constexpr uint32 kMsgNewSnapshot = 'nwrm';     // "ringMaster": pointer to the snapshot
@@ -61,3 +64,16 @@ constexpr uint32 kMsgSettings = 'prfs';          // the settings file
 constexpr uint32 kMsgWindowConfig = 'arch';      // a window configuration document
 constexpr uint32 kMsgQuaternionArchive = 'ack!'; // a quaternion inside an object archive
 constexpr uint32 kMsgKeyConfigDocument = 0;      // a key configuration document
+
+// Replays.
+constexpr uint32 kMsgWatchReplay = 'wtch'; // to the application: "path", the recording to watch
+// To the driver, before the 'init' or the quit that ends the game recorded: its recording is
+// finished, takes the name "path" when given, and the folder keeps the recordings named in
+// "keep" and the newest others.
+constexpr uint32 kMsgEndRecording = 'rpen';
+// To the game windows: "speed" int32 (1, 2, 4 or 8; 0 when no replay is shown), "ended" bool
+// (the replay has played to its end), "parted" int32 (the tick from which the replay no
+// longer matches its recording, or -1).
+constexpr uint32 kMsgReplayState = 'rpst';
+// To the application: "faster" bool, the ] or [ key; to the driver: "speed" int32.
+constexpr uint32 kMsgReplaySpeed = 'rpsp';

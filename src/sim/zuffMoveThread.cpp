@@ -1,27 +1,48 @@
 #include "sim/zuffMoveThread.h"
 
 #include "controls/commandObject.h"
+#include "controls/keyMapper.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Alert.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
+#include "replay/GameRecording.h"
+#include "replay/RecordingFile.h"
+#include "replay/RecordingPlayer.h"
+#include "replay/RecordingWriter.h"
+#include "replay/ReplayFiles.h"
+#include "world/Score.h"
+#include "world/WorldDigest.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
+
+#include <vector>
 
 namespace {
 
 // Hands each command to the arena, which passes it to its input object, as the key map's
-// poll does.
+// poll does, and notes it for the recording; one that does not fly takes nothing.
 class arenaInput : public commandObject
 {
 public:
-    explicit arenaInput(ringMaster& arena) : iRmArena(arena) {}
-    void command(unsigned char command) override { iRmArena.keyboard(command); }
+    explicit arenaInput(ringMaster& arena, bool flies = true) : iRmArena(arena), iBFlies(flies) {}
+    void command(unsigned char command) override
+    {
+        if (!iBFlies || iRmArena.iGoInput == nullptr)
+            return;
+        iSReceived += static_cast<char>(command);
+        iRmArena.keyboard(command);
+    }
+    const std::string& received() const { return iSReceived; }
 
 private:
     ringMaster& iRmArena;
+    bool iBFlies;
+    std::string iSReceived;
 };
+
+const int32 kFastestReplay = 8;
 
 } // namespace
 
@@ -50,6 +71,7 @@ zuffMoveThread::zuffMoveThread(keyMapper* mapper, NetworkMode mode)
 
 zuffMoveThread::~zuffMoveThread()
 {
+    endRecording(nullptr);
     delete iRmLive;
     delete iMsgMove;
 }
@@ -85,6 +107,16 @@ void zuffMoveThread::GameObjectReceived(BMessage* message)
         delete object;
         return;
     }
+    // A replay plays what was recorded; the network has no part in it.
+    if (iRpPlayer != nullptr) {
+        delete object;
+        return;
+    }
+    if (iRwRecording != nullptr) {
+        BMessage archive;
+        if (object->Archive(&archive, true) == B_OK)
+            iRwRecording->objectEntered(archive);
+    }
     object->iRingMasterHandle = &iRmLive;
     iRmLive->addObject(object, true);
     iRmLive->flushObjects();
@@ -104,8 +136,17 @@ void zuffMoveThread::MessageReceived(BMessage* message)
             break;
         if (iRmLive == nullptr && iMsgMove != nullptr)
             postTick();
-        replaceLiveArena(static_cast<ringMaster*>(pointer));
+        takeArena(message, static_cast<ringMaster*>(pointer));
         break;
+    case kMsgEndRecording:
+        endRecording(message);
+        break;
+    case kMsgReplaySpeed: {
+        int32 speed = 1;
+        if (message->FindInt32("speed", &speed) == B_OK)
+            setReplaySpeed(speed);
+        break;
+    }
     case kMsgKeyMap:
         if (message->FindPointer("keyMapper", &pointer) == B_OK)
             iKmKeyMapper = static_cast<keyMapper*>(pointer);
@@ -121,6 +162,7 @@ void zuffMoveThread::MessageReceived(BMessage* message)
     }
     case kMsgStopTicking:
         iBQuit = true;
+        endRecording(nullptr);
         BLooper::MessageReceived(message);
         break;
     default:
@@ -153,19 +195,21 @@ void zuffMoveThread::tick()
     if (iBQuit || iBPaused || iRmLive == nullptr)
         return;
 
+    // A replay at speed N steps N recorded ticks a period; the world's clock takes the
+    // recorded starts either way.
+    bigtime_t period = iRpPlayer != nullptr ? kTickPeriod / iIReplaySpeed : kTickPeriod;
     bigtime_t now = system_time();
-    if (now - iBtLastMove >= kTickPeriod) {
+    if (now - iBtLastMove >= period) {
         iBtLastMove = now;
     } else {
-        snooze(kTickPeriod - (now - iBtLastMove));
+        snooze(period - (now - iBtLastMove));
         iBtLastMove = system_time();
     }
 
-    iRmLive->iWsSources.iWcClock.beginTick(iBtLastMove);
-    iRmLive->pollKeyboard(iKmKeyMapper);
-    pollGamepad();
-    iRmLive->collideObjects();
-    iRmLive->moveObjects();
+    if (iRpPlayer != nullptr)
+        replayTick();
+    else
+        liveTick();
 
     ringMaster* snapshot = new ringMaster(*iRmLive);
     BMessage published(kMsgNewSnapshot);
@@ -173,17 +217,121 @@ void zuffMoveThread::tick()
     if (be_app == nullptr || be_app->PostMessage(&published) != B_OK)
         delete snapshot; // nobody took it
 
-    if (now - iBtLastNetUpdate > kNetworkUpdatePeriod) {
+    if (iRpPlayer == nullptr && now - iBtLastNetUpdate > kNetworkUpdatePeriod) {
         iRmLive->netUpdateObjects();
         iBtLastNetUpdate = now;
     }
 
-    postTick();
+    // A replay that has played to its end stands still until the next game.
+    if (iRpPlayer == nullptr || !iBReplayEnded)
+        postTick();
 }
 
-void zuffMoveThread::pollGamepad()
+void zuffMoveThread::liveTick()
 {
+    iRmLive->iWsSources.iWcClock.beginTick(iBtLastMove);
     arenaInput input(*iRmLive);
+    if (iRmLive->iGoInput != nullptr && iKmKeyMapper != nullptr)
+        iKmKeyMapper->poll(input, KeyStateReader::Simulation);
+    pollGamepad(input);
+    if (iRwRecording != nullptr)
+        iRwRecording->tickBegun(iBtLastMove, input.received());
+    iRmLive->collideObjects();
+    iRmLive->moveObjects();
+    if (iRwRecording != nullptr)
+        iRwRecording->tickStepped(iRwRecording->digestDue() ? worldDigest(*iRmLive) : 0);
+}
+
+void zuffMoveThread::replayTick()
+{
+    // The gamepad is still read, so that its Back button asks for a new game; its other
+    // buttons, like the keys, have no ship to fly.
+    arenaInput nowhere(*iRmLive, false);
+    pollGamepad(nowhere);
+
+    iRpPlayer->step(*iRmLive);
+    if (iRpPlayer->done()) {
+        iRpPlayer->checkEnd(*iRmLive);
+        iBReplayEnded = true;
+        reportReplay(true);
+    } else if (iRpPlayer->partedAt() >= 0 && iIReportedParting < 0) {
+        reportReplay(false);
+    }
+}
+
+void zuffMoveThread::reportReplay(bool ended)
+{
+    BMessage state(kMsgReplayState);
+    state.AddInt32("speed", iIReplaySpeed);
+    state.AddBool("ended", ended);
+    state.AddInt32("parted", iRpPlayer != nullptr ? iRpPlayer->partedAt() : -1);
+    state.AddInt32("ticks", iRpPlayer != nullptr ? iRpPlayer->ticks() : 0);
+    iIReportedParting = iRpPlayer != nullptr ? iRpPlayer->partedAt() : -1;
+    postToApplication(&state);
+}
+
+void zuffMoveThread::setReplaySpeed(int32 speed)
+{
+    if (speed < 1)
+        speed = 1;
+    if (speed > kFastestReplay)
+        speed = kFastestReplay;
+    iIReplaySpeed = speed;
+}
+
+void zuffMoveThread::takeArena(BMessage* message, ringMaster* arena)
+{
+    endRecording(nullptr);
+    iRpPlayer.reset();
+    iGrReplay.reset();
+    iBReplayEnded = false;
+    iIReportedParting = -1;
+    iIReplaySpeed = 1;
+    replaceLiveArena(arena);
+
+    void* replay = nullptr;
+    if (message->FindPointer("replay", &replay) == B_OK && replay != nullptr) {
+        iGrReplay.reset(static_cast<GameRecording*>(replay));
+        iRpPlayer = std::make_unique<RecordingPlayer>(*iGrReplay);
+        return;
+    }
+    const char* path = nullptr;
+    if (message->FindString("recording", &path) != B_OK || path == nullptr || *path == '\0')
+        return;
+    int16 firstId = 0;
+    message->FindInt16("first id", &firstId);
+    iRfRecordingFile = std::make_unique<RecordingFile>(path);
+    RecordingFile* file = iRfRecordingFile.get();
+    iRwRecording = std::make_unique<RecordingWriter>(
+        [file](std::vector<char>&& bytes) { file->append(std::move(bytes)); }, gCZuffVersion,
+        kTickPeriod, firstId);
+}
+
+void zuffMoveThread::endRecording(const BMessage* message)
+{
+    if (iRwRecording == nullptr)
+        return;
+    if (iRmLive != nullptr)
+        iRwRecording->finish(worldDigest(*iRmLive), iRmLive->iGlfScore);
+    iRwRecording.reset();
+    const char* name = nullptr;
+    if (message != nullptr && message->FindString("path", &name) == B_OK && name != nullptr &&
+        *name != '\0') {
+        std::vector<std::string> keep;
+        const char* kept = nullptr;
+        for (int32 i = 0; message->FindString("keep", i, &kept) == B_OK; i++)
+            keep.push_back(kept);
+        std::string folder = iRfRecordingFile->path();
+        folder = folder.substr(0, folder.find_last_of('/'));
+        iRfRecordingFile->renameTo(name, [folder, keep] { pruneRecordings(folder.c_str(), keep); });
+    }
+    // The file's thread writes what is queued before it ends; that never takes long, and
+    // the driver is between two games.
+    iRfRecordingFile.reset();
+}
+
+void zuffMoveThread::pollGamepad(commandObject& input)
+{
     uint32 actions = iGmGamepad.poll(input);
     if ((actions & kGamepadNewGame) != 0) {
         BMessage newGame(kMsgNewGame);

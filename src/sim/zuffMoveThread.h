@@ -3,7 +3,15 @@
 #include "controls/gamepadMapper.h"
 #include "platform/app/Looper.h"
 
+#include <memory>
+#include <string>
+
 class BMessage;
+class RecordingFile;
+class RecordingPlayer;
+class RecordingWriter;
+class commandObject;
+struct GameRecording;
 class gameObject;
 class keyMapper;
 class ringMaster;
@@ -14,6 +22,12 @@ class ringMaster;
 // ticking drives itself: every tick ends by posting the tick message back to this looper, so
 // that a new arena, a new key map or an object from the network is taken in between two
 // ticks.
+//
+// A live game is recorded when its 'init' names a file: each tick's start and the commands
+// its ship received, the network objects that entered, and the world's digest every so many
+// ticks. An arena whose 'init' hands over a recording plays it back instead: the ticks
+// take their starts and commands from it, paced at the replay's speed, and the keys, the
+// gamepad and the network do nothing.
 class zuffMoveThread : public BLooper
 {
 public:
@@ -50,6 +64,9 @@ public:
     // nor catches up on the time it stood.
     void setPaused(bool paused);
     bool isPaused() const { return iBPaused; }
+    // 'rpsp' with "speed": how many recorded ticks a replay steps in one period (1 to 8).
+    void setReplaySpeed(int32 speed);
+    bool isReplaying() const { return iRpPlayer != nullptr; }
 
     // Its address is the arena handle of every game object.
     ringMaster* iRmLive;
@@ -63,13 +80,29 @@ public:
 
 private:
     void tick();
+    void liveTick();
+    void replayTick();
+    // Takes the arena and whatever its 'init' says about recording or replaying it.
+    void takeArena(BMessage* message, ringMaster* arena);
+    // 'rpen', a new arena or the end: the game's recording gets its trailer, and its name
+    // when the message gives one.
+    void endRecording(const BMessage* message);
+    void reportReplay(bool ended);
     // The gamepad's commands go where the held keys' go; its Back button asks the
     // application for a new game.
-    void pollGamepad();
+    void pollGamepad(commandObject& input);
     void postTick();
     bool iBPaused = false;
     // Whether the tick message waits in the queue: a resume starts the chain again only
     // when a pause has let it run out.
     bool iBTickQueued = false;
     void replaceLiveArena(ringMaster* arena);
+
+    std::unique_ptr<RecordingFile> iRfRecordingFile;
+    std::unique_ptr<RecordingWriter> iRwRecording;
+    std::unique_ptr<GameRecording> iGrReplay;
+    std::unique_ptr<RecordingPlayer> iRpPlayer;
+    int32 iIReplaySpeed = 1;
+    bool iBReplayEnded = false;
+    int32 iIReportedParting = -1;
 };
