@@ -71,8 +71,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         if (option == "-h")
             option = "--help";
 
-        bool flag = option == "--help" || option == "--version";
-        if (!flag && option != "--listen" && option != "--connect" && option != "--player") {
+        bool flag = option == "--help" || option == "--version" || option == "--headless";
+        if (!flag && option != "--listen" && option != "--connect" && option != "--player" &&
+            option != "--replay") {
             line.iSError = "unknown option '" + option + "'";
             break;
         }
@@ -84,7 +85,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         if (flag) {
             if (hasValue)
                 line.iSError = option + " takes no value";
-            (option == "--help" ? line.iBHelp : line.iBVersion) = true;
+            (option == "--help"      ? line.iBHelp
+             : option == "--version" ? line.iBVersion
+                                     : line.iBHeadless) = true;
             continue;
         }
         if (!hasValue) {
@@ -105,6 +108,11 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             if (!line.iBConnect)
                 line.iSError =
                     "--connect wants [HOST:]PORT, with a port from 1 to 65535, not '" + value + "'";
+        } else if (option == "--replay") {
+            if (value.empty())
+                line.iSError = "--replay wants the file of a recording";
+            else
+                line.iSReplay = value;
         } else {
             if (value.empty() || value.size() > 64)
                 line.iSError = "--player wants a name of 1 to 64 characters";
@@ -120,6 +128,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     // game sends from that port: without a listener nothing would go out.
     else if (line.iBConnect && !line.iBListen && !line.iBHelp && !line.iBVersion)
         line.iSError = "--connect needs --listen, the port the opponent sends back to";
+    else if (line.iBHeadless && line.iSReplay.empty())
+        line.iSError = "--headless needs --replay, the recording to play through";
     return line;
 }
 
@@ -170,6 +180,10 @@ std::string commandLineHelp(const char* programName)
            "                           needs --listen\n"
            "  --player NAME            the name in the high-score table (default: the login\n"
            "                           name)\n"
+           "  --replay FILE            watch the recording of a game instead of playing\n"
+           "  --headless               with --replay: play it through without a window,\n"
+           "                           check it and print one line (exit 0 when it holds,\n"
+           "                           3 when it parts from its recording, 2 when refused)\n"
            "  -h, --help               show this help and quit\n"
            "  --version                show the game's version and quit\n"
            "\n"
@@ -177,7 +191,8 @@ std::string commandLineHelp(const char* programName)
            "  settings          $XDG_CONFIG_HOME/Quellorbs_Settings (else ~/.config)\n"
            "  key documents     $XDG_DATA_HOME/quellorbs/Key Configs (else ~/.local/share)\n"
            "  window documents  $XDG_DATA_HOME/quellorbs/Window Configs\n"
-           "  high scores       $XDG_DATA_HOME/quellorbs/Scores\n";
+           "  high scores       $XDG_DATA_HOME/quellorbs/Scores\n"
+           "  recordings        $XDG_DATA_HOME/quellorbs/Replays\n";
 }
 
 std::string commandLineVersion(const char* programName)

@@ -24,6 +24,12 @@ struct CommandLine
     // --player NAME: the name in the score records, in place of the login name.
     std::string iSPlayer;
 
+    // --replay FILE: watch that recording instead of starting a game.
+    std::string iSReplay;
+    // --headless (with --replay only): play the recording through without a window, check
+    // it, print one line and exit.
+    bool iBHeadless = false;
+
     // Empty when the line was understood; else one sentence that says what is wrong.
     std::string iSError;
 };

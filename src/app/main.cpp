@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/HeadlessReplay.h"
 #include "app/zuffApp.h"
 
 #include "platform/game/BackEnd.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
         std::fputs(commandLineVersion("quellorbs").c_str(), stdout);
         return 0;
     }
+    if (line.iBHeadless)
+        return runHeadlessReplay(line.iSReplay.c_str());
 
     // Without a screen the game would run unseen for ever; a driver the environment names
     // (SDL_VIDEODRIVER) is taken as it is.

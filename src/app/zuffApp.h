@@ -10,6 +10,7 @@
 #include "platform/support/List.h"
 #include "platform/support/Rect.h"
 
+#include <memory>
 #include <string>
 
 class BEntry;
@@ -19,6 +20,7 @@ class keyConfigWindow;
 class keyMapper;
 class ringMaster;
 class soundThread;
+struct GameRecording;
 class zuffControlWindow;
 class zuffMoveThread;
 class zuffWindow;
@@ -65,6 +67,11 @@ public:
     ringMaster* newGame(ringMaster*& live);
     // A new game handed to the driver at once.
     void newGame();
+    // Ends the game in play as New Game does and plays the recording at path in every game
+    // window; false, with an alert that says why, when the file is refused (the game in
+    // play goes on then).
+    bool watchReplay(const char* path);
+    bool isWatchingReplay() const { return iBWatchingReplay; }
     // The driver takes over the arena (and frees the one it replaces).
     void initZuffMoveThread(ringMaster* arena);
     // What a game window receives when it asks for an arena: always a copy of ours.
@@ -186,8 +193,9 @@ public:
     // The folder of the score records, "Scores" in the player's documents folder; with
     // create, made when missing. False when there is no such folder.
     bool getScoresDir(BPath& out, bool create);
-    // Stores a record of a finished game: the score, the player's name, made now.
-    void recordScore(float score);
+    // Stores a record of a finished game: the score, the player's name, made now (its date
+    // in created). False when it could not be stored.
+    bool recordScore(float score, int32* created = nullptr);
 
     // 'tgps', the player's P in a game window: pauses the game, or resumes it however it
     // was paused.
@@ -302,6 +310,21 @@ private:
     // Makes an arena copy from the driver ours and current.
     void takeCopy(ringMaster* copy);
 
+    // The steps of a new game or replay that follow building its arena: the watch, the
+    // current copy; live becomes the arena.
+    ringMaster* beginGame(ringMaster* arena, ringMaster*& live);
+    // The game in play ends: its score record when its ship has burst (not for a replay),
+    // and its recording finished, named after that record when there is one.
+    void endGameInPlay();
+    // Where the next game is recorded: a new file in the Replays folder, or empty.
+    std::string newRecordingPath();
+    // 'rpst' to every game window: the replay shown, its speed and how it stands.
+    void tellWindowsOfReplay();
+    // 'rpst' from the driver: the replay has ended, or parted from its recording.
+    void replayReported(BMessage* message);
+    // 'rpsp' from a game window's [ or ]: the replay's speed halves or doubles, 1 to 8.
+    void replaySpeedAsked(BMessage* message);
+
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
     bool iBPausedByPlayer = false;
     bool iBPausedByFocus = false;
@@ -311,6 +334,16 @@ private:
     bool iBTickingStopped = false;
     int32 iILastInputId = -1; // identifier of the last copy's input object
     int16 iI16LastShipId = 0; // the ship of the game begun last
+    // What the next 'init' tells the driver: the identifier handed out before its arena was
+    // built, the file to record it into, or the recording it plays.
+    int16 iI16NextFirstId = 0;
+    std::string iSNextRecording;
+    std::unique_ptr<GameRecording> iGrNextReplay;
+    bool iBRecordingGame = false; // whether the game in play is being recorded
+    bool iBWatchingReplay = false;
+    int32 iIReplaySpeed = 1;
+    bool iBReplayEnded = false;
+    int32 iIReplayParted = -1;
     GameOverWatch iGameOverWatch;
     std::string iCPlayerName;
     highScoreWindow* iHighScoreWindow = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/storage/FileReplacement.h"
 #include "platform/storage/FindDirectory.h"
 #include "protocol/MessageCodes.h"
+#include "replay/ReplayFiles.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,8 @@ bool zuffApp::loadPrefs()
             create_directory(path.Path(), kFolderMode);
         }
     }
+    BPath replays;
+    replaysFolder(replays, true);
 
     BPath path;
     if (settingsFilePath(path, false) != B_OK) {

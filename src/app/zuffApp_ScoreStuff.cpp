@@ -68,11 +68,11 @@ bool zuffApp::getScoresDir(BPath& out, bool create)
     return !create || create_directory(out.Path(), kFolderMode) == B_OK;
 }
 
-void zuffApp::recordScore(float score)
+bool zuffApp::recordScore(float score, int32* created)
 {
     BPath folder;
     if (!getScoresDir(folder, true))
-        return;
+        return false;
     BDirectory directory(folder.Path());
     if (iCPlayerName.empty())
         setPlayerName(nullptr);
@@ -80,6 +80,9 @@ void zuffApp::recordScore(float score)
     record.SetScore(score);
     record.SetPlayer(iCPlayerName.c_str());
     record.SaveInto(&directory);
+    if (created != nullptr)
+        *created = record.GetDate(Score::sdCreated);
+    return true;
 }
 
 void zuffApp::watchGameEnd(BMessage* message)

@@ -63,6 +63,13 @@ void zuffApp::newZuffWindow(zuffWindow* window)
         paused.AddBool("paused", true);
         postToWindow(window, &paused);
     }
+    if (iBWatchingReplay) {
+        BMessage state(kMsgReplayState);
+        state.AddInt32("speed", iIReplaySpeed);
+        state.AddBool("ended", iBReplayEnded);
+        state.AddInt32("parted", iIReplayParted);
+        postToWindow(window, &state);
+    }
 }
 
 void zuffApp::removeZuffWindow(BMessage* message)

@@ -9,6 +9,7 @@
 #include "platform/interface/FilePanel.h"
 #include "platform/interface/WidgetDrawing.h"
 #include "protocol/MessageCodes.h"
+#include "replay/GameRecording.h"
 #include "sim/zuffMoveThread.h"
 #include "sound/soundThread.h"
 #include "world/NewGame.h"
@@ -97,8 +98,10 @@ thread_id zuffApp::Run()
     iMoveThread->Run();
     startListening();
     ringMaster* live = nullptr;
-    newGame(live);
-    initZuffMoveThread(live);
+    if (iClOptions.iSReplay.empty() || !watchReplay(iClOptions.iSReplay.c_str())) {
+        newGame(live);
+        initZuffMoveThread(live);
+    }
 
     iSoundThread = new soundThread();
     iSoundThread->Run();
@@ -131,6 +134,9 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgLoadWindowConfig:
     case kMsgShowHighScores:
     case kMsgTogglePause:
+    case kMsgWatchReplay:
+    case kMsgReplayState:
+    case kMsgReplaySpeed:
     case kMsgOfferSaveAgain:
     case B_SAVE_REQUESTED:
         break;
@@ -205,6 +211,18 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgTogglePause:
         togglePause();
         break;
+    case kMsgWatchReplay: {
+        const char* path = nullptr;
+        if (message->FindString("path", &path) == B_OK && path != nullptr)
+            watchReplay(path);
+        break;
+    }
+    case kMsgReplayState:
+        replayReported(message);
+        break;
+    case kMsgReplaySpeed:
+        replaySpeedAsked(message);
+        break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
         break;
@@ -221,14 +239,20 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
 {
     if (iMoveThread == nullptr)
         return nullptr;
-    // A game whose ship has burst ends here, even with shots still in flight.
-    if (iGameOverWatch.endNow())
-        recordScore(iGameOverWatch.score());
+    endGameInPlay();
     // Each game's identifiers go on from the last game's ship, so that a copy of the last
     // game never shows the new game's ship.
+    iI16NextFirstId = iI16LastShipId;
+    iSNextRecording = newRecordingPath();
+    iBRecordingGame = !iSNextRecording.empty();
     ringMaster* arena = newGameArena(&iMoveThread->iRmLive, iI16LastShipId);
-    iI16LastShipId = arena->iGoInput->iI16GoId;
     installListener();
+    return beginGame(arena, live);
+}
+
+ringMaster* zuffApp::beginGame(ringMaster* arena, ringMaster*& live)
+{
+    iI16LastShipId = arena->iGoInput->iI16GoId;
     iGameOverWatch.newGame(iI16LastShipId);
 
     // The windows draw a copy until the driver's first snapshot of the new game comes in:
@@ -261,7 +285,18 @@ void zuffApp::initZuffMoveThread(ringMaster* arena)
         return;
     BMessage init(kMsgInitArena);
     init.AddPointer("ringMaster", arena);
-    iMoveThread->PostMessage(&init);
+    init.AddInt16("first id", iI16NextFirstId);
+    if (iGrNextReplay != nullptr)
+        init.AddPointer("replay", iGrNextReplay.release());
+    else if (!iSNextRecording.empty())
+        init.AddString("recording", iSNextRecording);
+    iSNextRecording.clear();
+    if (iMoveThread->PostMessage(&init) != B_OK) {
+        void* replay = nullptr;
+        if (init.FindPointer("replay", &replay) == B_OK)
+            delete static_cast<GameRecording*>(replay);
+    }
+    tellWindowsOfReplay();
 }
 
 ringMaster* zuffApp::getCurrentRm()
@@ -336,8 +371,8 @@ zuffApp::LoopEnding zuffApp::endKeyConfigWindow()
 bool zuffApp::QuitRequested()
 {
     // Quitting after the ship burst ends its game, shots in flight or not.
-    if (iGameOverWatch.endNow())
-        recordScore(iGameOverWatch.score());
+    if (!iBTickingStopped)
+        endGameInPlay();
 
     // No more snapshots: the driver could otherwise fill this queue while shutdown waits.
     if (iMoveThread != nullptr && !iBTickingStopped) {

@@ -1,13 +1,18 @@
 #include "ArenaBuilder.h"
 #include "DriverTestKit.h"
 #include "Eventually.h"
+#include "ScratchDirectory.h"
 
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Gamepad.h"
 #include "protocol/MessageCodes.h"
+#include "replay/RecordingPlayer.h"
+#include "replay/RecordingReader.h"
 #include "sim/zuffMoveThread.h"
+#include "world/NewGame.h"
 #include "world/ringMaster.h"
+#include "world/ship.h"
 
 #include <gtest/gtest.h>
 
@@ -435,3 +440,54 @@ TEST_F(DriverGamepadTest, BackPressed_AsksTheApplicationForOneNewGame)
 }
 
 } // namespace
+
+// A game the driver records, with an object from the network entering it, plays back to
+// the same world: every digest of its recording holds, to the end.
+TEST_F(DriverGamepadTest, RecordedGameWithANetworkObject_PlaysBackToTheSameWorld)
+{
+    ScratchDirectory folder;
+    const std::string path = folder.file("game.replay");
+    set_gamepad_axis(B_GAMEPAD_LEFT_X, 20000);
+    set_gamepad_button(B_GAMEPAD_A, true);
+    const int16 firstId = 41;
+    BMessage message(kMsgInitArena);
+    message.AddPointer("ringMaster", newGameArena(&driver->iRmLive, firstId));
+    message.AddInt16("first id", firstId);
+    message.AddString("recording", path);
+    driver->PostMessage(&message);
+    ASSERT_TRUE(app->waitFor(300));
+
+    ship* visitor = new ship(2.5f, nullptr);
+    visitor->setLocation(12, 0, 0);
+    visitor->setMom(-0.1f, 0, 0);
+    visitor->iI16GoId = 2500;
+    visitor->mBNetUpdates = true;
+    driver->AddGameObject(visitor);
+    ASSERT_TRUE(app->waitFor(1100));
+    driver->PostMessage(kMsgEndRecording);
+    settle();
+
+    recordingRead read = readRecordingFile(path.c_str());
+    ASSERT_EQ(read.iRefusal, recordingRefusal::kNone) << read.iSWhy;
+    const GameRecording& recording = read.iRecording;
+    EXPECT_TRUE(recording.iBEnded);
+    EXPECT_EQ(recording.iI16FirstId, firstId);
+    ASSERT_GE(recording.iVTicks.size(), 1000u);
+    ASSERT_EQ(recording.iVObjects.size(), 1u);
+    EXPECT_GT(recording.iVObjects[0].iITick, 0);
+    std::string commands;
+    for (const recordedTick& tick : recording.iVTicks)
+        commands += tick.iSCommands;
+    EXPECT_NE(commands.find('F'), std::string::npos) << "the gamepad's fire was recorded";
+
+    RecordingPlayer player(recording);
+    ringMaster* replayed = nullptr;
+    replayed = player.newArena(&replayed);
+    while (!player.done())
+        player.step(*replayed);
+    player.checkEnd(*replayed);
+    EXPECT_GE(player.checks(), 3);
+    EXPECT_EQ(player.checksHeld(), player.checks());
+    EXPECT_EQ(player.partedAt(), -1);
+    delete replayed;
+}
