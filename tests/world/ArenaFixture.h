@@ -42,7 +42,7 @@ protected:
     std::vector<gameObject*> inPlay() const;
     bool listed(gameObject* object) const;
     // How many objects of that type wait to come into play.
-    int countNew(int type) const;
+    int countNew(ObjectKind kind) const;
 
     TestClock clock;
     // The handle the arena's objects keep, pointing at the arena.
