@@ -2,15 +2,40 @@
 
 include(GoogleTest)
 
-# quell_library(NAME [LINKS targets...] [PRIVATE_LINKS targets...])
-# A static library, quell_NAME, of every .cpp below the calling folder (an interface
+# quell_library(NAME [OBJECTS] [LINKS targets...] [PRIVATE_LINKS targets...])
+# A static library, quell_NAME, of every .cpp below the calling folder but those below a
+# subfolder with a CMakeLists.txt of its own, which makes its own library (an interface
 # library while the folder has none yet). Headers are included from src/ as
 # "folder/Header.h". LINKS are the libraries its headers expose; PRIVATE_LINKS those only
 # its sources use.
+# OBJECTS: the folder's object files go onto the link line of every program that links
+# quell_NAME, ahead of all libraries, whatever the order of the libraries: for definitions
+# that a library below refers to and leaves to the program to choose (the world's classes
+# name their drawing in their virtual tables; a program links the GL drawing or none).
 function(quell_library name)
-    cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "OBJECTS" "" "LINKS;PRIVATE_LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    if(sources)
+    file(GLOB_RECURSE own_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(list_file ${own_lists})
+        get_filename_component(subfolder ${list_file} DIRECTORY)
+        foreach(source ${sources})
+            string(FIND "${source}" "${subfolder}/" at)
+            if(at EQUAL 0)
+                list(REMOVE_ITEM sources ${source})
+            endif()
+        endforeach()
+    endforeach()
+    if(sources AND ARG_OBJECTS)
+        add_library(quell_${name}_objects OBJECT ${sources})
+        target_include_directories(quell_${name}_objects PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_link_libraries(quell_${name}_objects PUBLIC ${ARG_LINKS})
+        if(ARG_PRIVATE_LINKS)
+            target_link_libraries(quell_${name}_objects PRIVATE ${ARG_PRIVATE_LINKS})
+        endif()
+        add_library(quell_${name} INTERFACE)
+        target_link_libraries(quell_${name} INTERFACE quell_${name}_objects
+                              $<TARGET_OBJECTS:quell_${name}_objects>)
+    elseif(sources)
         add_library(quell_${name} STATIC ${sources})
         target_include_directories(quell_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_link_libraries(quell_${name} PUBLIC ${ARG_LINKS})
@@ -82,4 +107,41 @@ function(quell_tests name)
         "    ENVIRONMENT \"${QUELL_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}\")\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${properties_file})
+endfunction()
+
+# quell_forbid_links(TARGETS targets... FORBIDDEN targets...)
+# Stops the configuration when a library of TARGETS has one of the FORBIDDEN targets, or a
+# GL, GLU or OSMesa library by file or name, anywhere in its link closure: the world and the
+# driver link no GL, so that a program that only steps them needs no display. A link behind
+# a generator expression counts as a link.
+function(quell_forbid_links)
+    cmake_parse_arguments(ARG "" "" "TARGETS;FORBIDDEN" ${ARGN})
+    set(gl_library_pattern "(^|[/:-])(lib)?(l)?(GL|GLU|GLX|OpenGL|OSMesa)([.]so.*|[.]a)?$")
+    foreach(start ${ARG_TARGETS})
+        set(pending ${start})
+        set(seen ${start})
+        while(pending)
+            list(POP_FRONT pending current)
+            get_target_property(links ${current} LINK_LIBRARIES)
+            get_target_property(interface_links ${current} INTERFACE_LINK_LIBRARIES)
+            set(items "")
+            foreach(list_value "${links}" "${interface_links}")
+                if(NOT list_value MATCHES "-NOTFOUND$")
+                    # Every name inside a generator expression, split from its operators.
+                    string(REGEX REPLACE "\\$<[A-Za-z_]+:" ";" list_value "${list_value}")
+                    string(REGEX REPLACE "[>,]" ";" list_value "${list_value}")
+                    list(APPEND items ${list_value})
+                endif()
+            endforeach()
+            foreach(item ${items})
+                if(item IN_LIST ARG_FORBIDDEN OR item MATCHES "${gl_library_pattern}")
+                    message(FATAL_ERROR "${start} must link no GL, but ${current} links ${item}")
+                endif()
+                if(TARGET ${item} AND NOT item IN_LIST seen)
+                    list(APPEND seen ${item})
+                    list(APPEND pending ${item})
+                endif()
+            endforeach()
+        endwhile()
+    endforeach()
 endfunction()

@@ -64,7 +64,7 @@ public:
     BArchivable* Instantiate(BMessage*) override { return nullptr; }
     void draw(zuffView&) const override {}
     void setupLighting() const override {}
-    int type() const override { return 0; } // a rock's type: no new wave is thrown
+    ObjectKind type() const override { return ObjectKind::kRock; } // no new wave is thrown
     uint32 gameObjectCode() const override { return 'tick'; }
     gameObject* duplicate() const override
     {

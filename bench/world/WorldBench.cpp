@@ -110,19 +110,19 @@ size_t objectBytes(const ringMaster& arena)
     size_t bytes = 0;
     for (int32 i = 0; i < arena.iBlObjects.CountItems(); i++) {
         switch (static_cast<gameObject*>(arena.iBlObjects.ItemAt(i))->type()) {
-        case 0:
+        case ObjectKind::kRock:
             bytes += sizeof(rock);
             break;
-        case 1:
+        case ObjectKind::kProjectile:
             bytes += sizeof(projectile);
             break;
-        case 2:
+        case ObjectKind::kShip:
             bytes += sizeof(ship);
             break;
-        case 3:
+        case ObjectKind::kFragment:
             bytes += sizeof(fragment);
             break;
-        default:
+        case ObjectKind::kShieldPowerUp:
             bytes += sizeof(shieldThing);
             break;
         }

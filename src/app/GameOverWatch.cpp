@@ -6,13 +6,11 @@
 
 namespace {
 
-const int kProjectileType = 1;
-
 bool shotsInFlight(const ringMaster& copy)
 {
     for (const BList* list : {&copy.iBlObjects, &copy.iBlNewObjects}) {
         for (int32 i = 0; i < list->CountItems(); i++) {
-            if (static_cast<const gameObject*>(list->ItemAt(i))->type() == kProjectileType)
+            if (static_cast<const gameObject*>(list->ItemAt(i))->type() == ObjectKind::kProjectile)
                 return true;
         }
     }

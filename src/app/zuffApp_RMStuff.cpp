@@ -54,7 +54,7 @@ void zuffApp::reportNewShip(ringMaster* copy)
     if (inputId == iILastInputId)
         return;
     iILastInputId = inputId;
-    if (input != nullptr && input->type() == 2)
+    if (input != nullptr && input->type() == ObjectKind::kShip)
         static_cast<ship*>(input)->reportShields();
 }
 

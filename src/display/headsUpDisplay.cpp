@@ -15,7 +15,6 @@ const char* const headsUpDisplay::kPausedText = "Paused";
 
 namespace {
 
-const int kShipType = 2;
 const uint8 kHelpKeyCode = 0x02;
 
 const int kMargin = 6;
@@ -64,7 +63,7 @@ void headsUpDisplay::readArena(const ringMaster& arena)
 {
     iFScore = arena.iGlfScore;
     const gameObject* viewpoint = arena.iGoViewpoint;
-    iBShipLost = viewpoint == nullptr || viewpoint->type() != kShipType;
+    iBShipLost = viewpoint == nullptr || viewpoint->type() != ObjectKind::kShip;
     if (iBShipLost) {
         // A ship leaves play only once its shields are gone, as the panel's bar shows; the
         // last copy with the ship in it was made before the impact that burst it.

@@ -84,9 +84,9 @@ BArchivable* fragment::Instantiate(BMessage*)
     return new fragment(*this);
 }
 
-int fragment::type() const
+ObjectKind fragment::type() const
 {
-    return 3;
+    return ObjectKind::kFragment;
 }
 
 uint32 fragment::gameObjectCode() const

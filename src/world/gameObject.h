@@ -7,6 +7,7 @@
 #include "platform/kernel/OS.h"
 #include "sound/gameSound.h"
 #include "world/ObjectBlock.h"
+#include "world/ObjectKind.h"
 
 #include <atomic>
 #include <new>
@@ -51,8 +52,7 @@ public:
     // Draws with GL for a view; runs on a copy, in the view's thread.
     virtual void draw(zuffView& view) const = 0;
     virtual void setupLighting() const = 0;
-    // 0 rock, 1 projectile, 2 ship, 3 fragment, 4 shield power-up.
-    virtual int type() const = 0;
+    virtual ObjectKind type() const = 0;
     virtual uint32 gameObjectCode() const = 0;
     // A heap copy of the object's own class, same identifier and handle; the caller owns it.
     virtual gameObject* duplicate() const = 0;

@@ -93,9 +93,9 @@ BArchivable* projectile::Instantiate(BMessage* archive)
     return instantiateProjectile(archive);
 }
 
-int projectile::type() const
+ObjectKind projectile::type() const
 {
-    return 1;
+    return ObjectKind::kProjectile;
 }
 
 uint32 projectile::gameObjectCode() const
@@ -125,7 +125,7 @@ bool projectile::NetCreates() const
 
 void projectile::collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs)
 {
-    if (other.type() == 4) {
+    if (other.type() == ObjectKind::kShieldPowerUp) {
         gameObject::collisionAction(other, mine, theirs);
         return;
     }

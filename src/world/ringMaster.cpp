@@ -208,7 +208,7 @@ void ringMaster::moveObjects()
     for (int32 i = 0; i < count; i++) {
         gameObject* object = objectAt(iBlObjects, i);
         object->move();
-        if (object->type() == 0)
+        if (object->type() == ObjectKind::kRock)
             rockLeft = true;
     }
 

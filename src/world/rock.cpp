@@ -50,9 +50,9 @@ BArchivable* rock::Instantiate(BMessage* archive)
     return instantiateRock(archive);
 }
 
-int rock::type() const
+ObjectKind rock::type() const
 {
-    return 0;
+    return ObjectKind::kRock;
 }
 
 uint32 rock::gameObjectCode() const
@@ -83,7 +83,7 @@ float rock::points()
 void rock::collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs)
 {
     gameObject::collisionAction(other, mine, theirs);
-    if (other.type() != 1)
+    if (other.type() != ObjectKind::kProjectile)
         return;
 
     playSound(gsRockExplosion);

@@ -17,7 +17,7 @@ public:
     BArchivable* Instantiate(BMessage* archive) override;
     void draw(zuffView& view) const override;
     void setupLighting() const override;
-    int type() const override;
+    ObjectKind type() const override;
     uint32 gameObjectCode() const override;
     gameObject* duplicate() const override;
     gameObject* duplicateInto(ObjectBlock& block) const override;

@@ -44,9 +44,9 @@ BArchivable* shieldThing::Instantiate(BMessage* archive)
     return instantiateShieldThing(archive);
 }
 
-int shieldThing::type() const
+ObjectKind shieldThing::type() const
 {
-    return 4;
+    return ObjectKind::kShieldPowerUp;
 }
 
 uint32 shieldThing::gameObjectCode() const
@@ -76,7 +76,8 @@ float shieldThing::points()
 
 void shieldThing::collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs)
 {
-    if (other.type() == 2 && iRingMasterHandle != nullptr && *iRingMasterHandle != nullptr)
+    if (other.type() == ObjectKind::kShip && iRingMasterHandle != nullptr &&
+        *iRingMasterHandle != nullptr)
         (*iRingMasterHandle)->deleteObject(this);
     gameObject::collisionAction(other, mine, theirs);
 }

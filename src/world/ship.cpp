@@ -165,9 +165,9 @@ BArchivable* ship::Instantiate(BMessage* archive)
     return instantiateShip(archive);
 }
 
-int ship::type() const
+ObjectKind ship::type() const
 {
-    return 2;
+    return ObjectKind::kShip;
 }
 
 uint32 ship::gameObjectCode() const
@@ -195,7 +195,7 @@ void ship::collisionAction(gameObject& other, const GLvector& mine, const GLvect
     // The panel shows the player's ship: an opponent's, rebuilt here from the network, is hit
     // too. Asked first, since a burst stops the arena taking input from this ship.
     bool reports = takesInput();
-    if (other.type() == 4) {
+    if (other.type() == ObjectKind::kShieldPowerUp) {
         iGlfShieldsLeft += other.iGlfSize;
         if (iGlfShieldsLeft > kFullShields)
             iGlfShieldsLeft = kFullShields;

@@ -55,7 +55,7 @@ public:
     BArchivable* Instantiate(BMessage*) override { return nullptr; }
     void draw(zuffView&) const override {}
     void setupLighting() const override {}
-    int type() const override { return 0; }
+    ObjectKind type() const override { return ObjectKind::kRock; }
     uint32 gameObjectCode() const override { return 'test'; }
     gameObject* duplicate() const override
     {

@@ -1,3 +1,4 @@
+#include "ObjectKindPrinting.h"
 #include "TestClock.h"
 
 #include "platform/app/Message.h"

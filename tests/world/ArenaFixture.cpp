@@ -35,11 +35,11 @@ bool ArenaFixture::listed(gameObject* object) const
     return arena->iBlObjects.HasItem(object);
 }
 
-int ArenaFixture::countNew(int type) const
+int ArenaFixture::countNew(ObjectKind kind) const
 {
     int count = 0;
     for (int32 i = 0; i < arena->iBlNewObjects.CountItems(); i++) {
-        if (static_cast<gameObject*>(arena->iBlNewObjects.ItemAt(i))->type() == type)
+        if (static_cast<gameObject*>(arena->iBlNewObjects.ItemAt(i))->type() == kind)
             count++;
     }
     return count;

@@ -43,7 +43,7 @@ protected:
     std::vector<gameObject*> inPlay() const;
     bool listed(gameObject* object) const;
     // How many objects of that type wait to come into play.
-    int countNew(int type) const;
+    int countNew(ObjectKind kind) const;
 
     // The handle the arena's objects keep, pointing at the arena.
     ringMaster* live = nullptr;

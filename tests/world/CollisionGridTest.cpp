@@ -1,3 +1,5 @@
+#include "ObjectKindPrinting.h"
+
 #include "world/CollisionGrid.h"
 #include "world/fragment.h"
 #include "world/projectile.h"
@@ -200,7 +202,7 @@ uint32_t bitsOf(float value)
 // as bits, so that NaN compares and a last-bit difference does not hide.
 struct ObjectState
 {
-    int type;
+    ObjectKind type;
     int16 id;
     std::vector<uint32_t> bits;
 

@@ -1,4 +1,5 @@
 #include "ArenaFixture.h"
+#include "ObjectKindPrinting.h"
 
 #include "world/createFunctions.h"
 #include "world/fragment.h"
@@ -143,7 +144,7 @@ TEST_P(FragmentFactory, Factory_ColoursAndLifetimesOfItsKind)
         clock.advance(1);
         gameObject* made = c.factory(location, velocity, 0.8f, &live);
         auto* debris = static_cast<fragment*>(made);
-        EXPECT_EQ(debris->type(), 3);
+        EXPECT_EQ(debris->type(), ObjectKind::kFragment);
         EXPECT_EQ(debris->iGlfZ, 3);
         EXPECT_EQ(debris->iGlfYMom, 0.5f);
         EXPECT_EQ(debris->iGlfDiffuseColor[0], c.red);

@@ -1,5 +1,6 @@
 #include "ArenaBuilder.h"
 #include "MessageRecorders.h"
+#include "ObjectKindPrinting.h"
 #include "ScriptedPilot.h"
 
 #include "protocol/MessageCodes.h"
@@ -82,7 +83,8 @@ TEST(Game, RammingPilot_ShipBurstsIntoFragmentsAndWavesStop)
     int shipFragments = 0;
     for (int32 i = 0; i < live->iBlObjects.CountItems(); i++) {
         auto* object = static_cast<gameObject*>(live->iBlObjects.ItemAt(i));
-        if (object->type() == 3 && static_cast<fragment*>(object)->iILifetime > 40)
+        if (object->type() == ObjectKind::kFragment &&
+            static_cast<fragment*>(object)->iILifetime > 40)
             shipFragments++;
     }
     EXPECT_GE(shipFragments, 10);
@@ -107,7 +109,7 @@ TEST(Game, RammingPilot_ShipBurstsIntoFragmentsAndWavesStop)
     EXPECT_TRUE(reportedGone);
     EXPECT_GE(live->iILevel, level);
     for (int32 i = 0; i < live->iBlObjects.CountItems(); i++)
-        EXPECT_NE(static_cast<gameObject*>(live->iBlObjects.ItemAt(i))->type(), 2);
+        EXPECT_NE(static_cast<gameObject*>(live->iBlObjects.ItemAt(i))->type(), ObjectKind::kShip);
 
     delete live;
 }

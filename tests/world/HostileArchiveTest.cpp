@@ -1,4 +1,5 @@
 #include "ArenaFixture.h"
+#include "ObjectKindPrinting.h"
 
 #include "platform/app/Message.h"
 #include "world/createFunctions.h"

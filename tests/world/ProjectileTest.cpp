@@ -130,7 +130,7 @@ TEST_F(ProjectileTest, ShotHitsAnythingElse_UsedUpWithItsVelocityUntouched)
         inPlay(target, {0, 0, 0}, {0.25f, 0, 0});
         float apart = target->iGlfSize + 1 - 0.5f;
         projectile* shot = inPlay(new projectile(1, &live), {-apart, 0, 0}, {1, 0, 0});
-        bool isShip = target->type() == 2;
+        bool isShip = target->type() == ObjectKind::kShip;
         ASSERT_TRUE(shot->collisionCheck(*target));
         EXPECT_FLOAT_EQ(shot->iGlfXMom, 1);
         EXPECT_TRUE(arena->iBlDeadObjects.HasItem(shot));

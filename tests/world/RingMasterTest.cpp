@@ -266,7 +266,8 @@ TEST_F(ArenaTest, MoveObjects_NoRockLeft_ThrowsNextWaveAroundViewpoint)
     for (gameObject* object : inPlay()) {
         if (object == player)
             continue;
-        EXPECT_TRUE(object->type() == 0 || object->type() == 4);
+        EXPECT_TRUE(object->type() == ObjectKind::kRock ||
+                    object->type() == ObjectKind::kShieldPowerUp);
         rocks++;
         sizes += object->iGlfSize;
         EXPECT_GE(object->iGlfSize, 3 - 1e-5);
@@ -285,7 +286,7 @@ TEST_F(ArenaTest, MoveObjects_NoRockLeft_ThrowsNextWaveAroundViewpoint)
 
 TEST_F(ArenaTest, MoveObjects_NoRockAndNoViewpoint_OnlyTheLevelRises)
 {
-    listed(1, 0)->kind = 3;
+    listed(1, 0)->kind = ObjectKind::kFragment;
     arena->moveObjects();
     arena->moveObjects();
     EXPECT_EQ(arena->iILevel, 3);

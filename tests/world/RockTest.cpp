@@ -1,4 +1,5 @@
 #include "ArenaFixture.h"
+#include "ObjectKindPrinting.h"
 
 #include "platform/app/Message.h"
 #include "world/createFunctions.h"
@@ -41,15 +42,15 @@ TEST_P(BreakUp, RockHitByShot_SplitsIntoRocksOnlyAboveSplitSize)
     shot->collisionCheck(*target);
 
     float p = size / 2.3f;
-    int rocks = countNew(0) + countNew(4);
+    int rocks = countNew(ObjectKind::kRock) + countNew(ObjectKind::kShieldPowerUp);
     EXPECT_EQ(rocks > 0, GetParam().makesRocks);
-    EXPECT_GT(countNew(3), 0);
+    EXPECT_GT(countNew(ObjectKind::kFragment), 0);
     float rockSizes = 0, fragmentSizes = 0;
     for (int32 i = 0; i < arena->iBlNewObjects.CountItems(); i++) {
         auto* piece = static_cast<gameObject*>(arena->iBlNewObjects.ItemAt(i));
         EXPECT_GE(piece->iGlfSize, p / 2 - 1e-5);
         EXPECT_LT(piece->iGlfSize, 1.5f * p);
-        (piece->type() == 3 ? fragmentSizes : rockSizes) += piece->iGlfSize;
+        (piece->type() == ObjectKind::kFragment ? fragmentSizes : rockSizes) += piece->iGlfSize;
     }
     EXPECT_GE(fragmentSizes, 2 * size - p / 2 - 1e-4);
     if (GetParam().makesRocks) {
@@ -122,7 +123,7 @@ TEST_F(RockTest, CreateRock_OneDrawInTwenty_MakesShieldPowerUp)
     for (bool powerUp : {true, false}) {
         arena->iWsSources.iWrRandom.seed(seedWithFirstDraw(powerUp));
         gameObject* made = createRock(location, velocity, 2.5f, &live);
-        EXPECT_EQ(made->type(), powerUp ? 4 : 0);
+        EXPECT_EQ(made->type(), powerUp ? ObjectKind::kShieldPowerUp : ObjectKind::kRock);
         EXPECT_EQ(made->iGlfSize, 2.5f);
         EXPECT_EQ(made->iGlfY, 2);
         EXPECT_EQ(made->iGlfZMom, 0.3f);
@@ -155,7 +156,7 @@ TEST_F(RockTest, Archive_RoundTripKeepsSpinAndEverything)
     BArchivable* rebuilt = instantiate_object(&archive);
     auto* copy = dynamic_cast<rock*>(rebuilt);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->type(), 0);
+    EXPECT_EQ(copy->type(), ObjectKind::kRock);
     EXPECT_EQ(copy->iQOrientationChange.iFX, original.iQOrientationChange.iFX);
     EXPECT_EQ(copy->iQOrientation.iFZ, original.iQOrientation.iFZ);
     EXPECT_EQ(copy->iGlfZMom, 0.3f);

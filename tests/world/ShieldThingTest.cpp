@@ -1,4 +1,5 @@
 #include "ArenaFixture.h"
+#include "ObjectKindPrinting.h"
 
 #include "platform/app/Message.h"
 #include "world/projectile.h"
@@ -88,7 +89,7 @@ TEST_F(ShieldThingTest, Archive_RoundTripIsAPowerUpOfSameSizeAndSpin)
     BArchivable* rebuilt = instantiate_object(&archive);
     auto* copy = dynamic_cast<shieldThing*>(rebuilt);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->type(), 4);
+    EXPECT_EQ(copy->type(), ObjectKind::kShieldPowerUp);
     EXPECT_EQ(copy->gameObjectCode(), 'sthg');
     EXPECT_EQ(copy->iGlfSize, powerUp->iGlfSize);
     EXPECT_EQ(copy->iQOrientationChange.iFY, powerUp->iQOrientationChange.iFY);

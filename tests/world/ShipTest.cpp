@@ -1,4 +1,5 @@
 #include "ArenaFixture.h"
+#include "ObjectKindPrinting.h"
 #include "ScriptedPilot.h"
 
 #include "platform/app/Message.h"
@@ -85,7 +86,7 @@ TEST_P(FireRate, TwoFireCommands_FireOnlyWhenMoreThanAFifthOfASecondApart)
     player->command('F');
     clock.advance(GetParam().gap);
     player->command('f');
-    EXPECT_EQ(countNew(1), GetParam().shots);
+    EXPECT_EQ(countNew(ObjectKind::kProjectile), GetParam().shots);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShipTest, FireRate,
@@ -112,7 +113,7 @@ TEST_P(ShotPlacement, Fire_StartsShotAheadOfNoseClearOfTheHull)
     player->setLocation(1, 2, 3);
     player->setMom(0, 0, GetParam().speedAlongNose);
     player->command('F');
-    ASSERT_EQ(countNew(1), 1);
+    ASSERT_EQ(countNew(ObjectKind::kProjectile), 1);
     projectile* shot = lastShot();
     EXPECT_NEAR(shot->iGlfZ - 3, GetParam().expectedDistance, 1e-5);
     EXPECT_FLOAT_EQ(shot->iGlfX, 1);
@@ -250,7 +251,7 @@ TEST_F(ShipTest, ImpactEqualToShields_BurstsIntoFragmentsAndLeaves)
     EXPECT_EQ(player->iGlfShieldsLeft, 0);
     EXPECT_EQ(arena->iGoViewpoint, nullptr);
     EXPECT_EQ(arena->iGoInput, nullptr);
-    int fragments = countNew(3);
+    int fragments = countNew(ObjectKind::kFragment);
     EXPECT_GE(fragments, 15);
     float spent = 0;
     for (int32 i = 0; i < arena->iBlNewObjects.CountItems(); i++) {
@@ -271,11 +272,11 @@ TEST_F(ShipTest, DestroyedShipHitAgainSameTick_ExplodesTwice)
     player->iGlfShieldsLeft = 0.1f;
     rock first(1, &live), second(1, &live);
     ramWith(first, 5, 1);
-    int afterFirst = countNew(3);
+    int afterFirst = countNew(ObjectKind::kFragment);
     ASSERT_GT(afterFirst, 0);
     clock.advance(7);
     ramWith(second, 5, 1);
-    EXPECT_GT(countNew(3), afterFirst);
+    EXPECT_GT(countNew(ObjectKind::kFragment), afterFirst);
     EXPECT_EQ(arena->iBlDeadObjects.CountItems(), 1);
 }
 
@@ -319,7 +320,7 @@ TEST_F(ShipTest, Duplicate_IsMemberwiseCopyWithSameIdentifier)
     EXPECT_EQ(shipCopy->iI16GoId, player->iI16GoId);
     EXPECT_EQ(shipCopy->iGlfShieldsLeft, 3);
     EXPECT_EQ(shipCopy->iBtLastFire, player->iBtLastFire);
-    EXPECT_EQ(shipCopy->type(), 2);
+    EXPECT_EQ(shipCopy->type(), ObjectKind::kShip);
     EXPECT_EQ(shipCopy->gameObjectCode(), 'ship');
     delete copy;
 }

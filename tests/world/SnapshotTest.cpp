@@ -1,4 +1,5 @@
 #include "ArenaFixture.h"
+#include "ObjectKindPrinting.h"
 #include "TestObject.h"
 
 #include "world/fragment.h"
@@ -17,7 +18,7 @@ namespace {
 // What a view reads of an object in a snapshot.
 struct Seen
 {
-    int type;
+    ObjectKind type;
     int16 id;
     float x, y, z, xMom, yMom, zMom, size;
     ringMaster** handle;
@@ -111,7 +112,8 @@ TEST_F(SnapshotTest, SnapshotsHeldWhileMoreAreMade_EachShowsItsTickUntilDeletedO
     int shipCopies = 0;
     for (ringMaster* snapshot : snapshots) {
         for (int32 i = 0; snapshot != nullptr && i < snapshot->iBlObjects.CountItems(); i++)
-            shipCopies += static_cast<gameObject*>(snapshot->iBlObjects.ItemAt(i))->type() == 2;
+            shipCopies += static_cast<gameObject*>(snapshot->iBlObjects.ItemAt(i))->type() ==
+                          ObjectKind::kShip;
     }
     EXPECT_GT(shipCopies, 0);
 
@@ -123,7 +125,7 @@ TEST_F(SnapshotTest, SnapshotsHeldWhileMoreAreMade_EachShowsItsTickUntilDeletedO
                 continue;
             EXPECT_EQ(seenIn(*snapshots[index]), expected[index]) << "snapshot " << index;
             ASSERT_NE(snapshots[index]->iGoViewpoint, nullptr);
-            EXPECT_EQ(snapshots[index]->iGoViewpoint->type(), 2);
+            EXPECT_EQ(snapshots[index]->iGoViewpoint->type(), ObjectKind::kShip);
             EXPECT_TRUE(snapshots[index]->iBlObjects.HasItem(snapshots[index]->iGoViewpoint));
             delete snapshots[index];
         }
@@ -143,7 +145,7 @@ TEST_F(SnapshotTest, CopiesDeletedAtTheSnapshotsOwnFlush_AreScoredAndGoneOnce)
     gameObject* testCopy = nullptr;
     for (int32 i = 0; i < snapshot->iBlObjects.CountItems(); i++) {
         auto* object = static_cast<gameObject*>(snapshot->iBlObjects.ItemAt(i));
-        if (object->type() == 0 && rockCopy == nullptr &&
+        if (object->type() == ObjectKind::kRock && rockCopy == nullptr &&
             dynamic_cast<TestObject*>(object) == nullptr)
             rockCopy = object;
         if (dynamic_cast<TestObject*>(object) != nullptr && testCopy == nullptr)

@@ -14,7 +14,7 @@ public:
     BArchivable* Instantiate(BMessage*) override { return nullptr; }
     void draw(zuffView&) const override {}
     void setupLighting() const override {}
-    int type() const override { return kind; }
+    ObjectKind type() const override { return kind; }
     uint32 gameObjectCode() const override { return 'test'; }
     gameObject* duplicate() const override { return new TestObject(*this); }
     void collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs) override
@@ -24,7 +24,7 @@ public:
     }
     void wallCollisionAction() override { wallContacts++; }
 
-    int kind = 0; // a rock unless the test says otherwise
+    ObjectKind kind = ObjectKind::kRock; // unless the test says otherwise
     int wallContacts = 0;
     std::vector<gameObject*> reactions;
 };

@@ -17,7 +17,7 @@ const gameObject* ScriptedPilot::nearestRock(const ringMaster& arena, const ship
     float nearestDistance = INFINITY;
     for (int32 i = 0; i < arena.iBlObjects.CountItems(); i++) {
         const gameObject* object = static_cast<gameObject*>(arena.iBlObjects.ItemAt(i));
-        if (object->type() != 0)
+        if (object->type() != ObjectKind::kRock)
             continue;
         float distance = (object->GlvLocation() - pilot.GlvLocation()).magnitude();
         if (distance < nearestDistance) {
@@ -71,7 +71,7 @@ void GameRunner::tick()
     ringMaster* arena = *mHandle;
     arena->iWsSources.iWcClock.beginTick(mNextTick);
     mNextTick += kTickPeriod;
-    if (arena->iGoInput != nullptr && arena->iGoInput->type() == 2) {
+    if (arena->iGoInput != nullptr && arena->iGoInput->type() == ObjectKind::kShip) {
         ship* pilot = static_cast<ship*>(arena->iGoInput);
         ActingWorld acting(arena->iWsSources);
         mPilot.poll(*arena, *pilot, *pilot);
@@ -81,7 +81,7 @@ void GameRunner::tick()
     // scores them in this order.
     for (int32 i = 0; i < arena->iBlDeadObjects.CountItems(); i++) {
         gameObject* dead = static_cast<gameObject*>(arena->iBlDeadObjects.ItemAt(i));
-        if (dead->type() == 0) {
+        if (dead->type() == ObjectKind::kRock) {
             mRockPoints += dead->points();
             mRocks++;
         }
