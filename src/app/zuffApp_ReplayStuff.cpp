@@ -67,13 +67,12 @@ void zuffApp::endGameInPlay()
     if (iBRecordingGame && iMoveThread != nullptr) {
         BMessage end(kMsgEndRecording);
         BPath folder, scores;
-        if (recorded && replaysFolder(folder, true)) {
+        if (recorded && replaysFolder(folder, true))
             end.AddString("path", std::string(folder.Path()) + "/" +
                                       recordingNameForRecord(created, score));
-            if (getScoresDir(scores, false)) {
-                for (const scoreEntry& entry : readScoreTable(scores.Path(), kTableLength).entries)
-                    end.AddString("keep", recordingNameForRecord(entry.created, entry.score));
-            }
+        if (getScoresDir(scores, false)) {
+            for (const scoreEntry& entry : readScoreTable(scores.Path(), kTableLength).entries)
+                end.AddString("keep", recordingNameForRecord(entry.created, entry.score));
         }
         iMoveThread->PostMessage(&end);
     }

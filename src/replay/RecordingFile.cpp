@@ -25,16 +25,16 @@ void RecordingFile::append(std::vector<char>&& bytes)
 {
     {
         std::lock_guard<std::mutex> hold(iMutex);
-        iDJobs.push_back(job{std::move(bytes), std::string(), nullptr});
+        iDJobs.push_back(job{std::move(bytes), false, std::string(), nullptr});
     }
     iCvWork.notify_one();
 }
 
-void RecordingFile::renameTo(std::string newPath, std::function<void()> done)
+void RecordingFile::finish(std::string newPath, std::function<void()> done)
 {
     {
         std::lock_guard<std::mutex> hold(iMutex);
-        iDJobs.push_back(job{{}, std::move(newPath), std::move(done)});
+        iDJobs.push_back(job{{}, true, std::move(newPath), std::move(done)});
     }
     iCvWork.notify_one();
 }
@@ -69,8 +69,8 @@ void RecordingFile::run()
 
 void RecordingFile::perform(job& work)
 {
-    if (!work.iSRename.empty()) {
-        if (std::rename(iSPath.c_str(), work.iSRename.c_str()) == 0)
+    if (work.iBFinish) {
+        if (!work.iSRename.empty() && std::rename(iSPath.c_str(), work.iSRename.c_str()) == 0)
             iSPath = work.iSRename;
         if (work.iFDone)
             work.iFDone();

@@ -22,9 +22,9 @@ public:
 
     // Safe from any thread; never waits for the disk.
     void append(std::vector<char>&& bytes);
-    // After everything appended so far: the file takes the name newPath (in the same folder),
-    // then done, if given, runs on the writing thread.
-    void renameTo(std::string newPath, std::function<void()> done = nullptr);
+    // After everything appended so far: the file takes the name newPath (in the same folder)
+    // when one is given, then done, if given, runs on the writing thread.
+    void finish(std::string newPath, std::function<void()> done = nullptr);
     // Waits until everything asked so far is on disk (for tests and for the end).
     void drain();
 
@@ -34,7 +34,8 @@ private:
     struct job
     {
         std::vector<char> iVBytes;
-        std::string iSRename; // set for a rename
+        bool iBFinish = false;
+        std::string iSRename; // the new name of a finish, if any
         std::function<void()> iFDone;
     };
     void run();

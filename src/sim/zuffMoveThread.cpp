@@ -314,16 +314,21 @@ void zuffMoveThread::endRecording(const BMessage* message)
     if (iRmLive != nullptr)
         iRwRecording->finish(worldDigest(*iRmLive), iRmLive->iGlfScore);
     iRwRecording.reset();
-    const char* name = nullptr;
-    if (message != nullptr && message->FindString("path", &name) == B_OK && name != nullptr &&
-        *name != '\0') {
+    // Without the application's word (the driver's own end), the file keeps its name and
+    // the folder is left as it is.
+    if (message != nullptr) {
+        const char* name = nullptr;
+        std::string newPath;
+        if (message->FindString("path", &name) == B_OK && name != nullptr)
+            newPath = name;
         std::vector<std::string> keep;
         const char* kept = nullptr;
         for (int32 i = 0; message->FindString("keep", i, &kept) == B_OK; i++)
             keep.push_back(kept);
         std::string folder = iRfRecordingFile->path();
         folder = folder.substr(0, folder.find_last_of('/'));
-        iRfRecordingFile->renameTo(name, [folder, keep] { pruneRecordings(folder.c_str(), keep); });
+        iRfRecordingFile->finish(newPath,
+                                 [folder, keep] { pruneRecordings(folder.c_str(), keep); });
     }
     // The file's thread writes what is queued before it ends; that never takes long, and
     // the driver is between two games.
