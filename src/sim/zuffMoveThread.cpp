@@ -134,9 +134,11 @@ void zuffMoveThread::MessageReceived(BMessage* message)
     case kMsgInitArena:
         if (message->FindPointer("ringMaster", &pointer) != B_OK || pointer == nullptr)
             break;
-        if (iRmLive == nullptr && iMsgMove != nullptr)
-            postTick();
         takeArena(message, static_cast<ringMaster*>(pointer));
+        // The first arena starts the chain of ticks, and so does one that follows a replay
+        // played to its end, which let the chain run out.
+        if (!iBTickQueued && !iBQuit && !iBPaused && iMsgMove != nullptr)
+            postTick();
         break;
     case kMsgEndRecording:
         endRecording(message);
@@ -191,8 +193,9 @@ void zuffMoveThread::postTick()
 void zuffMoveThread::tick()
 {
     iBTickQueued = false;
-    // A pause lets the chain run out here; the resume starts it again.
-    if (iBQuit || iBPaused || iRmLive == nullptr)
+    // A pause lets the chain run out here; the resume starts it again. A replay played to
+    // its end stands still until the next game.
+    if (iBQuit || iBPaused || iRmLive == nullptr || (iRpPlayer != nullptr && iBReplayEnded))
         return;
 
     // A replay at speed N steps N recorded ticks a period; the world's clock takes the
@@ -222,7 +225,6 @@ void zuffMoveThread::tick()
         iBtLastNetUpdate = now;
     }
 
-    // A replay that has played to its end stands still until the next game.
     if (iRpPlayer == nullptr || !iBReplayEnded)
         postTick();
 }

@@ -41,8 +41,8 @@ public:
         kStandaloneMode = 2
     };
 
-    static const bigtime_t kTickPeriod = 33333;
-    static const bigtime_t kNetworkUpdatePeriod = 250000;
+    static constexpr bigtime_t kTickPeriod = 33333;
+    static constexpr bigtime_t kNetworkUpdatePeriod = 250000;
 
     // The key mapper is read, never owned; the application keeps old ones alive. The
     // driver owns every arena handed to it with 'init' and frees it when a later 'init'

@@ -408,6 +408,36 @@ protected:
         return commands;
     }
 
+    // A new game recorded by the driver while the gamepad turns and fires, for at least
+    // that many ticks, with a ship from the network entering it when asked; then its end.
+    void recordGame(size_t ticks, bool withVisitor)
+    {
+        set_gamepad_axis(B_GAMEPAD_LEFT_X, 20000);
+        set_gamepad_button(B_GAMEPAD_A, true);
+        BMessage message(kMsgInitArena);
+        message.AddPointer("ringMaster", newGameArena(&driver->iRmLive, kFirstId));
+        message.AddInt16("first id", kFirstId);
+        message.AddString("recording", recordingPath());
+        const size_t before = app->seen().size();
+        driver->PostMessage(&message);
+        ASSERT_TRUE(app->waitFor(before + ticks / 3));
+        if (withVisitor) {
+            ship* visitor = new ship(2.5f, nullptr);
+            visitor->setLocation(12, 0, 0);
+            visitor->setMom(-0.1f, 0, 0);
+            visitor->iI16GoId = 2500;
+            visitor->mBNetUpdates = true;
+            driver->AddGameObject(visitor);
+        }
+        ASSERT_TRUE(app->waitFor(before + ticks));
+        driver->PostMessage(kMsgEndRecording);
+        settle();
+        set_gamepad_axis(B_GAMEPAD_LEFT_X, 0);
+    }
+    std::string recordingPath() const { return recordings.file("game.replay"); }
+
+    static constexpr int16 kFirstId = 41;
+    ScratchDirectory recordings;
     std::mutex commandsMutex;
     std::string commands;
 };
@@ -445,33 +475,12 @@ TEST_F(DriverGamepadTest, BackPressed_AsksTheApplicationForOneNewGame)
 // the same world: every digest of its recording holds, to the end.
 TEST_F(DriverGamepadTest, RecordedGameWithANetworkObject_PlaysBackToTheSameWorld)
 {
-    ScratchDirectory folder;
-    const std::string path = folder.file("game.replay");
-    set_gamepad_axis(B_GAMEPAD_LEFT_X, 20000);
-    set_gamepad_button(B_GAMEPAD_A, true);
-    const int16 firstId = 41;
-    BMessage message(kMsgInitArena);
-    message.AddPointer("ringMaster", newGameArena(&driver->iRmLive, firstId));
-    message.AddInt16("first id", firstId);
-    message.AddString("recording", path);
-    driver->PostMessage(&message);
-    ASSERT_TRUE(app->waitFor(300));
-
-    ship* visitor = new ship(2.5f, nullptr);
-    visitor->setLocation(12, 0, 0);
-    visitor->setMom(-0.1f, 0, 0);
-    visitor->iI16GoId = 2500;
-    visitor->mBNetUpdates = true;
-    driver->AddGameObject(visitor);
-    ASSERT_TRUE(app->waitFor(1100));
-    driver->PostMessage(kMsgEndRecording);
-    settle();
-
-    recordingRead read = readRecordingFile(path.c_str());
+    recordGame(1100, true);
+    recordingRead read = readRecordingFile(recordingPath().c_str());
     ASSERT_EQ(read.iRefusal, recordingRefusal::kNone) << read.iSWhy;
     const GameRecording& recording = read.iRecording;
     EXPECT_TRUE(recording.iBEnded);
-    EXPECT_EQ(recording.iI16FirstId, firstId);
+    EXPECT_EQ(recording.iI16FirstId, kFirstId);
     ASSERT_GE(recording.iVTicks.size(), 1000u);
     ASSERT_EQ(recording.iVObjects.size(), 1u);
     EXPECT_GT(recording.iVObjects[0].iITick, 0);
@@ -490,4 +499,28 @@ TEST_F(DriverGamepadTest, RecordedGameWithANetworkObject_PlaysBackToTheSameWorld
     EXPECT_EQ(player.checksHeld(), player.checks());
     EXPECT_EQ(player.partedAt(), -1);
     delete replayed;
+}
+
+// A recording handed to the driver plays through it to its end, which the application is
+// told of; the gamepad flies nothing meanwhile, and the next game ticks again.
+TEST_F(DriverGamepadTest, ReplayHandedOver_PlaysToItsEndThenTheNextGameTicks)
+{
+    recordGame(400, false);
+    recordingRead read = readRecordingFile(recordingPath().c_str());
+    ASSERT_EQ(read.iRefusal, recordingRefusal::kNone) << read.iSWhy;
+    BMessage replay(kMsgInitArena);
+    replay.AddPointer("ringMaster", newGameArena(&driver->iRmLive, kFirstId));
+    replay.AddPointer("replay", new GameRecording(std::move(read.iRecording)));
+    driver->PostMessage(&replay);
+    ASSERT_TRUE(eventually([&] { return app->countOf(kMsgReplayState) >= 1; }));
+    settle();
+    ASSERT_TRUE(driver->Lock());
+    EXPECT_TRUE(driver->isReplaying());
+    driver->Unlock();
+    const size_t atTheEnd = app->seen().size();
+    settle();
+    EXPECT_EQ(app->seen().size(), atTheEnd) << "a replay at its end stands still";
+
+    init(arenaWith(0));
+    EXPECT_TRUE(app->waitFor(app->seen().size() + 3)) << "the next game ticks";
 }
