@@ -7,6 +7,8 @@ const fixedKey kFixedKeys[] = {
     {0x41, "H", "Show/hide the score display", false, &zuffView::toggleHud},
     {0x51, "N", "New game", false, &zuffView::startNewGame},
     {0x30, "P", "Pause/resume the game", false, &zuffView::togglePause},
+    {0x31, "[", "Replay slower", false, &zuffView::replaySlower},
+    {0x32, "]", "Replay faster", false, &zuffView::replayFaster},
     {0x0c, "F11", "Full screen on/off", false, &zuffView::toggleFullScreen},
     {0x02, "F1", "Show/hide this help", false, &zuffView::toggleHelp},
     {0x01, "Esc", "Hide this help", true, &zuffView::hideHelp},

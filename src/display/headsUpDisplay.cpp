@@ -12,6 +12,7 @@
 
 const char* const headsUpDisplay::kShipLostText = "Ship lost \u2014 press N or click New Game";
 const char* const headsUpDisplay::kPausedText = "Paused";
+const char* const headsUpDisplay::kReplayEndedText = "Replay ended \u2014 press N for a new game";
 
 namespace {
 
@@ -20,6 +21,9 @@ const uint8 kHelpKeyCode = 0x02;
 const int kMargin = 6;
 const int kPadding = 3;
 const int kLine = BitmapFont::kCellHeight;
+// The help's lines are one pixel closer, the blank rows of the cells still apart, so that the
+// whole list fits the 351 pixels of a new window.
+const int kHelpLine = kLine - 1;
 const int kBarWidth = 60;
 const int kBarHeight = 7;
 // Room for the longest command name and the gap before its key.
@@ -28,7 +32,7 @@ const int kHelpKeyColumn = 40 * BitmapFont::kCellWidth;
 const OverlayColour kDisplayText = {1, 1, 0, 1};
 const OverlayColour kLostText = {1, 0.3f, 0.3f, 1};
 const OverlayColour kHintText = {0.6f, 0.6f, 0.6f, 1};
-const OverlayColour kPausedColour = {1, 1, 1, 1};
+const OverlayColour kNoticeColour = {1, 1, 1, 1};
 const OverlayColour kHelpText = {1, 1, 1, 1};
 const OverlayColour kHelpHeading = {1, 1, 0, 1};
 const OverlayColour kHelpKey = {0, 1, 1, 1};
@@ -82,6 +86,13 @@ void headsUpDisplay::setFrameRate(bool shown, float rate)
     iFFrameRate = rate;
 }
 
+void headsUpDisplay::setReplay(int32 speed, bool ended, int32 parted)
+{
+    iIReplaySpeed = std::max<int32>(0, speed);
+    iBReplayEnded = ended;
+    iIReplayParted = parted;
+}
+
 void headsUpDisplay::buildHelp(keyMapper* keys)
 {
     iHelpRows.clear();
@@ -117,8 +128,10 @@ std::vector<hudText> headsUpDisplay::texts(int width, int height, keyMapper* key
     std::vector<hudText> all;
     if (iBShown)
         all = displayTexts(width, height, keys);
-    if (iBPaused && !iBHelpShown)
-        all.push_back(pausedText(width, height));
+    if (!iBHelpShown) {
+        std::vector<hudText> notices = noticeTexts(width, height);
+        all.insert(all.end(), notices.begin(), notices.end());
+    }
     if (iBHelpShown) {
         std::vector<hudText> help = helpTexts();
         all.insert(all.end(), help.begin(), help.end());
@@ -151,11 +164,31 @@ std::vector<hudText> headsUpDisplay::displayTexts(int width, int height, keyMapp
     return texts;
 }
 
-hudText headsUpDisplay::pausedText(int width, int height) const
+std::vector<hudText> headsUpDisplay::noticeTexts(int width, int height) const
 {
+    std::vector<hudText> texts;
+    auto centred = [&](int top, std::string text, const OverlayColour& colour) {
+        int left = (width - BitmapFont::textWidth(text.c_str())) / 2;
+        texts.push_back({left, top, std::move(text), colour});
+    };
+    int middle = (height - kLine) / 2;
     // Above the middle, where the notice of a lost ship goes.
-    int left = (width - BitmapFont::textWidth(kPausedText)) / 2;
-    return {left, (height - kLine) / 2 - 2 * kLine, kPausedText, kPausedColour};
+    if (iBPaused)
+        centred(middle - 2 * kLine, kPausedText, kNoticeColour);
+    if (iIReplaySpeed <= 0)
+        return texts;
+    // The top right corner, across from the score; the font has no multiplication sign.
+    std::string mark = "Replay x" + std::to_string(iIReplaySpeed);
+    texts.push_back(
+        {width - kMargin - BitmapFont::textWidth(mark.c_str()), kMargin, mark, kDisplayText});
+    // Below the middle: a replay that ended with its ship lost shows that notice too.
+    if (iBReplayEnded)
+        centred(middle + 2 * kLine, kReplayEndedText, kNoticeColour);
+    if (iIReplayParted >= 0)
+        centred(middle + 3 * kLine + kPadding,
+                "The replay parted from its recording at tick " + std::to_string(iIReplayParted),
+                kHintText);
+    return texts;
 }
 
 std::vector<hudText> headsUpDisplay::helpTexts() const
@@ -164,18 +197,21 @@ std::vector<hudText> headsUpDisplay::helpTexts() const
     int top = kMargin;
     for (const helpRow& row : iHelpRows) {
         if (row.heading && top > kMargin)
-            top += kLine / 2;
+            top += kHelpLine / 2;
         texts.push_back({kMargin, top, row.name, row.heading ? kHelpHeading : kHelpText});
         if (!row.key.empty())
             texts.push_back({kMargin + kHelpKeyColumn, top, row.key, kHelpKey});
-        top += kLine;
+        top += kHelpLine;
     }
     return texts;
 }
 
 void headsUpDisplay::draw(int width, int height, keyMapper* keys) const
 {
-    if (!iBShown && !iBHelpShown && !iBPaused)
+    std::vector<hudText> notices;
+    if (!iBHelpShown)
+        notices = noticeTexts(width, height);
+    if (!iBShown && !iBHelpShown && notices.empty())
         return;
     ScreenOverlay overlay(width, height);
     if (iBHelpShown) {
@@ -184,12 +220,11 @@ void headsUpDisplay::draw(int width, int height, keyMapper* keys) const
     }
     if (iBShown)
         drawDisplay(overlay, keys);
-    if (iBPaused) {
-        hudText paused = pausedText(width, height);
-        overlay.fillRect(paused.left - kPadding, paused.top,
-                         paused.left + BitmapFont::textWidth(kPausedText) + kPadding,
-                         paused.top + kLine, kBacking);
-        overlay.drawText(paused.left, paused.top, paused.text.c_str(), paused.colour);
+    for (const hudText& text : notices) {
+        overlay.fillRect(text.left - kPadding, text.top,
+                         text.left + BitmapFont::textWidth(text.text.c_str()) + kPadding,
+                         text.top + kLine, kBacking);
+        overlay.drawText(text.left, text.top, text.text.c_str(), text.colour);
     }
 }
 

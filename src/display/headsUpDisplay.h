@@ -2,7 +2,8 @@
 
 // What a game window shows over the arena: the score, the shields as a bar, the wave the
 // ship has reached, the frame rate while the window measures it, a notice once the ship has
-// burst, "Paused" while the game stands still, and on request the help overlay with the keys.
+// burst, "Paused" while the game stands still, the marks of a replay while one is shown, and
+// on request the help overlay with the keys.
 // Everything is read from the arena copy the view draws and kept here between frames; it is drawn
 // in the view's GL context after the arena, on the window's thread, like the rest of the view.
 
@@ -29,6 +30,7 @@ class headsUpDisplay
 public:
     static const char* const kShipLostText;
     static const char* const kPausedText;
+    static const char* const kReplayEndedText;
 
     headsUpDisplay() = default;
 
@@ -43,6 +45,9 @@ public:
     // The help overlay's lines for this key map (none when null): every command with the
     // name of its key, then the fixed keys and whether each is in force.
     void buildHelp(keyMapper* keys);
+    // The replay the window shows: its speed (0: none, the live game), whether it has played
+    // to its end, and the tick from which it no longer matches its recording (below 0: none).
+    void setReplay(int32 speed, bool ended, int32 parted);
 
     // The texts of the display and of the help overlay, as they are drawn now in a view of
     // width x height pixels; keys decides which fixed keys are in force.
@@ -54,6 +59,11 @@ public:
     bool iBHelpShown = false;
     // Shown whether or not the rest of the display is, but not over the help.
     bool iBPaused = false;
+    // The replay's marks, shown like "Paused": its speed in a corner and, once known, that it
+    // ended and where it parted from its recording. None while the speed is 0.
+    int32 iIReplaySpeed = 0;
+    bool iBReplayEnded = false;
+    int32 iIReplayParted = -1;
     float iFScore = 0;
     // Shields of the viewpoint ship, from 0 to 1.
     float iFShields = 1;
@@ -75,7 +85,8 @@ private:
     void drawHelp(ScreenOverlay& overlay) const;
     std::vector<hudText> displayTexts(int width, int height, keyMapper* keys) const;
     std::vector<hudText> helpTexts() const;
-    hudText pausedText(int width, int height) const;
+    // "Paused" and the replay's marks, which show whether or not the rest does.
+    std::vector<hudText> noticeTexts(int width, int height) const;
 
     std::vector<helpRow> iHelpRows;
 };

@@ -1,22 +1,29 @@
 #include "display/highScoreWindow.h"
 
 #include "platform/app/Message.h"
+#include "platform/interface/Button.h"
 #include "platform/interface/TextView.h"
 #include "platform/interface/View.h"
+#include "platform/storage/Path.h"
+#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
+#include "replay/ReplayFiles.h"
 #include "world/ScoreTable.h"
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 namespace {
 
 // Beside the first game window, which it does not cover.
-const BRect kFrame(570, 50, 989, 330);
+const BRect kFrame(570, 50, 1049, 330);
 const uint32 kFixed = B_FOLLOW_LEFT | B_FOLLOW_TOP;
 const float kRowTop = 34;
 const float kRowHeight = 20;
 const float kTextHeight = 14;
+// Beside the mark, a little taller than the row's text and centred on it.
+const BRect kWatchColumn(416, -2, 470, 16);
 
 struct column
 {
@@ -48,6 +55,18 @@ BTextView* makeText(BRect frame, const char* name, const char* text)
     return view;
 }
 
+// The recording of the entry in the Replays folder, or "" when it has none there.
+std::string recordingOf(const scoreEntry& entry)
+{
+    BPath folder;
+    if (!replaysFolder(folder, false))
+        return "";
+    std::filesystem::path path =
+        std::filesystem::path(folder.Path()) / recordingNameForRecord(entry.created, entry.score);
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error) ? path.string() : "";
+}
+
 std::string dateText(int32 created)
 {
     if (created == 0)
@@ -67,11 +86,12 @@ std::string dateText(int32 created)
 highScoreWindow::highScoreWindow(const char* folder)
     : BWindow(kFrame, "High Scores", B_TITLED_WINDOW,
               B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS),
-      mFolder(folder != nullptr ? folder : "")
+      mFolder(folder != nullptr ? folder : ""), mBackground(nullptr), mWatch()
 {
     BView* background = new BView(Bounds(), "VBackground", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     background->SetViewColor(220, 220, 220);
     AddChild(background);
+    mBackground = background;
 
     for (const column& each : kColumns) {
         if (each.heading[0] != '\0')
@@ -83,10 +103,25 @@ highScoreWindow::highScoreWindow(const char* folder)
             std::string name = kColumns[index].prefix + std::to_string(row);
             background->AddChild(makeText(cellFrame(row, index), name.c_str(), ""));
         }
+        float top = kRowTop + row * kRowHeight;
+        std::string name = "BtWatch" + std::to_string(row);
+        // Out of the tree until the row shows a record.
+        mWatch[row] = new BButton(BRect(kWatchColumn.left, top + kWatchColumn.top,
+                                        kWatchColumn.right, top + kWatchColumn.bottom),
+                                  name.c_str(), "Watch", nullptr, kFixed);
+        mWatch[row]->SetEnabled(false);
     }
     float summaryTop = kRowTop + kRows * kRowHeight + 6;
     background->AddChild(
         makeText(BRect(10, summaryTop, 410, summaryTop + kTextHeight), "TvSummary", ""));
+}
+
+highScoreWindow::~highScoreWindow()
+{
+    for (BButton* watch : mWatch) {
+        if (watch->Parent() == nullptr)
+            delete watch;
+    }
 }
 
 void highScoreWindow::MessageReceived(BMessage* message)
@@ -95,6 +130,16 @@ void highScoreWindow::MessageReceived(BMessage* message)
     case kMsgReadHighScores:
         readScores();
         break;
+    case kMsgWatchReplay: {
+        // Only the path goes on, not the button's own fields.
+        const char* path = nullptr;
+        if (message->FindString("path", &path) == B_OK && path != nullptr && path[0] != '\0') {
+            BMessage watch(kMsgWatchReplay);
+            watch.AddString("path", path);
+            postToApplication(&watch);
+        }
+        break;
+    }
     default:
         BWindow::MessageReceived(message);
         break;
@@ -117,7 +162,7 @@ void highScoreWindow::showTable(const scoreTable& table)
 {
     for (int32 row = 0; row < kRows; row++) {
         bool filled = row < static_cast<int32>(table.entries.size());
-        std::string rank, score, player, date, mark;
+        std::string rank, score, player, date, mark, recording;
         if (filled) {
             const scoreEntry& entry = table.entries[row];
             char number[64];
@@ -127,12 +172,14 @@ void highScoreWindow::showTable(const scoreTable& table)
             player = entry.player;
             date = dateText(entry.created);
             mark = row == table.newest ? "new" : "";
+            recording = recordingOf(entry);
         }
         setText("TvRank", row, rank);
         setText("TvScore", row, score);
         setText("TvPlayer", row, player);
         setText("TvDate", row, date);
         setText("TvMark", row, mark);
+        setWatch(row, filled, recording);
     }
     BTextView* summary = dynamic_cast<BTextView*>(FindView("TvSummary"));
     if (summary != nullptr)
@@ -144,4 +191,20 @@ void highScoreWindow::setText(const char* prefix, int32 row, const std::string& 
     BTextView* view = dynamic_cast<BTextView*>(FindView((prefix + std::to_string(row)).c_str()));
     if (view != nullptr)
         view->SetText(text.c_str());
+}
+
+void highScoreWindow::setWatch(int32 row, bool shown, const std::string& path)
+{
+    BButton* watch = mWatch[row];
+    if (shown && watch->Parent() == nullptr)
+        mBackground->AddChild(watch);
+    else if (!shown && watch->Parent() != nullptr)
+        watch->RemoveSelf();
+    BMessage* message = nullptr;
+    if (!path.empty()) {
+        message = new BMessage(kMsgWatchReplay);
+        message->AddString("path", path.c_str());
+    }
+    watch->SetMessage(message);
+    watch->SetEnabled(message != nullptr);
 }

@@ -7,12 +7,17 @@
 //
 // Each row is a line of text views named "TvRank<row>", "TvScore<row>", "TvPlayer<row>",
 // "TvDate<row>" and "TvMark<row>", rows 0 to 9 from the top, each row 20 pixels below the
-// last; "TvSummary" below them reads "No scores yet." when there are none.
+// last, and on rows that show a record a "Watch" button "BtWatch<row>", enabled only while
+// the Replays folder holds the recording of that record; pressing it asks the application to
+// show that replay ('wtch' with the recording's "path"). "TvSummary" below them reads "No
+// scores yet." when there are none.
 
 #include "platform/interface/Window.h"
 
 #include <string>
 
+class BButton;
+class BView;
 struct scoreTable;
 
 class highScoreWindow : public BWindow
@@ -22,8 +27,11 @@ public:
 
     // The window, hidden, for the records in folder; nothing is read yet.
     explicit highScoreWindow(const char* folder);
+    // Deletes the Watch buttons of empty rows, which are out of the view tree.
+    ~highScoreWindow() override;
 
-    // 'hsrd': reads the records and shows them.
+    // 'hsrd': reads the records and shows them. 'wtch' (from a Watch button): passed on to
+    // the application with its "path".
     void MessageReceived(BMessage* message) override;
     // Hides the window and refuses: it stays until the program ends.
     bool QuitRequested() override;
@@ -34,6 +42,11 @@ public:
 private:
     void showTable(const scoreTable& table);
     void setText(const char* prefix, int32 row, const std::string& text);
+    // Shows the row's button or takes it away; enables it for the recording at path, or
+    // disables it when path is empty.
+    void setWatch(int32 row, bool shown, const std::string& path);
 
     std::string mFolder;
+    BView* mBackground;
+    BButton* mWatch[kRows];
 };

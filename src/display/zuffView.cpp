@@ -318,6 +318,20 @@ void zuffView::togglePause()
     postToApplication(&toggle);
 }
 
+void zuffView::replaySlower()
+{
+    BMessage slower(kMsgReplaySpeed);
+    slower.AddBool("faster", false);
+    postToApplication(&slower);
+}
+
+void zuffView::replayFaster()
+{
+    BMessage faster(kMsgReplaySpeed);
+    faster.AddBool("faster", true);
+    postToApplication(&faster);
+}
+
 void zuffView::toggleFullScreen()
 {
     if (BDirectWindow* window = dynamic_cast<BDirectWindow*>(Window()))
@@ -327,6 +341,11 @@ void zuffView::toggleFullScreen()
 void zuffView::setPaused(bool paused)
 {
     iHud.iBPaused = paused;
+}
+
+void zuffView::setReplayState(int32 speed, bool ended, int32 parted)
+{
+    iHud.setReplay(speed, ended, parted);
 }
 
 void zuffView::pollGamepad(bool windowActive)

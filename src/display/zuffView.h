@@ -78,17 +78,22 @@ public:
 
     // The fixed keys' handlers: the heads-up display on or off; a new game, as the control
     // panel's New Game asks for it; the game paused or going on, as the application decides
-    // for every window; the window over the whole screen or back in its frame; the help
-    // overlay on or off, and off; the point of view back to where a new window's starts.
+    // for every window; the replay shown slower or faster, as the application decides; the
+    // window over the whole screen or back in its frame; the help overlay on or off, and off;
+    // the point of view back to where a new window's starts.
     void toggleHud();
     void startNewGame();
     void togglePause();
+    void replaySlower();
+    void replayFaster();
     void toggleFullScreen();
     void toggleHelp();
     void hideHelp();
     void resetPointOfView();
     // Whether the game stands still: the view then shows "Paused" over the arena.
     void setPaused(bool paused);
+    // The replay the window shows, for the heads-up display (headsUpDisplay::setReplay).
+    void setReplayState(int32 speed, bool ended, int32 parted);
     // Looks at the gamepad once a frame: a press of Start in the window that has the
     // keyboard pauses the game or resumes it, as P does. The view reads it, not the
     // driver, since a paused driver stands still. Presses seen elsewhere are used up.

@@ -189,6 +189,19 @@ void zuffWindow::MessageReceived(BMessage* message)
         }
         break;
     }
+    case kMsgReplayState: {
+        // Without a speed the message says nothing; the other fields fall back to a replay
+        // still playing that matches its recording.
+        int32 speed = 0;
+        bool ended = false;
+        int32 parted = -1;
+        if (iZv != nullptr && message->FindInt32("speed", &speed) == B_OK) {
+            message->FindBool("ended", &ended);
+            message->FindInt32("parted", &parted);
+            iZv->setReplayState(speed, ended, parted);
+        }
+        break;
+    }
     case kMsgGameWindowClosing:
         Quit();
         break;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A game window: one game view, and the route of the application's messages to it (arena
-// copies to draw, key maps, the frame-rate display, archiving for window layouts, closing).
+// copies to draw, key maps, the frame-rate display, pausing, the replay shown, archiving for
+// window layouts, closing).
 // Windows are built on the application's loop; everything else runs on the window's own
 // thread with the window locked.
 

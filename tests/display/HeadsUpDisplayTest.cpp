@@ -3,6 +3,7 @@
 // font, the shield bar, and what the window's fixed keys do to them.
 #include "ArenaBuilder.h"
 #include "FontText.h"
+#include "MessageFields.h"
 #include "OffscreenGL.h"
 #include "RecordingApplication.h"
 
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +28,8 @@ const uint32_t kLostText = 0xff4c4c;
 const uint32_t kHelpText = 0xffffff;
 const uint32_t kHelpKey = 0x00ffff;
 const uint32_t kPausedText = 0xffffff;
+const uint32_t kNoticeText = 0xffffff;
+const uint32_t kHintText = 0x999999;
 const uint32_t kBarFill = 0x3399ff;
 const int kBarInside = 58; // the bar's width inside its frame, in pixels
 
@@ -34,6 +39,8 @@ const int32 kKeyP = 0x30;
 const int32 kKeyF1 = 0x02;
 const int32 kKeyF11 = 0x0c;
 const int32 kKeyEscape = 0x01;
+const int32 kKeyLeftBracket = 0x31;
+const int32 kKeyRightBracket = 0x32;
 const char kFunctionKeyByte[] = "\x10";
 
 class HeadsUpDisplayTest : public ::testing::Test
@@ -190,9 +197,16 @@ TEST_F(HeadsUpDisplayTest, FixedKeys_ActByKeyCodeWhileNoCommandHasTheKey)
     mView->keyDown("n", 1, kKeyN, true);
     mView->keyDown("p", 1, kKeyP);
     mView->keyDown("p", 1, kKeyP, true);
+    mView->keyDown("]", 1, kKeyRightBracket);
+    mView->keyDown("]", 1, kKeyRightBracket, true);
+    mView->keyDown("[", 1, kKeyLeftBracket);
     mApp.sync();
     EXPECT_EQ(1, mApp.log().count(kMsgNewGame));
     EXPECT_EQ(1, mApp.log().count(kMsgTogglePause));
+    std::vector<BMessage> speeds = mApp.log().with(kMsgReplaySpeed);
+    ASSERT_EQ(2u, speeds.size());
+    EXPECT_TRUE(boolField(speeds[0], "faster", false));
+    EXPECT_FALSE(boolField(speeds[1], "faster", true));
 }
 
 TEST_F(HeadsUpDisplayTest, GamepadStart_PausesOrResumesFromTheWindowWithTheKeyboardOnly)
@@ -240,6 +254,61 @@ TEST_F(HeadsUpDisplayTest, Paused_ShownOverTheArenaEvenWithTheDisplayHidden_NotO
     EXPECT_FALSE(findText(frame(), "Paused", kPausedText).found());
 }
 
+TEST_F(HeadsUpDisplayTest, ReplayState_MarksTheReplayEvenWithTheDisplayHidden_NothingInALiveGame)
+{
+    const std::string parted = "The replay parted from its recording at tick ";
+    struct Case
+    {
+        int32 speed;
+        bool ended;
+        int32 parted;
+        bool displayShown;
+        const char* mark; // null: no mark at all
+    };
+    const Case cases[] = {
+        {0, true, 12, true, nullptr}, // a live game shows none of it
+        {1, false, -1, true, "Replay x1"},
+        {2, false, 340, true, "Replay x2"}, // parted while still playing
+        {8, true, -1, false, "Replay x8"},
+        {4, true, 0, true, "Replay x4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        mView->iHud.iBShown = c.displayShown;
+        mView->setReplayState(c.speed, c.ended, c.parted);
+
+        FontPicture picture = frame();
+
+        bool replay = c.mark != nullptr;
+        EXPECT_EQ(replay, findText(picture, "Replay x", kDisplayText).found());
+        if (replay) {
+            EXPECT_TRUE(findText(picture, c.mark, kDisplayText).found());
+        }
+        EXPECT_EQ(
+            replay && c.ended,
+            findText(picture, "Replay ended \u2014 press N for a new game", kNoticeText).found());
+        EXPECT_EQ(replay && c.parted >= 0,
+                  findText(picture, parted + std::to_string(c.parted), kHintText).found());
+        EXPECT_EQ(c.displayShown, findText(picture, "Score 0", kDisplayText).found());
+    }
+
+    // Not over the help, like "Paused".
+    mView->iHud.iBShown = true;
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    FontPicture help = frame();
+    EXPECT_FALSE(findText(help, "Replay x4", kDisplayText).found());
+    EXPECT_FALSE(findText(help, "Replay ended", kNoticeText).found());
+}
+
+TEST_F(HeadsUpDisplayTest, Help_FitsANewWindowToItsLastLine)
+{
+    mView->resizeViewport(350, 350); // a new window's view, 351 pixels each way
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    FontPicture picture = frame();
+    EXPECT_TRUE(findText(picture, "Global view on/off", kHelpText).found());
+    EXPECT_TRUE(findText(picture, "Keys", 0xffff00).found());
+}
+
 TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)
 {
     struct Case
@@ -247,7 +316,9 @@ TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)
         int32 keyCode;
         const char* bytes;
     };
-    const Case cases[] = {{kKeyH, "h"}, {kKeyN, "n"}, {kKeyP, "p"}, {kKeyF1, kFunctionKeyByte}};
+    const Case cases[] = {{kKeyH, "h"},           {kKeyN, "n"},
+                          {kKeyP, "p"},           {kKeyF1, kFunctionKeyByte},
+                          {kKeyLeftBracket, "["}, {kKeyRightBracket, "]"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyCode);
         mKeys.setDefaults();
@@ -264,6 +335,7 @@ TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)
     mApp.sync();
     EXPECT_EQ(0, mApp.log().count(kMsgNewGame));
     EXPECT_EQ(0, mApp.log().count(kMsgTogglePause));
+    EXPECT_EQ(0, mApp.log().count(kMsgReplaySpeed));
 }
 
 TEST_F(HeadsUpDisplayTest, Help_ListsTheLiveMapsKeysAndWhichFixedKeysAreInForce)
@@ -287,6 +359,8 @@ TEST_F(HeadsUpDisplayTest, Help_ListsTheLiveMapsKeysAndWhichFixedKeysAreInForce)
         {"Show/Hide FrameRate", names.keyDescription(0x2a)},
         {"(off: a command has the key)", "H"},
         {"New game", "N"},
+        {"Replay slower", "["},
+        {"Replay faster", "]"},
         {"Show/hide this help", "F1"},
     };
     for (const Row& row : rows) {

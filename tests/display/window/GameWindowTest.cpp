@@ -174,6 +174,33 @@ TEST_F(GameWindowTest, SetFrameRateMessage_SwitchesTheDisplayButNotTheTitle)
     EXPECT_STREQ("Quellorbs! - 3", window->Title());
 }
 
+TEST_F(GameWindowTest, ReplayStateMessage_ReachesTheHeadsUpDisplay_OneWithoutSpeedDoesNot)
+{
+    zuffWindow* window = newWindow(zuffWindow::kTitle);
+    const headsUpDisplay& hud = window->iZv->iHud;
+    BMessage playing(kMsgReplayState);
+    playing.AddInt32("speed", 4);
+    playing.AddBool("ended", true);
+    playing.AddInt32("parted", 517);
+    deliver(window, &playing);
+    EXPECT_EQ(4, hud.iIReplaySpeed);
+    EXPECT_TRUE(hud.iBReplayEnded);
+    EXPECT_EQ(517, hud.iIReplayParted);
+
+    BMessage unclear(kMsgReplayState);
+    unclear.AddBool("ended", false);
+    deliver(window, &unclear);
+    EXPECT_EQ(4, hud.iIReplaySpeed);
+    EXPECT_TRUE(hud.iBReplayEnded);
+
+    BMessage live(kMsgReplayState);
+    live.AddInt32("speed", 0);
+    deliver(window, &live);
+    EXPECT_EQ(0, hud.iIReplaySpeed);
+    EXPECT_FALSE(hud.iBReplayEnded);
+    EXPECT_EQ(-1, hud.iIReplayParted);
+}
+
 TEST_F(GameWindowTest, ArchiveRequest_SendsTheWindowsArchiveToTheApplication)
 {
     zuffWindow* window = newWindow("Quellorbs! - ?", BRect(27, 157, 550, 371));
