@@ -139,8 +139,11 @@ bool readTrailer(const BMessage& trailer, GameRecording& into)
 
 recordingRead readRecording(const void* bytes, size_t size)
 {
-    if (bytes == nullptr || size > kMostFileBytes)
+    if (size > kMostFileBytes)
         return refused(recordingRefusal::kUnreadable, "It is larger than any recording.");
+    // An empty file (a game that never ticked, a disk that was full) holds no header.
+    if (bytes == nullptr || size == 0)
+        return refused(recordingRefusal::kNotARecording, "It is not a recording of a game.");
     BMemoryIO stream(bytes, size);
     recordingRead read;
     GameRecording& recording = read.iRecording;
