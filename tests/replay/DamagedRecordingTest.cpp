@@ -4,6 +4,7 @@
 #include "ScriptedPilot.h"
 #include "ScriptedRecording.h"
 
+#include "platform/app/Archivable.h"
 #include "platform/app/Message.h"
 #include "replay/RecordingReader.h"
 #include "replay/ReplayFormat.h"
@@ -21,6 +22,14 @@
 using namespace replayFormat;
 
 namespace {
+
+// A class the program can rebuild from an archive that is not a game object, as its windows
+// and views are: counted, so that a case shows whether a recording rebuilt it.
+int gStrangersRebuilt = 0;
+ArchivableRegistration strangerRegistration("stranger", [](BMessage*) -> BArchivable* {
+    gStrangersRebuilt++;
+    return new BArchivable(nullptr);
+});
 
 const int32 kGameTicks = 1000; // three whole chunks and a part one
 
@@ -158,6 +167,12 @@ TEST(DamagedRecording, WhatNoRecordingHolds_IsRefusedWithItsReason)
         tooManyObjects.AddInt32("object tick", 0);
         tooManyObjects.AddMessage("object", &object);
     }
+    BMessage stranger = chunkOf(quietTicks(1));
+    BMessage strangerArchive('obj ');
+    strangerArchive.AddString("class", "stranger");
+    stranger.AddInt32("object tick", 0);
+    stranger.AddMessage("object", &strangerArchive);
+
     BMessage objectWithoutTick = chunkOf(quietTicks(1));
     BMessage lone('obj ');
     objectWithoutTick.AddMessage("object", &lone);
@@ -207,6 +222,8 @@ TEST(DamagedRecording, WhatNoRecordingHolds_IsRefusedWithItsReason)
         {"a tick of 2^40 commands", afterHeader({chunkOf(hugeCount)}), recordingRefusal::kDamaged},
         {"more objects than a chunk holds", afterHeader({tooManyObjects}),
          recordingRefusal::kDamaged},
+        {"an object of a class that is no game object", afterHeader({stranger}),
+         recordingRefusal::kDamaged},
         {"an object without its tick", afterHeader({objectWithoutTick}),
          recordingRefusal::kDamaged},
         {"a tick 2^63 - 1 µs after a period", afterHeader({chunkOf(secondTickOffset(INT64_MAX))}),
@@ -238,7 +255,10 @@ TEST(DamagedRecording, WhatNoRecordingHolds_IsRefusedWithItsReason)
         EXPECT_EQ(read.iRefusal, c.refusal);
         EXPECT_FALSE(read.iSWhy.empty());
         EXPECT_TRUE(read.iRecording.iVTicks.empty() || read.iRefusal == recordingRefusal::kNone);
+        if (read.iRefusal == recordingRefusal::kNone)
+            replayRecording(read.iRecording);
     }
+    EXPECT_EQ(gStrangersRebuilt, 0);
 }
 
 // Bytes after the last whole chunk that are no message at all, as a disk that filled up
