@@ -13,7 +13,6 @@
 #include "world/ship.h"
 
 #include <memory>
-#include <random>
 #include <string>
 
 namespace {
@@ -39,6 +38,68 @@ private:
 
 } // namespace
 
+DrivenGame::DrivenGame(ScriptedPilot& pilot, RecordingWriter* writer, uint32_t jitterSeed,
+                       bigtime_t firstTick, int16 firstId)
+    : iSpPilot(pilot), iRwWriter(writer), iRmArena(newGameArena(&iRmLive, firstId)),
+      iJitter(jitterSeed), iBtStart(firstTick)
+{
+    iRmLive = iRmArena.get();
+}
+
+DrivenGame::~DrivenGame() = default;
+
+bool DrivenGame::enter(const BMessage& archive)
+{
+    // Away from the arena's world, under an identifier of the link's.
+    BMessage copy(archive);
+    BArchivable* rebuilt = instantiate_object(&copy);
+    auto* object = dynamic_cast<gameObject*>(rebuilt);
+    if (object == nullptr) {
+        delete rebuilt;
+        return false;
+    }
+    object->GetNewId();
+    if (iRwWriter != nullptr) {
+        BMessage entered;
+        if (object->Archive(&entered, true) == B_OK)
+            iRwWriter->objectEntered(entered);
+    }
+    object->iRingMasterHandle = &iRmLive;
+    iRmLive->addObject(object, true);
+    iRmLive->flushObjects();
+    return true;
+}
+
+void DrivenGame::tick()
+{
+    // Each tick begins a period and 0 to 399 µs after the last.
+    std::uniform_int_distribution<int> late(0, 399);
+    if (iITicks > 0)
+        iBtStart += kScriptedTickPeriod + late(iJitter);
+    iRmLive->iWsSources.iWcClock.beginTick(iBtStart);
+    arenaCommands commands(*iRmLive);
+    if (iRmLive->iGoInput != nullptr && iRmLive->iGoInput->type() == 2)
+        iSpPilot.poll(*iRmLive, *static_cast<ship*>(iRmLive->iGoInput), commands);
+    if (iRwWriter != nullptr)
+        iRwWriter->tickBegun(iBtStart, commands.received());
+    iRmLive->collideObjects();
+    iRmLive->moveObjects();
+    iITicks++;
+    if (iRwWriter != nullptr) {
+        bool due = iRwWriter->digestDue();
+        uint64 digest = due ? worldDigest(*iRmLive) : 0;
+        if (due)
+            iMDigests[iITicks] = digest;
+        iRwWriter->tickStepped(digest);
+    }
+}
+
+void DrivenGame::finish()
+{
+    if (iRwWriter != nullptr)
+        iRwWriter->finish(worldDigest(*iRmLive), iRmLive->iGlfScore);
+}
+
 recordedGame recordScriptedGame(ScriptedPilot& pilot, const scriptedGame& game)
 {
     recordedGame recorded;
@@ -48,53 +109,22 @@ recordedGame recordScriptedGame(ScriptedPilot& pilot, const scriptedGame& game)
             recorded.iVPartEnds.push_back(recorded.iVBytes.size());
         },
         "scripted", kScriptedTickPeriod, game.iI16FirstId);
-
-    ringMaster* live = nullptr;
-    std::unique_ptr<ringMaster> arena(newGameArena(&live, game.iI16FirstId));
-    live = arena.get();
-
-    std::mt19937 jitter(game.iU32JitterSeed);
-    std::uniform_int_distribution<int> late(0, 399);
-    bigtime_t start = game.iBtFirstTick;
+    DrivenGame driven(pilot, &writer, game.iU32JitterSeed, game.iBtFirstTick, game.iI16FirstId);
     size_t nextArrival = 0;
     for (int32 tick = 0; tick < game.iITicks; tick++) {
-        // Rebuilt as the network link rebuilds it, away from the arena's world, under an
-        // identifier of the link's; then as the driver takes it between two ticks.
         while (nextArrival < game.iVArrivals.size() &&
                game.iVArrivals[nextArrival].iITick == tick) {
-            BMessage archive(game.iVArrivals[nextArrival++].iMArchive);
-            auto* object = dynamic_cast<gameObject*>(instantiate_object(&archive));
-            if (object == nullptr)
-                continue;
-            object->GetNewId();
-            BMessage entered;
-            if (object->Archive(&entered, true) == B_OK)
-                writer.objectEntered(entered);
-            object->iRingMasterHandle = &live;
-            live->addObject(object, true);
-            live->flushObjects();
-            recorded.iIObjectsEntered++;
+            if (driven.enter(game.iVArrivals[nextArrival].iMArchive))
+                recorded.iIObjectsEntered++;
+            nextArrival++;
         }
-
-        if (tick > 0)
-            start += kScriptedTickPeriod + late(jitter);
-        live->iWsSources.iWcClock.beginTick(start);
-        arenaCommands commands(*live);
-        if (live->iGoInput != nullptr && live->iGoInput->type() == 2)
-            pilot.poll(*live, *static_cast<ship*>(live->iGoInput), commands);
-        writer.tickBegun(start, commands.received());
-        live->collideObjects();
-        live->moveObjects();
-        bool due = writer.digestDue();
-        uint64 digest = due ? worldDigest(*live) : 0;
-        if (due)
-            recorded.iMDigests[tick + 1] = digest;
-        writer.tickStepped(digest);
+        driven.tick();
     }
-    recorded.iU64FinalDigest = worldDigest(*live);
-    recorded.iFScore = live->iGlfScore;
+    recorded.iMDigests = driven.digests();
+    recorded.iU64FinalDigest = worldDigest(driven.arena());
+    recorded.iFScore = driven.arena().iGlfScore;
     recorded.iITicks = game.iITicks;
-    writer.finish(recorded.iU64FinalDigest, recorded.iFScore);
+    driven.finish();
     return recorded;
 }
 

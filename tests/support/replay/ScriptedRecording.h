@@ -13,9 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <random>
 #include <vector>
 
+class RecordingWriter;
 class ScriptedPilot;
+class ringMaster;
 
 // The archive another game sent for one of its objects, entering just before tick iITick.
 struct arrivingObject
@@ -48,6 +52,40 @@ struct recordedGame
 
 // The period the driver ticks at.
 constexpr bigtime_t kScriptedTickPeriod = 33333;
+
+// A new game's arena stepped by a pilot as the driver's live tick steps it, recorded through
+// writer when there is one (it must outlive the game).
+class DrivenGame
+{
+public:
+    DrivenGame(ScriptedPilot& pilot, RecordingWriter* writer, uint32_t jitterSeed = 1,
+               bigtime_t firstTick = 10033333, int16 firstId = 0);
+    ~DrivenGame();
+    DrivenGame(const DrivenGame&) = delete;
+    DrivenGame& operator=(const DrivenGame&) = delete;
+
+    // Another game's object enters before the next tick: rebuilt from its archive as the
+    // network link rebuilds it, then taken as the driver takes it. False when not rebuilt.
+    bool enter(const BMessage& archive);
+    void tick();
+    // The writer's end: the world's digest and score now.
+    void finish();
+
+    ringMaster& arena() const { return *iRmLive; }
+    int32 ticks() const { return iITicks; }
+    // The live world's digests, after the counts of ticks the writer asked for one.
+    const std::map<int32, uint64>& digests() const { return iMDigests; }
+
+private:
+    ScriptedPilot& iSpPilot;
+    RecordingWriter* iRwWriter;
+    ringMaster* iRmLive = nullptr;
+    std::unique_ptr<ringMaster> iRmArena;
+    std::mt19937 iJitter;
+    bigtime_t iBtStart;
+    int32 iITicks = 0;
+    std::map<int32, uint64> iMDigests;
+};
 
 recordedGame recordScriptedGame(ScriptedPilot& pilot, const scriptedGame& game);
 
