@@ -5,6 +5,8 @@
 
 #include "AiffWriter.h"
 #include "Effects.h"
+#include "ScriptedPilot.h"
+#include "ScriptedRecording.h"
 #include "SynthTools.h"
 #include "controls/commandTable.h"
 #include "controls/keyMapper.h"
@@ -180,6 +182,25 @@ std::string windowDocument(int windows, bool withPanel)
     return flattened(document);
 }
 
+// A scripted game as the driver records it, cut after its first parts when cutParts is
+// not zero.
+std::string recording(ScriptedPilot& pilot, int32 ticks, bool opponent, size_t cutParts = 0)
+{
+    scriptedGame game;
+    game.iITicks = ticks;
+    if (opponent) {
+        ship remote(2.5f, nullptr);
+        remote.setLocation(0, 0, 12).setMom(0, 0, -0.1f);
+        arrivingObject arrival;
+        arrival.iITick = 100;
+        remote.Archive(&arrival.iMArchive, true);
+        game.iVArrivals.push_back(arrival);
+    }
+    recordedGame recorded = recordScriptedGame(pilot, game);
+    size_t end = cutParts == 0 ? recorded.iVBytes.size() : recorded.iVPartEnds[cutParts - 1];
+    return std::string(recorded.iVBytes.data(), end);
+}
+
 // The kind's number for the game-object target, then the object's archive flattened.
 std::string objectSeed(uint8_t kind, const gameObject& object)
 {
@@ -249,6 +270,14 @@ int main(int argc, char** argv)
     ok &= write(folder, "game_object_archive", "shot", objectSeed(1, shot));
     ok &= write(folder, "game_object_archive", "ship", objectSeed(2, player));
     ok &= write(folder, "game_object_archive", "shield-power-up", objectSeed(3, power));
+
+    // Recordings of short games: hunting to the 500th tick's digest and on, with an
+    // opponent's ship arriving, and cut after its header and first chunk.
+    HunterPilot hunter;
+    HoldFirePilot holdingFire;
+    ok &= write(folder, "replay_file", "hunting", recording(hunter, 620, false));
+    ok &= write(folder, "replay_file", "opponent-arriving", recording(holdingFire, 320, true));
+    ok &= write(folder, "replay_file", "cut-after-a-chunk", recording(hunter, 620, false, 2));
 
     // The game's seven effects as the build writes them, each cut to its first samples so
     // that the inputs stay small.

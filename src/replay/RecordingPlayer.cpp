@@ -22,9 +22,12 @@ void RecordingPlayer::step(ringMaster& arena)
            iRecording.iVObjects[iINextObject].iITick == iITicks) {
         BMessage archive(iRecording.iVObjects[iINextObject].iMArchive);
         iINextObject++;
-        auto* object = dynamic_cast<gameObject*>(instantiate_object(&archive));
-        if (object == nullptr)
+        BArchivable* rebuilt = instantiate_object(&archive);
+        auto* object = dynamic_cast<gameObject*>(rebuilt);
+        if (object == nullptr) {
+            delete rebuilt;
             continue;
+        }
         object->iRingMasterHandle = arena.iRmHandle;
         arena.addObject(object, true);
         arena.flushObjects();

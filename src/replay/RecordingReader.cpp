@@ -4,6 +4,7 @@
 #include "replay/ReplayFormat.h"
 #include "replay/VarInt.h"
 
+#include <cstring>
 #include <fstream>
 
 using namespace replayFormat;
@@ -16,6 +17,19 @@ recordingRead refused(recordingRefusal why, const std::string& text)
     read.iRefusal = why;
     read.iSWhy = text;
     return read;
+}
+
+// Only the world's objects enter an arena: a recording is outside bytes, and other classes
+// the program can rebuild from an archive (its windows and views) have no place in a game.
+bool isWorldObject(const BMessage& archive)
+{
+    const char* name = nullptr;
+    if (archive.FindString("class", &name) != B_OK)
+        return false;
+    for (const char* kind : {"rock", "projectile", "ship", "fragment", "shieldThing"})
+        if (strcmp(name, kind) == 0)
+            return true;
+    return false;
 }
 
 bool readHeader(const BMessage& header, GameRecording& into, recordingRead& refusal)
@@ -96,8 +110,8 @@ bool readChunk(const BMessage& chunk, GameRecording& into)
     for (int32 i = 0; i < objects; i++) {
         recordedObject object;
         if (chunk.FindInt32("object tick", i, &object.iITick) != B_OK ||
-            chunk.FindMessage("object", i, &object.iMArchive) != B_OK || object.iITick < first ||
-            object.iITick >= end ||
+            chunk.FindMessage("object", i, &object.iMArchive) != B_OK ||
+            !isWorldObject(object.iMArchive) || object.iITick < first || object.iITick >= end ||
             (!into.iVObjects.empty() && object.iITick < into.iVObjects.back().iITick))
             return false;
         into.iVObjects.push_back(std::move(object));
@@ -139,8 +153,11 @@ bool readTrailer(const BMessage& trailer, GameRecording& into)
 
 recordingRead readRecording(const void* bytes, size_t size)
 {
-    if (bytes == nullptr || size > kMostFileBytes)
+    if (size > kMostFileBytes)
         return refused(recordingRefusal::kUnreadable, "It is larger than any recording.");
+    // An empty file (a game that never ticked, a disk that was full) holds no header.
+    if (bytes == nullptr || size == 0)
+        return refused(recordingRefusal::kNotARecording, "It is not a recording of a game.");
     BMemoryIO stream(bytes, size);
     recordingRead read;
     GameRecording& recording = read.iRecording;

@@ -25,7 +25,8 @@ struct recordingRead
 };
 
 // Reads a recording from outside bytes. Every count, size and tick delta is bounded
-// (replay/ReplayFormat.h): anything beyond refuses the whole file; bytes that end inside a
+// (replay/ReplayFormat.h), and objects are the world's kinds only: anything else refuses the
+// whole file; bytes that end inside a
 // message, or that stop being messages, end the recording at the last whole chunk before them.
 recordingRead readRecording(const void* bytes, size_t size);
 recordingRead readRecordingFile(const char* path);

@@ -61,6 +61,11 @@ void RammingPilot::poll(const ringMaster& arena, ship& pilot, commandObject& rec
         receiver.command(' ');
 }
 
+void HoldFirePilot::poll(const ringMaster&, ship&, commandObject& receiver)
+{
+    receiver.command('F');
+}
+
 GameRunner::GameRunner(ringMaster** handle, ScriptedPilot& pilot, bigtime_t firstTick)
     : mHandle(handle), mPilot(pilot), mNextTick(firstTick)
 {

@@ -37,6 +37,21 @@ public:
     void poll(const ringMaster& arena, ship& pilot, commandObject& receiver) override;
 };
 
+// Sends nothing: the ship sits at the centre until the rocks find it.
+class IdlePilot : public ScriptedPilot
+{
+public:
+    void poll(const ringMaster&, ship&, commandObject&) override {}
+};
+
+// Holds the fire key down and never turns: the shots go where the nose first pointed, one
+// each fire interval of the world's clock.
+class HoldFirePilot : public ScriptedPilot
+{
+public:
+    void poll(const ringMaster& arena, ship& pilot, commandObject& receiver) override;
+};
+
 // Steps an arena the way the simulation driver does: each tick begins a full period after
 // the last on the world's clock, then the pilot's commands, collisions, then moves with their
 // flush. Keeps the count of what the flushes scored and removed.

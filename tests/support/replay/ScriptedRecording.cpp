@@ -1,0 +1,149 @@
+#include "ScriptedRecording.h"
+
+#include "ScriptedPilot.h"
+
+#include "controls/commandObject.h"
+#include "platform/app/Archivable.h"
+#include "replay/RecordingPlayer.h"
+#include "replay/RecordingWriter.h"
+#include "world/NewGame.h"
+#include "world/WorldDigest.h"
+#include "world/gameObject.h"
+#include "world/ringMaster.h"
+#include "world/ship.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Each command to the arena, which hands it to its input object, and into the tick's record.
+class arenaCommands : public commandObject
+{
+public:
+    explicit arenaCommands(ringMaster& arena) : iRmArena(arena) {}
+    void command(unsigned char command) override
+    {
+        if (iRmArena.iGoInput == nullptr)
+            return;
+        iSReceived += static_cast<char>(command);
+        iRmArena.keyboard(command);
+    }
+    const std::string& received() const { return iSReceived; }
+
+private:
+    ringMaster& iRmArena;
+    std::string iSReceived;
+};
+
+} // namespace
+
+DrivenGame::DrivenGame(ScriptedPilot& pilot, RecordingWriter* writer, uint32_t jitterSeed,
+                       bigtime_t firstTick, int16 firstId)
+    : iSpPilot(pilot), iRwWriter(writer), iRmArena(newGameArena(&iRmLive, firstId)),
+      iJitter(jitterSeed), iBtStart(firstTick)
+{
+    iRmLive = iRmArena.get();
+}
+
+DrivenGame::~DrivenGame() = default;
+
+bool DrivenGame::enter(const BMessage& archive)
+{
+    // Away from the arena's world, under an identifier of the link's.
+    BMessage copy(archive);
+    BArchivable* rebuilt = instantiate_object(&copy);
+    auto* object = dynamic_cast<gameObject*>(rebuilt);
+    if (object == nullptr) {
+        delete rebuilt;
+        return false;
+    }
+    object->GetNewId();
+    if (iRwWriter != nullptr) {
+        BMessage entered;
+        if (object->Archive(&entered, true) == B_OK)
+            iRwWriter->objectEntered(entered);
+    }
+    object->iRingMasterHandle = &iRmLive;
+    iRmLive->addObject(object, true);
+    iRmLive->flushObjects();
+    return true;
+}
+
+void DrivenGame::tick()
+{
+    // Each tick begins a period and 0 to 399 µs after the last.
+    std::uniform_int_distribution<int> late(0, 399);
+    if (iITicks > 0)
+        iBtStart += kScriptedTickPeriod + late(iJitter);
+    iRmLive->iWsSources.iWcClock.beginTick(iBtStart);
+    arenaCommands commands(*iRmLive);
+    if (iRmLive->iGoInput != nullptr && iRmLive->iGoInput->type() == 2)
+        iSpPilot.poll(*iRmLive, *static_cast<ship*>(iRmLive->iGoInput), commands);
+    if (iRwWriter != nullptr)
+        iRwWriter->tickBegun(iBtStart, commands.received());
+    iRmLive->collideObjects();
+    iRmLive->moveObjects();
+    iITicks++;
+    if (iRwWriter != nullptr) {
+        bool due = iRwWriter->digestDue();
+        uint64 digest = due ? worldDigest(*iRmLive) : 0;
+        if (due)
+            iMDigests[iITicks] = digest;
+        iRwWriter->tickStepped(digest);
+    }
+}
+
+void DrivenGame::finish()
+{
+    if (iRwWriter != nullptr)
+        iRwWriter->finish(worldDigest(*iRmLive), iRmLive->iGlfScore);
+}
+
+recordedGame recordScriptedGame(ScriptedPilot& pilot, const scriptedGame& game)
+{
+    recordedGame recorded;
+    RecordingWriter writer(
+        [&recorded](std::vector<char>&& bytes) {
+            recorded.iVBytes.insert(recorded.iVBytes.end(), bytes.begin(), bytes.end());
+            recorded.iVPartEnds.push_back(recorded.iVBytes.size());
+        },
+        "scripted", kScriptedTickPeriod, game.iI16FirstId);
+    DrivenGame driven(pilot, &writer, game.iU32JitterSeed, game.iBtFirstTick, game.iI16FirstId);
+    size_t nextArrival = 0;
+    for (int32 tick = 0; tick < game.iITicks; tick++) {
+        while (nextArrival < game.iVArrivals.size() &&
+               game.iVArrivals[nextArrival].iITick == tick) {
+            if (driven.enter(game.iVArrivals[nextArrival].iMArchive))
+                recorded.iIObjectsEntered++;
+            nextArrival++;
+        }
+        driven.tick();
+    }
+    recorded.iMDigests = driven.digests();
+    recorded.iU64FinalDigest = worldDigest(driven.arena());
+    recorded.iFScore = driven.arena().iGlfScore;
+    recorded.iITicks = game.iITicks;
+    driven.finish();
+    return recorded;
+}
+
+replayedGame replayRecording(const GameRecording& recording, int32 mostTicks)
+{
+    RecordingPlayer player(recording);
+    ringMaster* live = nullptr;
+    std::unique_ptr<ringMaster> arena(player.newArena(&live));
+    live = arena.get();
+    while (!player.done() && player.ticks() < mostTicks)
+        player.step(*live);
+    player.checkEnd(*live);
+
+    replayedGame replayed;
+    replayed.iITicks = player.ticks();
+    replayed.iIChecks = player.checks();
+    replayed.iIHeld = player.checksHeld();
+    replayed.iIPartedAt = player.partedAt();
+    replayed.iU64FinalDigest = worldDigest(*live);
+    replayed.iFScore = live->iGlfScore;
+    return replayed;
+}
