@@ -78,7 +78,7 @@ void DrivenGame::tick()
         iBtStart += kScriptedTickPeriod + late(iJitter);
     iRmLive->iWsSources.iWcClock.beginTick(iBtStart);
     arenaCommands commands(*iRmLive);
-    if (iRmLive->iGoInput != nullptr && iRmLive->iGoInput->type() == 2)
+    if (iRmLive->iGoInput != nullptr && iRmLive->iGoInput->type() == ObjectKind::kShip)
         iSpPilot.poll(*iRmLive, *static_cast<ship*>(iRmLive->iGoInput), commands);
     if (iRwWriter != nullptr)
         iRwWriter->tickBegun(iBtStart, commands.received());
