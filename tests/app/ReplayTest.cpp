@@ -1,8 +1,11 @@
 // Every game is recorded: a game flown and ended is played through again, with no display,
-// to the same world.
+// to the same world, and watched again from the high-score table.
 #include "GameFixture.h"
 
+#include "platform/storage/Directory.h"
 #include "replay/RecordingReader.h"
+#include "replay/ReplayFiles.h"
+#include "world/Score.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,23 +69,36 @@ protected:
         return line.str();
     }
 
+    // Flies a game until it scores, ends it with N, and answers its recording once whole.
+    std::string flyAndEndAGame()
+    {
+        ScreenWindow game = waitForWindow(kGameTitle);
+        Picture scoreBefore = capturePanel(panel::kScore);
+        EXPECT_TRUE(sweepUntilScored(game, scoreBefore)) << "the score text never changed";
+        EXPECT_TRUE(mScreen->focus(game));
+        EXPECT_TRUE(mScreen->xdotool("key n"));
+        std::vector<std::string> ended;
+        EXPECT_TRUE(eventually([&] { return !(ended = endedRecordings()).empty(); }, 20s))
+            << "no recording came to its end in " << replaysFolder();
+        if (ended.empty())
+            return "";
+        // A sweep may have begun new games itself; the last of them scored.
+        std::sort(ended.begin(), ended.end());
+        return ended.back();
+    }
+
     std::unique_ptr<ScratchDirectory> mData;
     std::string mOldData;
 };
 
+// The Watch button of the table's first row, in the window's content area.
+const ScreenRect kFirstWatch = {416, 32, 470, 50};
+const char* const kHighScoresTitle = "High Scores";
+
 TEST_F(ReplayTest, GameFlownAndEndedWithN_ReplaysHeadlessToTheSameEndInTwoProcesses)
 {
-    ScreenWindow game = waitForWindow(kGameTitle);
-    Picture scoreBefore = capturePanel(panel::kScore);
-    ASSERT_TRUE(sweepUntilScored(game, scoreBefore)) << "the score text never changed";
-    ASSERT_TRUE(mScreen->focus(game));
-    ASSERT_TRUE(mScreen->xdotool("key n"));
-    std::vector<std::string> ended;
-    ASSERT_TRUE(eventually([&] { return !(ended = endedRecordings()).empty(); }, 20s))
-        << "no recording came to its end in " << replaysFolder();
-    // A sweep may have begun new games itself; the last of them scored.
-    std::sort(ended.begin(), ended.end());
-    const std::string recording = ended.back();
+    const std::string recording = flyAndEndAGame();
+    ASSERT_FALSE(recording.empty());
     recordingRead read = readRecordingFile(recording.c_str());
     ASSERT_GE(read.iRecording.iFScore, 1) << recording;
 
@@ -92,10 +108,10 @@ TEST_F(ReplayTest, GameFlownAndEndedWithN_ReplaysHeadlessToTheSameEndInTwoProces
     EXPECT_EQ(first, 0) << line;
     EXPECT_EQ(second, 0) << line;
     std::smatch parts;
-    ASSERT_TRUE(std::regex_match(
-        line, parts,
-        std::regex("replay: ([0-9]+) ticks, score ([0-9]+), digest [0-9a-f]{16}, "
-                   "([0-9]+)/([0-9]+) checks hold")))
+    ASSERT_TRUE(
+        std::regex_match(line, parts,
+                         std::regex("replay: ([0-9]+) ticks, score ([0-9]+), digest [0-9a-f]{16}, "
+                                    "([0-9]+)/([0-9]+) checks hold")))
         << line;
     EXPECT_EQ(std::stoul(parts[1]), read.iRecording.iVTicks.size());
     char score[32];
@@ -103,6 +119,65 @@ TEST_F(ReplayTest, GameFlownAndEndedWithN_ReplaysHeadlessToTheSameEndInTwoProces
     EXPECT_EQ(parts[2], score);
     EXPECT_EQ(parts[3], parts[4]);
     EXPECT_GE(std::stoi(parts[4]), 1) << "at least the end is checked";
+}
+
+// A game's recording filed under its score record is watched from the table's Watch, sped up
+// with ], to its end in the game window.
+TEST_F(ReplayTest, RecordingOfARecord_WatchedFromTheTable_PlaysToItsEnd)
+{
+    const std::string recording = flyAndEndAGame();
+    ASSERT_FALSE(recording.empty());
+    float score = readRecordingFile(recording.c_str()).iRecording.iFScore;
+    // The game ended before its ship burst, so it has no record yet: one is made for it, as
+    // the game makes them, and the recording takes that record's name.
+    const std::string scores = mData->path() + "/quellorbs/Scores";
+    ASSERT_EQ(create_directory(scores.c_str(), 0755), B_OK);
+    BDirectory folder(scores.c_str());
+    Score record;
+    record.SetScore(score);
+    record.SetPlayer("Ada");
+    record.SaveInto(&folder);
+    const std::string filed =
+        replaysFolder() + "/" + recordingNameForRecord(record.GetDate(Score::sdCreated), score);
+    ASSERT_EQ(std::rename(recording.c_str(), filed.c_str()), 0);
+
+    auto recordingsNow = [&] {
+        return std::distance(std::filesystem::directory_iterator(replaysFolder()),
+                             std::filesystem::directory_iterator());
+    };
+    // The game that N began is recorded too, from its first tick.
+    ASSERT_TRUE(eventually([&] { return recordingsNow() >= 2; }));
+    const auto recordingsBefore = recordingsNow();
+    clickOnPanel(panel::kHighScores);
+    ScreenWindow table = waitForWindow(kHighScoresTitle);
+    ASSERT_NE(0u, table.id);
+    ScreenWindow game = waitForWindow(kGameTitle);
+    // The button is drawn enabled once the table has read the folder; a click before that
+    // does nothing, so it is clicked until the replay shows.
+    ASSERT_TRUE(eventually(
+        [&] {
+            mScreen->click(table.frame.left + (kFirstWatch.left + kFirstWatch.right) / 2,
+                           table.frame.top + (kFirstWatch.top + kFirstWatch.bottom) / 2);
+            return hudShows(game, "Replay x1", hud::kText);
+        },
+        20s))
+        << "the replay never showed in the game window";
+    ASSERT_TRUE(mScreen->focus(game));
+    ASSERT_TRUE(eventually(
+        [&] {
+            if (!hudShows(game, "Replay x8", hud::kText))
+                mScreen->xdotool("key bracketright");
+            return hudShows(game, "Replay x8", hud::kText);
+        },
+        20s))
+        << "] did not speed the replay up to x8";
+    EXPECT_TRUE(eventually([&] { return hudShows(game, "Replay ended", 0xffffff); }, 60s))
+        << "the replay never came to its end";
+    // A replay makes no record of its own, and no recording.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(scores),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(recordingsNow(), recordingsBefore);
 }
 
 } // namespace
