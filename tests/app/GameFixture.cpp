@@ -2,6 +2,7 @@
 
 #include "FontText.h"
 
+#include <cstdlib>
 #include <sstream>
 
 const char* const kPanelTitle = " Control Panel    ";
@@ -158,4 +159,20 @@ bool GameFixture::sweepUntilScored(const ScreenWindow& game, const Picture& befo
     }
     mScreen->xdotool("keyup " + fire);
     return scored;
+}
+
+void OwnDataGameFixture::SetUp()
+{
+    mData = std::make_unique<ScratchDirectory>();
+    const char* data = std::getenv("XDG_DATA_HOME");
+    mOldData = data != nullptr ? data : "";
+    setenv("XDG_DATA_HOME", mData->path().c_str(), 1);
+    GameFixture::SetUp();
+}
+
+void OwnDataGameFixture::TearDown()
+{
+    GameFixture::TearDown();
+    setenv("XDG_DATA_HOME", mOldData.c_str(), 1);
+    mData.reset();
 }

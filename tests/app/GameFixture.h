@@ -92,3 +92,19 @@ protected:
     std::unique_ptr<GameProcess> mGame;
     ScreenWindow mPanel;
 };
+
+// The same, with a data folder of the test's own for the program, so that only what its game
+// makes there (records, recordings) is there.
+class OwnDataGameFixture : public GameFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The program's folder in it, quellorbs/.
+    std::string gameDataFolder() const { return mData->path() + "/quellorbs"; }
+
+    std::unique_ptr<ScratchDirectory> mData;
+
+private:
+    std::string mOldData;
+};

@@ -42,26 +42,10 @@ std::vector<std::string> recordNames(const std::string& folder)
     return names;
 }
 
-// The program gets a data folder of this test's own, so that only its own records are there.
-class HighScoresTest : public GameFixture
+class HighScoresTest : public OwnDataGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        mData = std::make_unique<ScratchDirectory>();
-        const char* data = std::getenv("XDG_DATA_HOME");
-        mOldData = data != nullptr ? data : "";
-        setenv("XDG_DATA_HOME", mData->path().c_str(), 1);
-        GameFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        setenv("XDG_DATA_HOME", mOldData.c_str(), 1);
-        mData.reset();
-    }
-
-    std::string scoresFolder() const { return mData->path() + "/quellorbs/Scores"; }
+    std::string scoresFolder() const { return gameDataFolder() + "/Scores"; }
 
     // Opens the table from the panel and waits for it.
     ScreenWindow openTable()
@@ -81,9 +65,6 @@ protected:
         return mScreen->capture({window.frame.left + cell.left, window.frame.top + cell.top,
                                  window.frame.left + cell.right, window.frame.top + cell.bottom});
     }
-
-    std::unique_ptr<ScratchDirectory> mData;
-    std::string mOldData;
 };
 
 TEST_F(HighScoresTest, ShipBurstByRamming_RecordIsWrittenAndTheTableListsIt)

@@ -20,27 +20,10 @@ namespace {
 // No screen at all for the headless replays.
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
 
-// The program gets a data folder of this test's own, so that only its own recordings are
-// there.
-class ReplayTest : public GameFixture
+class ReplayTest : public OwnDataGameFixture
 {
 protected:
-    void SetUp() override
-    {
-        mData = std::make_unique<ScratchDirectory>();
-        const char* data = std::getenv("XDG_DATA_HOME");
-        mOldData = data != nullptr ? data : "";
-        setenv("XDG_DATA_HOME", mData->path().c_str(), 1);
-        GameFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        setenv("XDG_DATA_HOME", mOldData.c_str(), 1);
-        mData.reset();
-    }
-
-    std::string replaysFolder() const { return mData->path() + "/quellorbs/Replays"; }
+    std::string replaysFolder() const { return gameDataFolder() + "/Replays"; }
 
     // The recordings of the folder that have come to their end.
     std::vector<std::string> endedRecordings() const
@@ -86,9 +69,6 @@ protected:
         std::sort(ended.begin(), ended.end());
         return ended.back();
     }
-
-    std::unique_ptr<ScratchDirectory> mData;
-    std::string mOldData;
 };
 
 // The Watch button of the table's first row, in the window's content area.
@@ -130,7 +110,7 @@ TEST_F(ReplayTest, RecordingOfARecord_WatchedFromTheTable_PlaysToItsEnd)
     float score = readRecordingFile(recording.c_str()).iRecording.iFScore;
     // The game ended before its ship burst, so it has no record yet: one is made for it, as
     // the game makes them, and the recording takes that record's name.
-    const std::string scores = mData->path() + "/quellorbs/Scores";
+    const std::string scores = gameDataFolder() + "/Scores";
     ASSERT_EQ(create_directory(scores.c_str(), 0755), B_OK);
     BDirectory folder(scores.c_str());
     Score record;
