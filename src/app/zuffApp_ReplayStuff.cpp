@@ -85,8 +85,6 @@ void zuffApp::endGameInPlay()
 
 bool zuffApp::watchReplay(const char* path)
 {
-    if (iMoveThread == nullptr)
-        return false;
     recordingRead read = readRecordingFile(path);
     if (read.iRefusal != recordingRefusal::kNone) {
         alertPlayer("Replay",
@@ -94,6 +92,8 @@ bool zuffApp::watchReplay(const char* path)
                     nullptr);
         return false;
     }
+    if (iMoveThread == nullptr)
+        return false;
     setPaused(false, false);
     endGameInPlay();
     iBWatchingReplay = true;

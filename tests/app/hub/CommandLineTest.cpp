@@ -96,6 +96,11 @@ TEST(CommandLineTest, HelpVersionAndPlayer_AreTaken)
     EXPECT_TRUE(parse({"--connect", "5502", "--help"}).iSError.empty());
     EXPECT_EQ("Ada", parse({"--player", "Ada"}).iSPlayer);
     EXPECT_EQ("Ada Lovelace", parse({"--player=Ada Lovelace"}).iSPlayer);
+    EXPECT_EQ("game.replay", parse({"--replay", "game.replay"}).iSReplay);
+    CommandLine headless = parse({"--headless", "--replay=old game.replay"});
+    EXPECT_TRUE(headless.iSError.empty()) << headless.iSError;
+    EXPECT_TRUE(headless.iBHeadless);
+    EXPECT_EQ("old game.replay", headless.iSReplay);
 }
 
 TEST(CommandLineTest, BadLines_AreRefusedWithAReason)
@@ -151,7 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedLine{{"--connect", "5502"},
                                 "--connect needs --listen, the port the opponent sends back to"},
                     RefusedLine{{"--player", "Ada", "--connect=192.168.1.20:5502"},
-                                "--connect needs --listen, the port the opponent sends back to"}));
+                                "--connect needs --listen, the port the opponent sends back to"},
+                    RefusedLine{{"--headless"},
+                                "--headless needs --replay, the recording to play through"},
+                    RefusedLine{{"--replay", ""}, "--replay wants the file of a recording"},
+                    RefusedLine{{"--headless=yes", "--replay", "a"}, "--headless takes no value"}));
 
 struct LookedUpLine
 {
