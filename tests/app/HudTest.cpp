@@ -51,8 +51,10 @@ TEST_F(HudTest, RammingFlight_ShowsShipLostUntilNewGame_HelpShowsTheKeys)
     mGameWindow = waitForWindow(kGameTitle);
     Picture panelScoreBefore = capturePanel(panel::kScore);
     Picture fullBar = capturePanel(panel::kShieldBar);
-    ASSERT_TRUE(eventually([&] { return scoreShown() == "0"; }, 10s)) << scoreShown();
-    ASSERT_TRUE(shows("Wave 1", hud::kText));
+    // Both read from captures of the window as it is drawn: one capture may catch a frame
+    // the window has not finished placing, so both are asked again until they hold.
+    ASSERT_TRUE(eventually([&] { return scoreShown() == "0" && shows("Wave 1", hud::kText); }, 10s))
+        << scoreShown();
 
     // Thrust, fire and pitch at once: the shots score now and then, and the ship, ever
     // faster, runs into the rocks until it bursts.
