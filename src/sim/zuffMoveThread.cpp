@@ -246,9 +246,11 @@ void zuffMoveThread::liveTick()
 
 void zuffMoveThread::replayTick()
 {
-    // The gamepad is still read, so that its Back button asks for a new game; its other
-    // buttons, like the keys, have no ship to fly.
+    // The keys and the gamepad are still read, so that taps made meanwhile do not act in the
+    // next game and the gamepad's Back button asks for a new game; they fly nothing.
     arenaInput nowhere(*iRmLive, false);
+    if (iKmKeyMapper != nullptr)
+        iKmKeyMapper->poll(nowhere, KeyStateReader::Simulation);
     pollGamepad(nowhere);
 
     iRpPlayer->step(*iRmLive);
