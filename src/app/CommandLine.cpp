@@ -71,7 +71,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         if (option == "-h")
             option = "--help";
 
-        bool flag = option == "--help" || option == "--version" || option == "--headless";
+        bool flag = option == "--help" || option == "--version" || option == "--headless" ||
+                    option == "--smooth";
         if (!flag && option != "--listen" && option != "--connect" && option != "--player" &&
             option != "--replay") {
             line.iSError = "unknown option '" + option + "'";
@@ -85,9 +86,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         if (flag) {
             if (hasValue)
                 line.iSError = option + " takes no value";
-            (option == "--help"      ? line.iBHelp
-             : option == "--version" ? line.iBVersion
-                                     : line.iBHeadless) = true;
+            (option == "--help"       ? line.iBHelp
+             : option == "--version"  ? line.iBVersion
+             : option == "--headless" ? line.iBHeadless
+                                      : line.iBSmooth) = true;
             continue;
         }
         if (!hasValue) {
@@ -184,6 +186,8 @@ std::string commandLineHelp(const char* programName)
            "  --headless               with --replay: play it through without a window,\n"
            "                           check it and print one line (exit 0 when it holds,\n"
            "                           3 when it parts from its recording, 2 when refused)\n"
+           "  --smooth                 draw every game window at the screen's refresh rate,\n"
+           "                           between the game's 30 steps a second\n"
            "  -h, --help               show this help and quit\n"
            "  --version                show the game's version and quit\n"
            "\n"

@@ -30,6 +30,10 @@ struct CommandLine
     // it, print one line and exit.
     bool iBHeadless = false;
 
+    // --smooth: every game window draws at the screen's refresh rate, each frame between
+    // the two newest steps of the simulation; for this run it wins over the saved choice.
+    bool iBSmooth = false;
+
     // Empty when the line was understood; else one sentence that says what is wrong.
     std::string iSError;
 };

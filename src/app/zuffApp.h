@@ -29,7 +29,9 @@ class zuffWindow;
 struct rmCopy
 {
     ringMaster* iRm;
-    BList iLHolders; // zuffWindow*, each at most once per hold
+    // zuffWindow*, once per hold: a window in smooth mode keeps the two newest copies, and
+    // may hold one twice.
+    BList iLHolders;
 };
 
 // One open game window.
@@ -101,6 +103,12 @@ public:
     bool closeZuffWindows();
     // Posts the message to every game window still alive, in opening order.
     void forwardToZuffWindows(BMessage* message);
+    // Smooth mode, the one setting the game windows follow: on, each draws at the screen's
+    // refresh rate, between the two newest copies it was lent; off, at most 30 frames a
+    // second. Tells every open window, and each window opened later; --smooth turns it on
+    // for the run.
+    void setSmoothMode(bool smooth);
+    bool smoothMode() const { return iBSmoothMode; }
 
     // What the command line asked for; called before Run.
     void useCommandLine(const CommandLine& line);
@@ -307,6 +315,9 @@ private:
     // the sound player and every game window with 'paus'.
     void setPaused(bool byPlayer, bool byFocus);
     void postPauseTo(BLooper* loop);
+    // 'smth' with smooth mode and the screen's refresh rate, to one game window.
+    void postSmoothModeTo(zuffWindow* window);
+    bool iBSmoothMode = false;
     // Makes an arena copy from the driver ours and current.
     void takeCopy(ringMaster* copy);
 

@@ -22,6 +22,9 @@ void zuffApp::useCommandLine(const CommandLine& line)
     iClOptions = line;
     if (!line.iSPlayer.empty())
         setPlayerName(line.iSPlayer.c_str());
+    // The saved choice, once there is one, only counts when the line does not ask.
+    if (line.iBSmooth)
+        setSmoothMode(true);
 }
 
 void zuffApp::startListening()

@@ -58,6 +58,9 @@ void zuffApp::newZuffWindow(zuffWindow* window)
     // Read before Show: from then on the window runs, and the player may move it.
     iBrLastOpenedFrame = window->Frame();
     window->Show();
+    // Posted before the window's first copy, which answers a request not yet handled.
+    if (iBSmoothMode)
+        postSmoothModeTo(window);
     if (isPaused()) {
         BMessage paused(kMsgPause);
         paused.AddBool("paused", true);
@@ -126,6 +129,23 @@ void zuffApp::forwardToZuffWindows(BMessage* message)
 {
     for (int32 i = 0; i < iLZuffWindows.CountItems(); i++)
         postToWindow(static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iWindow, message);
+}
+
+void zuffApp::setSmoothMode(bool smooth)
+{
+    if (smooth == iBSmoothMode)
+        return;
+    iBSmoothMode = smooth;
+    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++)
+        postSmoothModeTo(static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iWindow);
+}
+
+void zuffApp::postSmoothModeTo(zuffWindow* window)
+{
+    BMessage mode(kMsgSmoothMode);
+    mode.AddBool("smooth", iBSmoothMode);
+    mode.AddFloat("refresh rate", display_link().refreshRate());
+    postToWindow(window, &mode);
 }
 
 void zuffApp::initSaveWindowConfig()

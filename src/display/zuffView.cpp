@@ -7,6 +7,7 @@
 #include "graphics/arenaLight.h"
 #include "platform/app/Message.h"
 #include "platform/game/DirectWindow.h"
+#include "platform/interface/DisplayLink.h"
 #include "platform/kernel/OS.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
@@ -234,29 +235,39 @@ void zuffView::FrameResized(float width, float height)
     UnlockGL();
 }
 
-void zuffView::newRingMaster(BMessage* message)
+bool zuffView::newRingMaster(BMessage* message)
 {
     void* pointer = nullptr;
     if (message == nullptr || message->FindPointer("ringMaster", &pointer) != B_OK) {
-        return;
+        return false;
     }
     ringMaster* copy = static_cast<ringMaster*>(pointer);
 
     bigtime_t now = system_time();
     bigtime_t elapsed = now - iTtLastDraw;
-    if (elapsed >= kFramePeriod) {
+    if (elapsed >= iTtFramePeriod) {
         iTtLastDraw = now;
     } else {
-        snooze(kFramePeriod - elapsed);
+        snooze(iTtFramePeriod - elapsed);
         iTtLastDraw = system_time();
     }
     iTtSinceLastDraw = elapsed;
 
     // The application has no arena to hand out yet: nothing to draw, but keep asking at
     // the frame rate so that the window starts drawing once there is one.
+    ringMaster* givenBack = copy;
     if (copy != nullptr) {
+        ringMaster* drawn = copy;
+        if (iBSmooth) {
+            givenBack = keepNewest(copy);
+            // A paused game shows the picture it stopped at.
+            const float alpha = iHud.iBPaused || iRmOlder == nullptr
+                                    ? 1.0f
+                                    : SnapshotBlend::fraction(*iRmOlder, *iRmNewer, iTtLastDraw);
+            drawn = &iSbBlend.blend(iRmOlder, *iRmNewer, alpha);
+        }
         LockGL();
-        drawFrame(*copy);
+        drawFrame(*drawn);
         drawHud(*copy);
         SwapBuffers();
         UnlockGL();
@@ -265,17 +276,64 @@ void zuffView::newRingMaster(BMessage* message)
 
     // Asked for at once, the next copy would wait out the pacing of the next frame here and
     // be a whole period old when drawn.
-    bigtime_t untilRequest = iTtLastDraw + kFramePeriod - kRequestLead - system_time();
+    bigtime_t untilRequest = iTtLastDraw + iTtFramePeriod - kRequestLead - system_time();
     if (untilRequest > 0) {
         snooze(untilRequest);
     }
 
     BMessage request(kMsgSnapshotRequest);
-    if (copy != nullptr) {
-        request.AddPointer("ringMaster", copy);
+    if (givenBack != nullptr) {
+        request.AddPointer("ringMaster", givenBack);
     }
     request.AddPointer("zuffWindow", dynamic_cast<zuffWindow*>(Window()));
     postToApplication(&request);
+    return copy != nullptr;
+}
+
+ringMaster* zuffView::keepNewest(ringMaster* copy)
+{
+    if (copy == iRmNewer) {
+        return copy;
+    }
+    ringMaster* givenUp = iRmOlder;
+    iRmOlder = iRmNewer;
+    iRmNewer = copy;
+    return givenUp;
+}
+
+void zuffView::setSmooth(bool smooth, float refreshRate)
+{
+    iTtFramePeriod = smooth ? refreshPeriod(refreshRate) : kFramePeriod;
+    if (smooth == iBSmooth) {
+        return;
+    }
+    iBSmooth = smooth;
+    if (!smooth) {
+        releaseKeptCopies();
+    }
+}
+
+bigtime_t zuffView::refreshPeriod(float refreshRate)
+{
+    if (!(refreshRate > 0) || !std::isfinite(refreshRate)) {
+        refreshRate = DisplayLink::kDefaultRefreshRate;
+    }
+    return static_cast<bigtime_t>(std::lround(1000000.0 / refreshRate));
+}
+
+void zuffView::releaseKeptCopies()
+{
+    for (ringMaster* kept : {iRmOlder, iRmNewer}) {
+        if (kept == nullptr) {
+            continue;
+        }
+        BMessage release(kMsgReleaseSnapshot);
+        release.AddPointer("zuffWindow", dynamic_cast<zuffWindow*>(Window()));
+        release.AddPointer("ringMaster", kept);
+        postToApplication(&release);
+    }
+    iRmOlder = nullptr;
+    iRmNewer = nullptr;
 }
 
 void zuffView::newKeyMapper(BMessage* message)

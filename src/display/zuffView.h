@@ -1,7 +1,8 @@
 #pragma once
 
 // The OpenGL view that fills a game window: draws the arena copies that the application
-// hands out, at most one frame every 33,333 microseconds, from the view's own point of view,
+// hands out, at most one frame every 33,333 microseconds (in smooth mode, one every refresh
+// of the screen, each between the two newest copies), from the view's own point of view,
 // turns that point of view on the window commands of the key map, and passes the '+' and
 // '=' keys on. Over the arena it draws the heads-up display and, on request, the help
 // overlay, and it answers the fixed keys of the window (fixedKeys.h). Everything here runs
@@ -10,6 +11,7 @@
 
 #include "controls/commandObject.h"
 #include "controls/gamepadMapper.h"
+#include "display/SnapshotBlend.h"
 #include "display/headsUpDisplay.h"
 #include "math/quaternion.h"
 #include "platform/interface/GLView.h"
@@ -67,7 +69,19 @@ public:
 
     // Paces, draws one frame of the copy in "ringMaster" and gives it back to the
     // application with 'rmrq', which asks for the next one. Sleeps in the window's thread.
-    void newRingMaster(BMessage* message);
+    // In smooth mode the view keeps the two newest copies it was lent and draws between
+    // them; the request gives back the one it no longer keeps (the older, or a second lend
+    // of the newest). Answers whether a frame was drawn.
+    bool newRingMaster(BMessage* message);
+    // Smooth mode on or off: frames at the refresh rate given (frames a second; the
+    // display link's default when not a positive number), or at kFramePeriod. Off gives
+    // back the copies kept with 'dwrm'.
+    void setSmooth(bool smooth, float refreshRate);
+    bool isSmooth() const { return iBSmooth; }
+    // The shortest time between two frames now.
+    bigtime_t framePeriod() const { return iTtFramePeriod; }
+    // The frame period of a refresh rate, as setSmooth takes it.
+    static bigtime_t refreshPeriod(float refreshRate);
     // Takes the pointer "keyMapper" as the map to poll.
     void newKeyMapper(BMessage* message);
     // Asks the view's window to switch its frame-rate display.
@@ -141,6 +155,13 @@ public:
     // What is drawn over the arena; shown from the start.
     headsUpDisplay iHud;
     gamepadActionLatch iGlGamepad;
+    // Smooth mode: the two newest copies lent to the view and kept (the older null until a
+    // second one came), and what draws between them.
+    bool iBSmooth = false;
+    bigtime_t iTtFramePeriod = kFramePeriod;
+    ringMaster* iRmOlder = nullptr;
+    ringMaster* iRmNewer = nullptr;
+    SnapshotBlend iSbBlend;
 
     // Views built so far; the rotation steps are made when the first one is.
     static int32 iIZvCount;
@@ -153,6 +174,11 @@ public:
 
 private:
     void turn(const quaternion& step);
+    // Smooth mode: keeps copy as the newest, and answers the hold it gives up (the older
+    // copy, or copy itself when it is the newest lent again), if any.
+    ringMaster* keepNewest(ringMaster* copy);
+    // Gives each kept copy back to the application with 'dwrm'.
+    void releaseKeptCopies();
     // Where a new window looks: one left step from straight ahead.
     static quaternion startingPointOfView();
 };

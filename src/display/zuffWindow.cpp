@@ -144,7 +144,11 @@ void zuffWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
     case kMsgNewSnapshot: {
-        frameRateCount();
+        // In smooth mode a copy may be drawn more than once: the rate counts frames drawn.
+        const bool smooth = iZv != nullptr && iZv->isSmooth();
+        if (!smooth) {
+            frameRateCount();
+        }
         void* copy = nullptr;
         if (message->FindPointer("ringMaster", &copy) == B_OK && copy != nullptr) {
             if (iRmHeld != nullptr && iRmHeld != copy) {
@@ -153,9 +157,22 @@ void zuffWindow::MessageReceived(BMessage* message)
             iRmHeld = static_cast<ringMaster*>(copy);
         }
         if (iZv != nullptr) {
-            // The view draws the copy and hands it back with its next request.
-            iZv->newRingMaster(message);
+            // The view draws the copy and hands it back with its next request (in smooth
+            // mode, hands back the one it stops keeping).
+            const bool drew = iZv->newRingMaster(message);
             iRmHeld = nullptr;
+            if (smooth && drew) {
+                frameRateCount();
+            }
+        }
+        break;
+    }
+    case kMsgSmoothMode: {
+        bool smooth = false;
+        float rate = 0;
+        if (iZv != nullptr && message->FindBool("smooth", &smooth) == B_OK) {
+            message->FindFloat("refresh rate", &rate);
+            iZv->setSmooth(smooth, rate);
         }
         break;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A game window: one game view, and the route of the application's messages to it (arena
-// copies to draw, key maps, the frame-rate display, pausing, the replay shown, archiving for
-// window layouts, closing).
+// copies to draw, key maps, the frame-rate display, pausing, the replay shown, smooth mode,
+// archiving for window layouts, closing).
 // Windows are built on the application's loop; everything else runs on the window's own
 // thread with the window locked.
 
@@ -43,7 +43,8 @@ public:
     bool QuitRequested() override;
     void DirectConnected(direct_buffer_info* info) override;
 
-    // Counts one arena copy; every 31st shows the rate in the title while it is on.
+    // Counts one arena copy received (in smooth mode, one frame drawn); every 31st shows the
+    // rate in the title while it is on.
     void frameRateCount();
     // Sets the display from "showFrameRate", leaving the title as it is.
     void frameRateMessage(BMessage* message);

@@ -16,7 +16,7 @@ constexpr uint32 kMsgInitArena = 'init';
 constexpr uint32 kMsgStopTicking = 'quit';
 constexpr uint32 kMsgAddGameObject = 'gobj';   // "gameObject": pointer, handed over
 constexpr uint32 kMsgNewSnapshot = 'nwrm';     // "ringMaster": pointer to the snapshot
-constexpr uint32 kMsgSnapshotRequest = 'rmrq'; // "zuffWindow", "ringMaster" (drawn one)
+constexpr uint32 kMsgSnapshotRequest = 'rmrq'; // "zuffWindow", "ringMaster" (one given back)
 constexpr uint32 kMsgReleaseSnapshot = 'dwrm'; // "zuffWindow", "ringMaster"
 constexpr uint32 kMsgObjectsRemoved = 'dloi';  // "Object IDs": int16 values
 constexpr uint32 kMsgScore = 'scor';           // "score": float
@@ -33,6 +33,8 @@ constexpr uint32 kMsgNewGameWindow = 'nwzw';
 constexpr uint32 kMsgGameWindowClosing = 'zwqt'; // "iIZwID": int32
 constexpr uint32 kMsgToggleFrameRate = 'tgfr';
 constexpr uint32 kMsgSetFrameRate = 'frct'; // "showFrameRate": bool
+// To the game windows: "smooth" bool, "refresh rate" float (frames a second).
+constexpr uint32 kMsgSmoothMode = 'smth';
 constexpr uint32 kMsgArchiveRequest = 'arch';
 constexpr uint32 kMsgWindowArchive = 'arzw'; // "zuffWindow", then the window's archive
 constexpr uint32 kMsgSaveWindowConfig = 'svwc';

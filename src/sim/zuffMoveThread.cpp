@@ -215,6 +215,9 @@ void zuffMoveThread::tick()
         liveTick();
 
     ringMaster* snapshot = new ringMaster(*iRmLive);
+    snapshot->iSsStamp.iBtTickStart = iBtLastMove;
+    snapshot->iSsStamp.iI64Tick = ++iI64TicksOfArena;
+    snapshot->iSsStamp.iIGame = iIArenasTaken;
     BMessage published(kMsgNewSnapshot);
     published.AddPointer("ringMaster", snapshot);
     if (be_app == nullptr || be_app->PostMessage(&published) != B_OK)
@@ -292,6 +295,8 @@ void zuffMoveThread::takeArena(BMessage* message, ringMaster* arena)
     iIReportedParting = -1;
     iIReplaySpeed = 1;
     replaceLiveArena(arena);
+    iIArenasTaken++;
+    iI64TicksOfArena = 0;
 
     void* replay = nullptr;
     if (message->FindPointer("replay", &replay) == B_OK && replay != nullptr) {

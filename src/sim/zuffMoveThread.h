@@ -18,7 +18,8 @@ class ringMaster;
 
 // The simulation driver: a looper that owns the live arena and steps it every 33,333 µs.
 // Each tick polls the held keys and the gamepad into the arena's input object, collides,
-// moves and flushes, and posts a snapshot of the arena to the application with 'nwrm'. The
+// moves and flushes, and posts a snapshot of the arena to the application with 'nwrm',
+// stamped with the tick's start on the real clock, the tick's number and the game's. The
 // ticking drives itself: every tick ends by posting the tick message back to this looper, so
 // that a new arena, a new key map or an object from the network is taken in between two
 // ticks.
@@ -105,4 +106,7 @@ private:
     int32 iIReplaySpeed = 1;
     bool iBReplayEnded = false;
     int32 iIReportedParting = -1;
+    // What the snapshots are stamped with (SnapshotStamp): the game, and its ticks so far.
+    int32 iIArenasTaken = 0;
+    int64 iI64TicksOfArena = 0;
 };

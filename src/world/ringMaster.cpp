@@ -53,7 +53,7 @@ ringMaster::ringMaster(const ringMaster& other)
     : iBlObjects(std::max(kListBlock, other.iBlObjects.CountItems())), iBlNewObjects(kListBlock),
       iBlDeadObjects(kListBlock), iBlNetObjects(kListBlock), iGoViewpoint(nullptr),
       iGoInput(nullptr), iILevel(other.iILevel), iRmHandle(other.iRmHandle),
-      iGlfScore(other.iGlfScore), iWsSources(other.iWsSources)
+      iGlfScore(other.iGlfScore), iWsSources(other.iWsSources), iSsStamp(other.iSsStamp)
 {
     *this = other;
 }
@@ -92,6 +92,7 @@ ringMaster& ringMaster::operator=(const ringMaster& other)
     iRmHandle = other.iRmHandle;
     iGlfScore = other.iGlfScore;
     iWsSources = other.iWsSources;
+    iSsStamp = other.iSsStamp;
     return *this;
 }
 

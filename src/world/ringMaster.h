@@ -15,6 +15,20 @@ class keyMapper;
 class quaternion;
 class zuffView;
 
+// What the simulation driver stamps on each snapshot it publishes, for the views that draw
+// between two of them. An arena no tick has stepped (a new game's first copy) carries none.
+struct SnapshotStamp
+{
+    // When the tick began, on the real clock (a replay's world clock runs on recorded time).
+    bigtime_t iBtTickStart = 0;
+    // The ticks the driver has stepped the arena, counted from 1 with each game it takes.
+    int64 iI64Tick = 0;
+    // Which game: the driver counts the arenas it takes, from 1; 0 for no stamp.
+    int32 iIGame = 0;
+
+    bool stamped() const { return iIGame != 0; }
+};
+
 // The arena: owns the objects of one game, collides, moves and removes them, counts the
 // score and throws a new wave of rocks when none is left.
 //
@@ -80,6 +94,8 @@ public:
     // The world's clock, generator and identifiers; a copy carries them on from where the
     // original stood. The stepping methods above make them acting while they run.
     WorldSources iWsSources;
+    // Set by the driver on the snapshots it publishes; copied with the arena.
+    SnapshotStamp iSsStamp;
 
     // Atomic: every new arena clears it (a new game is built on the application thread)
     // while the simulation thread reads it on each tick.

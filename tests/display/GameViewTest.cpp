@@ -1,5 +1,5 @@
-// The game view away from any window: its commands, keys, archive and frame pacing, drawn
-// into an off-screen context current on the test's thread.
+// The game view away from any window: its commands, keys, archive and frame pacing, and
+// smooth mode's, drawn into an off-screen context current on the test's thread.
 #include "ArenaBuilder.h"
 #include "MessageFields.h"
 #include "OffscreenGL.h"
@@ -11,6 +11,7 @@
 #include "platform/interface/Keyboard.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
+#include "world/rock.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,163 @@ TEST_F(GameViewFrameTest, NullCopy_DrawsNothingButAsksAgainAtTheFrameRate)
     ASSERT_TRUE(mApp.log().waitFor(kMsgSnapshotRequest, &request));
     EXPECT_FALSE(request.HasPointer("ringMaster"));
     EXPECT_NE(0, mView->iTtLastDraw);
+}
+
+} // namespace
+
+namespace {
+
+// A game view in smooth mode, drawing into the off-screen context, with a clock of the test's.
+class GameViewSmoothTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mGL.isCurrent()); }
+
+    std::unique_ptr<zuffView> setUpView(bool smooth, float refreshRate = 60)
+    {
+        auto view = windowView();
+        view->setUpGL(BRect(0, 0, mGL.width() - 1, mGL.height() - 1));
+        view->FrameResized(mGL.width() - 1, mGL.height() - 1);
+        view->setSmooth(smooth, refreshRate);
+        return view;
+    }
+
+    static BMessage lend(ringMaster* copy)
+    {
+        BMessage message(kMsgNewSnapshot);
+        message.AddPointer("ringMaster", copy);
+        return message;
+    }
+
+    static void draw(zuffView& view, ringMaster* copy)
+    {
+        BMessage message = lend(copy);
+        ASSERT_TRUE(view.newRingMaster(&message));
+    }
+
+    // The copy given back by each request, in order (null: none).
+    std::vector<ringMaster*> givenBack() const
+    {
+        std::vector<ringMaster*> copies;
+        for (const BMessage& request : mApp.log().with(kMsgSnapshotRequest))
+            copies.push_back(static_cast<ringMaster*>(pointerField(request, "ringMaster")));
+        return copies;
+    }
+
+    // A snapshot of a rock alone at x, moving 16 a tick along x, as the driver stamps it.
+    std::unique_ptr<ringMaster> rockAt(float x, int64 tick, bigtime_t start)
+    {
+        auto arena = std::make_unique<ringMaster>(&mLive);
+        rock* stone =
+            putInPlay(*arena, new rock(3.0f, &mLive), GLvector(x, 0, 0), GLvector(16, 0, 0));
+        stone->iI16GoId = 12;
+        arena->iSsStamp = SnapshotStamp{start, tick, 1};
+        return arena;
+    }
+
+    static int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        int count = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); i++)
+            count += a[i] != b[i] ? 1 : 0;
+        return count;
+    }
+
+    ApplicationThread mApp;
+    OffscreenGL mGL;
+    ringMaster* mLive = nullptr;
+};
+
+TEST_F(GameViewSmoothTest, FramesAreDueAtTheRefreshPeriodInSmoothModeAndATickWithout)
+{
+    struct Case
+    {
+        const char* what;
+        bool smooth;
+        float refreshRate;
+        bigtime_t period;
+    };
+    const Case cases[] = {
+        {"without smooth mode", false, 144, zuffView::kFramePeriod},
+        {"smooth at 60 Hz", true, 60, 16667},
+        {"smooth at 144 Hz", true, 144, 6944},
+        {"smooth, rate unknown", true, 0, 16667},
+    };
+    ringMaster copy(&mLive);
+    putShipFacingRock(copy, &mLive);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestClock clock;
+        auto view = setUpView(c.smooth, c.refreshRate);
+        EXPECT_EQ(c.period, view->framePeriod());
+
+        draw(*view, &copy);
+        const bigtime_t first = view->iTtLastDraw;
+        // A copy that comes 1 ms after the frame waits out the rest of the period.
+        clock.set(first + 1000);
+        draw(*view, &copy);
+
+        EXPECT_EQ(first + c.period, view->iTtLastDraw);
+        ASSERT_EQ(3u, clock.sleeps().size());
+        EXPECT_EQ(c.period - zuffView::kRequestLead, clock.sleeps()[0]);
+        EXPECT_EQ(c.period - 1000, clock.sleeps()[1]);
+        view->setSmooth(false, 0);
+    }
+}
+
+TEST_F(GameViewSmoothTest, SmoothView_KeepsTheTwoNewestCopiesAndGivesBackEveryOtherHold)
+{
+    TestClock clock;
+    ringMaster a(&mLive), b(&mLive), c(&mLive);
+    auto view = setUpView(true);
+
+    // A second lend of the newest is given back at once; a newer copy pushes out the older.
+    for (ringMaster* copy : {&a, &a, &b, &c, &c, &b})
+        draw(*view, copy);
+    mApp.sync();
+    EXPECT_EQ((std::vector<ringMaster*>{nullptr, &a, nullptr, &a, &c, &b}), givenBack());
+    EXPECT_EQ(&c, view->iRmOlder);
+    EXPECT_EQ(&b, view->iRmNewer);
+
+    // Leaving smooth mode gives back both.
+    view->setSmooth(false, 0);
+    mApp.sync();
+    std::vector<BMessage> released = mApp.log().with(kMsgReleaseSnapshot);
+    ASSERT_EQ(2u, released.size());
+    EXPECT_EQ(&c, pointerField(released[0], "ringMaster"));
+    EXPECT_EQ(&b, pointerField(released[1], "ringMaster"));
+    EXPECT_EQ(nullptr, view->iRmNewer);
+}
+
+TEST_F(GameViewSmoothTest, RockMovingBetweenTwoSnapshots_IsDrawnHalfwayAtHalfATick)
+{
+    TestClock clock;
+    // The frame is drawn half the gap between the two ticks' starts after the newer began.
+    const bigtime_t frame = clock.now() + 1000000;
+    auto older = rockAt(-8, 1, frame - 16666 - 33332);
+    auto newer = rockAt(8, 2, frame - 16666);
+    auto halfway = rockAt(0, 2, frame - 16666);
+
+    auto smooth = setUpView(true);
+    draw(*smooth, older.get());
+    clock.set(frame);
+    draw(*smooth, newer.get());
+    ASSERT_EQ(frame, smooth->iTtLastDraw);
+    const std::vector<uint32_t> blended = mGL.topDownPixels();
+
+    std::vector<uint32_t> alone[3];
+    ringMaster* arenas[3] = {older.get(), newer.get(), halfway.get()};
+    for (int i = 0; i < 3; i++) {
+        auto plain = setUpView(false);
+        draw(*plain, arenas[i]);
+        alone[i] = mGL.topDownPixels();
+    }
+
+    EXPECT_GT(differing(alone[0], alone[1]), 200) << "the two snapshots look apart";
+    EXPECT_GT(differing(blended, alone[0]), 200);
+    EXPECT_GT(differing(blended, alone[1]), 200);
+    EXPECT_LT(differing(blended, alone[2]), 20) << "drawn where a rock halfway is drawn";
+    smooth->setSmooth(false, 0);
 }
 
 } // namespace

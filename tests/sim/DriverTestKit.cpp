@@ -28,7 +28,8 @@ void SnapshotCollector::MessageReceived(BMessage* message)
         return;
     ringMaster* snapshot = static_cast<ringMaster*>(pointer);
     SnapshotSeen seen{
-        system_time(), snapshot->iBlObjects.CountItems(), {}, {}, snapshot->iGlfScore};
+        system_time(), snapshot->iBlObjects.CountItems(), {}, {}, snapshot->iGlfScore, {}};
+    seen.stamp = snapshot->iSsStamp;
     for (int32 i = 0; i < snapshot->iBlObjects.CountItems(); i++) {
         gameObject* object = static_cast<gameObject*>(snapshot->iBlObjects.ItemAt(i));
         seen.identifiers.push_back(object->iI16GoId);

@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/kernel/OS.h"
 #include "world/gameObject.h"
+#include "world/ringMaster.h"
 
 #include <atomic>
 #include <functional>
@@ -83,6 +84,7 @@ struct SnapshotSeen
     std::vector<int16> identifiers;
     std::vector<float> xs;
     float score;
+    SnapshotStamp stamp;
 };
 
 // An application, run on a thread of the test's, that takes every 'nwrm' snapshot, notes

@@ -124,6 +124,36 @@ TEST_F(DriverTest, TwoInitsInARow_OneChainOfTicks_SecondArenaStepped)
         EXPECT_EQ(seen.identifiers, std::vector<int16>{second->iI16GoId});
 }
 
+TEST_F(DriverTest, Snapshots_StampedWithTheTicksStartItsNumberAndTheGame)
+{
+    init(arenaWith(0));
+    ASSERT_TRUE(app->waitFor(3));
+    init(arenaWith(0));
+    ASSERT_TRUE(eventually([&] {
+        std::vector<SnapshotSeen> seen = app->seen();
+        return !seen.empty() && seen.back().stamp.iIGame == 2 && seen.back().stamp.iI64Tick >= 2;
+    }));
+
+    // The ticks of each game are counted from 1, and every tick starts a period after the
+    // one before on the real clock, across the new game too.
+    std::vector<SnapshotSeen> seen = app->seen();
+    int32 game = 1;
+    int64 tick = 0;
+    for (size_t i = 0; i < seen.size(); i++) {
+        SCOPED_TRACE(i);
+        const SnapshotStamp& stamp = seen[i].stamp;
+        if (stamp.iIGame != game) {
+            EXPECT_EQ(game + 1, stamp.iIGame);
+            game = stamp.iIGame;
+            tick = 0;
+        }
+        EXPECT_EQ(++tick, stamp.iI64Tick);
+        EXPECT_EQ(kStart + static_cast<bigtime_t>(i) * zuffMoveThread::kTickPeriod,
+                  stamp.iBtTickStart);
+    }
+    EXPECT_EQ(2, game);
+}
+
 TEST_F(DriverTest, InitReplacingTheLiveArena_FreesTheReplacedOne)
 {
     CostlyObject* first = nullptr;

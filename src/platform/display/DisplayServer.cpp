@@ -307,6 +307,17 @@ BRect DisplayServer::screenFrame()
     return frame;
 }
 
+float DisplayServer::refreshRate()
+{
+    float rate = kDefaultRefreshRate;
+    call([&] {
+        SDL_DisplayMode mode;
+        if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+            rate = static_cast<float>(mode.refresh_rate);
+    });
+    return rate;
+}
+
 GLSurfaceHandle DisplayServer::createGLContext(uint32 id)
 {
     GLSurfaceHandle surface;
@@ -318,6 +329,9 @@ GLSurfaceHandle DisplayServer::createGLContext(uint32 id)
         SDL_GLContext context = SDL_GL_CreateContext(native->sdl);
         if (context == nullptr)
             return;
+        // Each view paces its frames with its own timer; a swap that waited for the
+        // screen's refresh would stall the view's thread, and, while it waits, the others.
+        SDL_GL_SetSwapInterval(0);
         // The context is handed to the view's thread, so it must be current nowhere.
         SDL_GL_MakeCurrent(nullptr, nullptr);
         surface.window = native->sdl;

@@ -51,6 +51,8 @@ public:
     void setWindowIcon(const uint8* rgba, int width, int height) override;
     // The main screen in screen coordinates (edges inclusive).
     BRect screenFrame() override;
+    // SDL's display mode of the main screen; 60 when it gives no rate.
+    float refreshRate() override;
 
     // A GL context for the window, made on the display thread and current nowhere; the
     // caller makes it current on its own thread. Empty on failure.

@@ -26,6 +26,7 @@ public:
     void setFullScreen(uint32, bool) override {}
     void setWindowIcon(const uint8*, int, int) override {}
     BRect screenFrame() override { return BRect(0, 0, 1023, 767); }
+    float refreshRate() override { return kDefaultRefreshRate; }
     GLSurfaceHandle createGLContext(uint32) override { return GLSurfaceHandle(); }
     void deleteGLContext(GLSurfaceHandle) override {}
     void makeCurrent(GLSurfaceHandle) override {}

@@ -48,6 +48,10 @@ public:
     virtual void setWindowIcon(const uint8* rgba, int width, int height) = 0;
     // The main screen in screen coordinates (edges inclusive).
     virtual BRect screenFrame() = 0;
+    // The main screen's refresh rate, in frames a second; kDefaultRefreshRate when the
+    // screen does not say.
+    virtual float refreshRate() = 0;
+    static constexpr float kDefaultRefreshRate = 60;
 
     // A GL context for the window, current nowhere; empty on failure.
     virtual GLSurfaceHandle createGLContext(uint32 id) = 0;

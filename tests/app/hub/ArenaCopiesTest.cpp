@@ -191,6 +191,57 @@ TEST_F(ArenaCopiesTest, ClosingWindowAnnounced_ReleasesItsHoldAndDropsOnlyItsRec
     EXPECT_THAT(app->copies(), ElementsAre(copy[1]));
 }
 
+// A window in smooth mode keeps the two newest copies it was lent, and has the next one
+// on its way: it gives back only the copy it stops keeping.
+TEST_F(ArenaCopiesTest, SmoothWindowKeepingTwoCopies_EachLivesUntilGivenBackOrTheWindowCloses)
+{
+    app->recordWindow(windowA, 0);
+    app->recordWindow(windowB, 1);
+    arrives(copy[0]);
+    asks(windowA);
+    arrives(copy[1]);
+    asks(windowA); // drew copy 0, keeps it
+    asks(windowB);
+    arrives(copy[2]);
+    asks(windowA); // drew copy 1 between 0 and 1, keeps both
+    EXPECT_THAT(app->copies(), ElementsAre(copy[2], copy[1], copy[0]));
+    EXPECT_THAT(app->holdersOf(copy[1]), ElementsAre(windowA, windowB));
+
+    asks(windowA, copy[0]); // drew copy 2 between 1 and 2, lets go of 0
+    EXPECT_THAT(app->copies(), ElementsAre(copy[2], copy[1]));
+    EXPECT_THAT(app->holdersOf(copy[2]), ElementsAre(windowA, windowA));
+
+    BMessage closing(kMsgGameWindowClosing);
+    closing.AddInt32("iIZwID", 0);
+    app->removeZuffWindow(&closing);
+    EXPECT_THAT(app->copies(), ElementsAre(copy[2], copy[1])) << "B still holds copy 1";
+    EXPECT_THAT(app->holdersOf(copy[1]), ElementsAre(windowB));
+    EXPECT_THAT(app->holdersOf(copy[2]), IsEmpty());
+
+    asks(windowB, copy[1]);
+    EXPECT_THAT(app->copies(), ElementsAre(copy[2]));
+}
+
+TEST_F(ArenaCopiesTest, SmoothMode_FromTheCommandLineAndSwitched_TellsEveryWindow)
+{
+    app->recordWindow(windowA, 0);
+    app->recordWindow(windowB, 1);
+    EXPECT_FALSE(app->smoothMode());
+    CommandLine line;
+    line.iBSmooth = true;
+    app->useCommandLine(line);
+    EXPECT_TRUE(app->smoothMode());
+    app->setSmoothMode(false);
+    EXPECT_FALSE(app->smoothMode());
+    app->setSmoothMode(false);
+
+    std::vector<zuffWindow*> told;
+    for (const WindowPost& post : app->posts)
+        if (post.what == kMsgSmoothMode)
+            told.push_back(post.window);
+    EXPECT_THAT(told, ElementsAre(windowA, windowB, windowA, windowB));
+}
+
 struct MalformedCase
 {
     const char* name;

@@ -101,6 +101,10 @@ TEST(CommandLineTest, HelpVersionAndPlayer_AreTaken)
     EXPECT_TRUE(headless.iSError.empty()) << headless.iSError;
     EXPECT_TRUE(headless.iBHeadless);
     EXPECT_EQ("old game.replay", headless.iSReplay);
+    EXPECT_FALSE(parse({}).iBSmooth);
+    CommandLine smooth = parse({"--smooth", "--player", "Ada"});
+    EXPECT_TRUE(smooth.iSError.empty()) << smooth.iSError;
+    EXPECT_TRUE(smooth.iBSmooth);
 }
 
 TEST(CommandLineTest, BadLines_AreRefusedWithAReason)
@@ -160,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedLine{{"--headless"},
                                 "--headless needs --replay, the recording to play through"},
                     RefusedLine{{"--replay", ""}, "--replay wants the file of a recording"},
-                    RefusedLine{{"--headless=yes", "--replay", "a"}, "--headless takes no value"}));
+                    RefusedLine{{"--headless=yes", "--replay", "a"}, "--headless takes no value"},
+                    RefusedLine{{"--smooth=60"}, "--smooth takes no value"},
+                    RefusedLine{{"--smooth", "--smooth"}, "--smooth is given twice"}));
 
 struct LookedUpLine
 {
@@ -207,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, Help_NamesEveryOptionAndWhereTheFilesAre)
 {
     std::string help = commandLineHelp("quellorbs");
-    for (const char* word : {"--listen", "--connect", "--player", "--help", "--version",
+    for (const char* word : {"--listen", "--connect", "--player", "--smooth", "--help", "--version",
                              "Quellorbs_Settings", "Key Configs", "Window Configs", "Scores"})
         EXPECT_NE(std::string::npos, help.find(word)) << word;
 }
