@@ -251,6 +251,15 @@ void DisplayServer::State::reportKeyboard()
     BLooper::PostMessageIfAlive(current_application(), &notice);
 }
 
+int DisplayServer::State::millisecondsToKeyboardReport() const
+{
+    if (activeId != 0 || keyboardAwaySince == 0)
+        return -1;
+    Uint32 away = SDL_GetTicks() - keyboardAwaySince;
+    return away >= kKeyboardAwayMilliseconds ? 0
+                                             : static_cast<int>(kKeyboardAwayMilliseconds - away);
+}
+
 // SDL's own view of the keyboard, which is never older than the events still queued: SDL
 // lets go of every key itself once the keyboard leaves all of the program's windows (their
 // releases would never arrive), and keeps them down while it only moves between them.

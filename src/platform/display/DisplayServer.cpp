@@ -140,6 +140,14 @@ void DisplayServer::call(const std::function<void()>& job)
         doneSignal.wait_for(lock, std::chrono::milliseconds(100));
 }
 
+DisplayServer::LoopCounts DisplayServer::loopCounts() const
+{
+    LoopCounts counts;
+    counts.passes = mState->loopPasses.load(std::memory_order_relaxed);
+    counts.lapsedWaits = mState->lapsedWaits.load(std::memory_order_relaxed);
+    return counts;
+}
+
 void DisplayServer::requestRedraw()
 {
     mState->redraw = true;
@@ -420,6 +428,7 @@ void DisplayServer::State::run()
         return;
 
     while (!stopping) {
+        loopPasses.fetch_add(1, std::memory_order_relaxed);
         runJobs();
         flushOutboxes();
         SDL_Event event;

@@ -65,6 +65,15 @@ public:
     // Stops the thread and closes SDL; later requests do nothing.
     void shutdown();
 
+    // How often the loop has turned since it started, and how many of its waits ran out with
+    // nothing to do: what the tests look at to see that it sleeps while nothing happens.
+    struct LoopCounts
+    {
+        uint64 passes = 0;
+        uint64 lapsedWaits = 0;
+    };
+    LoopCounts loopCounts() const;
+
     DisplayServer(const DisplayServer&) = delete;
     DisplayServer& operator=(const DisplayServer&) = delete;
     ~DisplayServer();

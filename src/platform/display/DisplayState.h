@@ -66,6 +66,8 @@ struct DisplayServer::State
     std::atomic<bool> stopping{false};
     std::atomic<bool> redraw{true};
     std::atomic<bool> widgetDrawingHeld{false};
+    std::atomic<uint64> loopPasses{0};
+    std::atomic<uint64> lapsedWaits{0};
 
     // Waking the loop from other threads (DisplayWake.cpp). SDL's wake-up for a pushed
     // event goes to one of its windows as an X message, so no window is destroyed while
@@ -75,6 +77,8 @@ struct DisplayServer::State
     Uint32 wakeEvent = 0;
     bool canWake = false;     // SDL is up, and no closed window waits to be destroyed
     bool wakePending = false; // a wake event is in SDL's queue
+    bool wakeAsked = false;   // a wake-up since the loop last slept on wakeSignal
+    std::condition_variable wakeSignal;
     std::chrono::steady_clock::time_point lastWake;
     std::vector<SDL_Window*> closedWindows; // hidden, not yet destroyed; display thread only
 
@@ -96,9 +100,16 @@ struct DisplayServer::State
     void runJobs();
     // Any thread: makes the loop look at its jobs now rather than at its next look.
     void wake();
-    // Display thread: the next event, waiting up to the loop's period for one. SDL sends
-    // wake-ups of its own while it waits, so it waits only while no closed window does.
+    // Display thread: the next event, waiting for one until the loop has something of its
+    // own to do. SDL sends wake-ups of its own while it waits, so it waits in SDL only while
+    // no closed window does; then, and while SDL must poll its joysticks, the loop polls.
     bool nextEvent(SDL_Event& event);
+    // Display thread: how long the loop may wait before something of its own is due.
+    int millisecondsToWait() const;
+    // Whether SDL's own wait would poll (it does while a joystick or sensor is there).
+    bool sdlPollsItself() const;
+    // Display thread: sleeps until woken or the time has passed, without SDL.
+    void sleepUntilWoken(int milliseconds);
     // Display thread: the wake event came out of SDL's queue.
     void woken();
     // Display thread: wake-ups may go out again (SDL is up).
@@ -120,6 +131,8 @@ struct DisplayServer::State
     void syncHeldKeys();
     // Tells the application when the keyboard comes to its windows or has left them all.
     void reportKeyboard();
+    // How long until reportKeyboard has a keyboard's absence to report; -1 when none waits.
+    int millisecondsToKeyboardReport() const;
     void sendKeyDown(uint32 windowId, uint32 code, uint32 modifiers, int32 repeat,
                      const std::string& bytes, const std::string& raw);
     void deliver(NativeWindow& window, const BMessage& message);
