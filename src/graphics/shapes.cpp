@@ -1,6 +1,7 @@
 #include "graphics/shapes.h"
 
 #include "graphics/DisplayListCache.h"
+#include "platform/interface/GLLock.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -124,9 +125,13 @@ void zuffIcosaThing(const float& size, zuffView& view)
         drawIcosphere(radius);
         return;
     }
-    glNewList(static_cast<GLuint>(list), GL_COMPILE_AND_EXECUTE);
-    drawIcosphere(radius);
-    glEndList();
+    {
+        // A list compiled is uploaded into a buffer, which looks into other contexts.
+        GLSoleGuard sole;
+        glNewList(static_cast<GLuint>(list), GL_COMPILE_AND_EXECUTE);
+        drawIcosphere(radius);
+        glEndList();
+    }
     lists.store(view, tableKey, list);
 }
 

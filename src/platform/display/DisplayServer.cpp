@@ -7,6 +7,8 @@
 #include "platform/interface/Keyboard.h"
 #include "platform/interface/WidgetLock.h"
 
+#include <SDL_opengl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -333,13 +335,14 @@ GLSurfaceHandle DisplayServer::createGLContext(uint32 id)
         NativeWindow* native = mState->window(id);
         if (native == nullptr)
             return;
-        GLGuard gl(gl_lock());
+        GLSoleGuard gl;
         SDL_GLContext context = SDL_GL_CreateContext(native->sdl);
         if (context == nullptr)
             return;
         // Each view paces its frames with its own timer; a swap that waited for the
         // screen's refresh would stall the view's thread, and, while it waits, the others.
         SDL_GL_SetSwapInterval(0);
+        gl_choose_sharing(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         // The context is handed to the view's thread, so it must be current nowhere.
         SDL_GL_MakeCurrent(nullptr, nullptr);
         surface.window = native->sdl;
@@ -353,7 +356,7 @@ void DisplayServer::deleteGLContext(GLSurfaceHandle surface)
     if (surface.context == nullptr)
         return;
     call([&] {
-        GLGuard gl(gl_lock());
+        GLSoleGuard gl;
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(surface.context));
     });
 }
@@ -366,8 +369,14 @@ void DisplayServer::makeCurrent(GLSurfaceHandle surface)
 
 void DisplayServer::swapBuffers(GLSurfaceHandle surface)
 {
-    if (surface.window != nullptr)
-        SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface.window));
+    if (surface.window == nullptr)
+        return;
+    // The frame is rasterised first, side by side with the others' frames; the swap that
+    // then walks every context's records finds its own empty and is short.
+    if (gl_sharing() == GLSharing::lookups)
+        glFinish();
+    GLSoleGuard gl;
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface.window));
 }
 
 NativeWindow* DisplayServer::State::window(uint32 id)
@@ -465,7 +474,7 @@ void DisplayServer::State::closeEverything()
     windows.clear();
     destroyClosedWindows(true);
     if (widgetContext != nullptr) {
-        GLGuard gl(gl_lock());
+        GLSoleGuard gl;
         SDL_GL_DeleteContext(widgetContext);
         widgetContext = nullptr;
     }

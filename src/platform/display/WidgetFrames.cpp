@@ -88,11 +88,12 @@ bool DisplayServer::State::setUpWidgetDrawing(NativeWindow& native)
 {
     if (widgetContext != nullptr && native.imgui != nullptr)
         return true;
-    GLGuard gl(gl_lock());
+    GLSoleGuard gl;
     if (widgetContext == nullptr) {
         widgetContext = SDL_GL_CreateContext(native.sdl);
         if (widgetContext == nullptr)
             return false;
+        gl_choose_sharing(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
     if (SDL_GL_MakeCurrent(native.sdl, widgetContext) != 0)
         return false;
@@ -172,27 +173,28 @@ void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
     // The loop does not wait its turn in GL, which may take as long as another window
     // takes to compile a shader: input would pile up meanwhile, and a click could reach
     // its control after the keys typed behind it. The frame is drawn on a later pass.
-    std::unique_lock<std::recursive_mutex> gl(gl_lock(), std::try_to_lock);
-    if (!gl.owns_lock()) {
+    // Widget frames are few and small: each is drawn in a sole turn.
+    if (!gl_try_lock_sole()) {
         redraw = true;
         return;
     }
-    if (SDL_GL_MakeCurrent(native.sdl, widgetContext) != 0)
-        return;
-    glViewport(0, 0, width, height);
-    glClearColor(kWindowBackground.red / 255.f, kWindowBackground.green / 255.f,
-                 kWindowBackground.blue / 255.f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
-    SDL_GL_SwapWindow(native.sdl);
-    SDL_GL_MakeCurrent(nullptr, nullptr);
+    if (SDL_GL_MakeCurrent(native.sdl, widgetContext) == 0) {
+        glViewport(0, 0, width, height);
+        glClearColor(kWindowBackground.red / 255.f, kWindowBackground.green / 255.f,
+                     kWindowBackground.blue / 255.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+        SDL_GL_SwapWindow(native.sdl);
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+    }
+    gl_unlock_sole();
 }
 
 void DisplayServer::State::releaseWidgetDrawing(NativeWindow& native)
 {
     if (native.imgui == nullptr)
         return;
-    GLGuard gl(gl_lock());
+    GLSoleGuard gl;
     if (widgetContext != nullptr)
         SDL_GL_MakeCurrent(native.sdl, widgetContext);
     ImGui::SetCurrentContext(native.imgui);

@@ -84,7 +84,7 @@ void BGLView::releaseContext()
     if (mSurface->depth > 0) {
         display_link().makeCurrent(GLSurfaceHandle());
         mSurface->depth = 0;
-        gl_lock().unlock();
+        gl_unlock_frame();
     }
     display_link().deleteGLContext(mSurface->handle);
     mSurface->handle = GLSurfaceHandle();
@@ -101,10 +101,10 @@ void BGLView::LockGL()
     mSurface->lock.lock();
     if (mSurface->depth++ > 0)
         return;
-    // The display thread makes the context under the GL lock, so it is asked before.
+    // The display thread makes the context in a sole turn, so it is asked before.
     if (mSurface->handle.context == nullptr)
         makeContext();
-    gl_lock().lock();
+    gl_lock_frame();
     if (mSurface->handle.context != nullptr)
         display_link().makeCurrent(mSurface->handle);
 }
@@ -117,7 +117,7 @@ void BGLView::UnlockGL()
     if (--mSurface->depth == 0) {
         if (mSurface->handle.context != nullptr)
             display_link().makeCurrent(GLSurfaceHandle());
-        gl_lock().unlock();
+        gl_unlock_frame();
     }
     mSurface->lock.unlock();
 }

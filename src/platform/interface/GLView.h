@@ -3,8 +3,9 @@
 // A view that is drawn with OpenGL (GL 2.1, compatibility profile). Each view has a GL
 // context of its own, made by the display server with the window. LockGL makes it current
 // on the calling thread (normally the window's), waiting while another thread has it, and
-// holds the process's GL lock (GLLock.h) meanwhile, so that views on several threads take
-// turns in GL; UnlockGL releases both. A window with a GL view is drawn by the view alone.
+// holds a frame turn (GLLock.h) meanwhile, so that views on several threads draw side by
+// side as far as the renderer allows; UnlockGL releases both. SwapBuffers takes a sole
+// turn. A window with a GL view is drawn by the view alone.
 
 #include "platform/interface/View.h"
 

@@ -3,6 +3,7 @@
 #include "RecordingWindow.h"
 #include "XServer.h"
 
+#include "platform/interface/GLLock.h"
 #include "platform/interface/GLView.h"
 
 #include <GL/gl.h>
@@ -81,8 +82,12 @@ public:
             glFinish();
             unsigned char corner[3] = {0, 0, 0};
             unsigned char centre[3] = {0, 0, 0};
-            glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, corner);
-            glReadPixels(width / 2, height / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, centre);
+            {
+                // A read-back maps the frame, which looks into the other contexts.
+                GLSoleGuard sole;
+                glReadPixels(0, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, corner);
+                glReadPixels(width / 2, height / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, centre);
+            }
             SwapBuffers();
             UnlockGL();
             if (packPixel(corner) != packPixel(centre) || (i > 0 && packPixel(centre) != last))
@@ -130,13 +135,14 @@ struct GLWindow
 const uint32 kMsgBusy = 'BUSY'; // "frames": int32
 const uint32 kLogBusy = 'LBSY'; // "frames": int32, drawn
 
-// Threads between LockGL and UnlockGL of any busy view right now, and the most ever seen.
-std::atomic<int> sInGL{0};
-std::atomic<int> sMostInGL{0};
+// Threads in the sole turn of any busy view's text right now, and the most ever seen.
+std::atomic<int> sInSole{0};
+std::atomic<int> sMostInSole{0};
 
 // A GL view that draws frame after frame on its window's thread, as a game view does: a few
 // thousand triangles (enough for the rasteriser to take and free memory every frame), then
-// lines of text with glBitmap (each line a new texture for the rasteriser to look up).
+// lines of text with glBitmap (each line a new texture for the rasteriser to look up), in a
+// sole turn.
 class BusyView : public BGLView
 {
 public:
@@ -155,15 +161,20 @@ public:
         int32 frames = int32Field(*message, "frames", 1);
         for (int32 i = 0; i < frames; i++) {
             LockGL();
-            int inGL = ++sInGL;
-            int most = sMostInGL;
-            while (inGL > most && !sMostInGL.compare_exchange_weak(most, inGL)) {
-            }
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             drawTriangles(i);
-            drawText(i);
+            {
+                GLSoleGuard sole;
+                int inSole = ++sInSole;
+                int most = sMostInSole;
+                while (inSole > most && !sMostInSole.compare_exchange_weak(most, inSole)) {
+                }
+                drawText(i);
+                // The bitmaps are drawn at the next draw or flush: still in the turn.
+                glFlush();
+                sInSole--;
+            }
             SwapBuffers();
-            sInGL--;
             UnlockGL();
         }
         BMessage done(kLogBusy);
@@ -298,8 +309,8 @@ TEST(GLViewTest, TwoWindows_DrawingAtOnceFromTheirThreads_EachKeepsItsOwnContext
 // Mesa's software rasteriser lets a texture mapped in one context (as glBitmap does) look
 // through the drawing records of every other context while their threads fill and free
 // them; with one malloc arena for all threads the freed records are soon reused, and it
-// crashed. The views take turns in GL, so it never sees them change.
-TEST(GLViewTest, TextAndTrianglesInWindowsOfTheirOwn_DrawnFromTheirThreads_TakeTurnsInGL)
+// crashed. The text is drawn in sole turns, which no two threads hold at once.
+TEST(GLViewTest, TextAndTrianglesInWindowsOfTheirOwn_DrawnFromTheirThreads_TextTakesSoleTurns)
 {
     const int32 kFrames = 1000;
     mallopt(M_ARENA_MAX, 1);
@@ -318,7 +329,7 @@ TEST(GLViewTest, TextAndTrianglesInWindowsOfTheirOwn_DrawnFromTheirThreads_TakeT
         ASSERT_TRUE(busy->log->waitFor(kLogBusy, &done, 1, std::chrono::seconds(120)));
         EXPECT_EQ(kFrames, int32Field(done, "frames"));
     }
-    EXPECT_EQ(1, sMostInGL.load());
+    EXPECT_EQ(1, sMostInSole.load());
 }
 
 TEST(GLViewTest, WindowResizedByUser_ViewSetsItsViewportInFrameResized_GLTakesIt)

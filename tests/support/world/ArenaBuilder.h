@@ -39,3 +39,8 @@ ringMaster* newGame(ringMaster** handle, int16 lastId = 0);
 // What the tests of the game's view draw: the player's ship at the centre looking at a rock
 // of size 3 ten ahead of it, on +z.
 void putShipFacingRock(ringMaster& arena, ringMaster** handle);
+
+// A busy arena, the same on every call: the ship at the centre with its shield bubble
+// showing, 40 rocks of sizes 1 to 7, 3 power-ups, 12 shots and 60 fragments spread over the
+// box at rest. For what measures or stresses drawing.
+void putBusyArena(ringMaster& arena, ringMaster** handle);
