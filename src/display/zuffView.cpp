@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 
 float black[3] = {0, 0, 0};
 float* bgColor = black;
@@ -48,6 +49,16 @@ BRect boundsOrUnknown(BMessage* archive)
         archive->FindRect("Bounds", &bounds);
     }
     return bounds;
+}
+
+// A hook for the whole-program benchmark only: with QUELLORBS_NO_FRAME_CAP set in the
+// environment the view draws every copy as soon as it has it, so that the benchmark can
+// measure how many frames the windows can draw at most.
+bigtime_t framePeriod()
+{
+    static const bigtime_t period =
+        std::getenv("QUELLORBS_NO_FRAME_CAP") != nullptr ? 0 : zuffView::kFramePeriod;
+    return period;
 }
 
 } // namespace
@@ -244,10 +255,10 @@ void zuffView::newRingMaster(BMessage* message)
 
     bigtime_t now = system_time();
     bigtime_t elapsed = now - iTtLastDraw;
-    if (elapsed >= kFramePeriod) {
+    if (elapsed >= framePeriod()) {
         iTtLastDraw = now;
     } else {
-        snooze(kFramePeriod - elapsed);
+        snooze(framePeriod() - elapsed);
         iTtLastDraw = system_time();
     }
     iTtSinceLastDraw = elapsed;
@@ -265,7 +276,7 @@ void zuffView::newRingMaster(BMessage* message)
 
     // Asked for at once, the next copy would wait out the pacing of the next frame here and
     // be a whole period old when drawn.
-    bigtime_t untilRequest = iTtLastDraw + kFramePeriod - kRequestLead - system_time();
+    bigtime_t untilRequest = iTtLastDraw + framePeriod() - kRequestLead - system_time();
     if (untilRequest > 0) {
         snooze(untilRequest);
     }
