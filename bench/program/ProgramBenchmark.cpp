@@ -128,9 +128,9 @@ std::string coreList(const std::vector<int>& cores)
 }
 
 // Pins what the calling thread starts from now on (the Xvfb, the game) to cores: a forked
-// child inherits its parent thread's cores. Released, the thread goes back to the cores
-// it had, less the benchmark's cores when any are left, so that the looks at the screen
-// and the xdotool runs stay off the cores measured.
+// child inherits its parent thread's cores. Released, the thread keeps to the cores it
+// had less the benchmark's cores, when any are left, so that the looks at the screen and
+// the xdotool runs stay off the cores measured; gone, it has all it had again.
 class Pinning
 {
 public:
@@ -140,7 +140,12 @@ public:
         sched_getaffinity(0, sizeof(mOwn), &mOwn);
         to(cores);
     }
-    ~Pinning() { release(); }
+    // Back to the cores the thread had, for what starts after.
+    ~Pinning()
+    {
+        if (mMoved)
+            sched_setaffinity(0, sizeof(mOwn), &mOwn);
+    }
     Pinning(const Pinning&) = delete;
     Pinning& operator=(const Pinning&) = delete;
 
@@ -153,6 +158,7 @@ public:
         for (int core : cores)
             CPU_SET(core, &set);
         mPinned = sched_setaffinity(0, sizeof(set), &set) == 0;
+        mMoved = mMoved || mPinned;
     }
 
     void release()
@@ -170,6 +176,7 @@ public:
 private:
     cpu_set_t mOwn;
     bool mPinned = false;
+    bool mMoved = false;
 };
 
 // Where the i-th of count windows goes: four to a row, two rows 480 pixels apart, or four
