@@ -1,6 +1,8 @@
 // The running game on an Xvfb of its own: the time from starting it to its first drawn
 // frames, the frame rate that each game window shows in its title, the CPU use of the whole
-// process, and its memory over a long game.
+// process against a bare SDL + GL program that draws as many windows, the display thread's
+// wake-ups, the frames the windows draw with no cap, the time from a key to the frame that
+// shows it, and the memory over a long game.
 #include "Eventually.h"
 #include "GameProcess.h"
 #include "ScratchDirectory.h"
@@ -11,15 +13,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
+#include <sched.h>
 #include <set>
+#include <signal.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -29,11 +38,17 @@ namespace {
 const char* const kGameTitle = "Quellorbs!";
 const char* const kBareWindowTitle = "Bare GL window";
 const std::string kRatePrefix = "Quellorbs! - ";
+const std::string kBareRatePrefix = "Bare GL window - ";
 const double kMeasureSeconds = 6;
 
-// User and system time of the process, in clock ticks.
-long cpuTicks(pid_t pid)
+// User and system time of the process, in seconds: from its CPU-time clock, to the
+// nanosecond, else from /proc in clock ticks (a few of them in 6 s for a lean program).
+double cpuSeconds(pid_t pid)
 {
+    clockid_t clock;
+    timespec time;
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &time) == 0)
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t end = text.rfind(')');
@@ -50,7 +65,7 @@ long cpuTicks(pid_t pid)
             break;
         }
     }
-    return utime + stime;
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // Another build of the game to measure, such as the one before a change: its path in
@@ -61,20 +76,176 @@ std::string programUnderTest()
     return program != nullptr ? program : "";
 }
 
+// The cores the pinned cases give the game and its Xvfb, in order: the first 2 or 8 of
+// them. $QUELLORBS_BENCH_CORES lists them ("7-14" or "3,5,9,..."); by default the last
+// eight cores this benchmark may run on. The benchmark itself then keeps to the others.
+std::vector<int> listBenchCores()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof(allowed), &allowed);
+    std::vector<int> cores;
+    if (const char* listed = std::getenv("QUELLORBS_BENCH_CORES")) {
+        std::stringstream items(listed);
+        std::string item;
+        while (std::getline(items, item, ',')) {
+            size_t dash = item.find('-');
+            int first = std::atoi(item.substr(0, dash).c_str());
+            int last = dash == std::string::npos ? first : std::atoi(item.substr(dash + 1).c_str());
+            for (int core = first; core <= last; core++)
+                cores.push_back(core);
+        }
+        return cores;
+    }
+    for (int core = CPU_SETSIZE - 1; core >= 0 && cores.size() < 8; core--)
+        if (CPU_ISSET(core, &allowed))
+            cores.insert(cores.begin(), core);
+    return cores;
+}
+
+// Read once, before the benchmark moves its own thread off those cores.
+const std::vector<int>& benchCores()
+{
+    static const std::vector<int> cores = listBenchCores();
+    return cores;
+}
+
+std::vector<int> firstCores(size_t count)
+{
+    std::vector<int> cores = benchCores();
+    if (cores.size() < count)
+        return {};
+    cores.resize(count);
+    return cores;
+}
+
+std::string coreList(const std::vector<int>& cores)
+{
+    std::string list;
+    for (int core : cores)
+        list += (list.empty() ? "" : ",") + std::to_string(core);
+    return list;
+}
+
+// Pins what the calling thread starts from now on (the Xvfb, the game) to cores: a forked
+// child inherits its parent thread's cores. Released, the thread keeps to the cores it
+// had less the benchmark's cores, when any are left, so that the looks at the screen and
+// the xdotool runs stay off the cores measured; gone, it has all it had again.
+class Pinning
+{
+public:
+    explicit Pinning(const std::vector<int>& cores)
+    {
+        CPU_ZERO(&mOwn);
+        sched_getaffinity(0, sizeof(mOwn), &mOwn);
+        to(cores);
+    }
+    // Back to the cores the thread had, for what starts after.
+    ~Pinning()
+    {
+        if (mMoved)
+            sched_setaffinity(0, sizeof(mOwn), &mOwn);
+    }
+    Pinning(const Pinning&) = delete;
+    Pinning& operator=(const Pinning&) = delete;
+
+    void to(const std::vector<int>& cores)
+    {
+        if (cores.empty())
+            return;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int core : cores)
+            CPU_SET(core, &set);
+        mPinned = sched_setaffinity(0, sizeof(set), &set) == 0;
+        mMoved = mMoved || mPinned;
+    }
+
+    void release()
+    {
+        if (!mPinned)
+            return;
+        cpu_set_t rest = mOwn;
+        for (int core : benchCores())
+            CPU_CLR(core, &rest);
+        if (CPU_COUNT(&rest) == 0 || sched_setaffinity(0, sizeof(rest), &rest) != 0)
+            sched_setaffinity(0, sizeof(mOwn), &mOwn);
+        mPinned = false;
+    }
+
+private:
+    cpu_set_t mOwn;
+    bool mPinned = false;
+    bool mMoved = false;
+};
+
+// Where the i-th of count windows goes: four to a row, two rows 480 pixels apart, or four
+// rows overlapping on the 1024 lines of the screen for more than eight windows.
+void placeWindow(const XScreen& screen, const ScreenWindow& window, size_t i, size_t count)
+{
+    int rowStep = count <= 8 ? 480 : 211;
+    screen.xdotool("windowmove --sync " + std::to_string(window.id) + " " +
+                   std::to_string(160 + 270 * (i % 4)) + " " +
+                   std::to_string(40 + rowStep * static_cast<int>(i / 4)));
+}
+
+struct CpuUse
+{
+    double process = 0, server = 0; // per cent of one core
+};
+
+struct Rates
+{
+    size_t measured = 0;
+    double mean = 0, lowest = 0, sum = 0;
+};
+
 struct Session
 {
+    // Cores for the program and its Xvfb (none: not pinned), and for the Xvfb alone when
+    // it should have cores of its own.
+    explicit Session(const std::vector<int>& programCores = {},
+                     const std::vector<int>& serverCores = {})
+        : pin(serverCores.empty() ? programCores : serverCores), programCores(programCores)
+    {
+    }
+
     // A home of the game's own, so that it never reads the user's settings.
     ScratchHome home;
+    // Declared before the screen, whose Xvfb it pins.
+    Pinning pin;
     XScreen screen;
+    std::vector<int> programCores;
     std::unique_ptr<GameProcess> game;
 
-    bool start()
+    // Starts the program (the game unless named) until it shows windows titled from title;
+    // false when they did not come or the program ended.
+    bool start(const std::vector<std::string>& arguments = {},
+               const std::string& program = programUnderTest(), const char* title = kGameTitle,
+               size_t windows = 1)
     {
         if (!screen.started())
             return false;
-        game = std::make_unique<GameProcess>(screen.display(), home.path(),
-                                             std::vector<std::string>{}, programUnderTest());
-        return eventually([&] { return screen.windowsTitled(kGameTitle).size() == 1; }, 20s);
+        pin.to(programCores);
+        game = std::make_unique<GameProcess>(screen.display(), home.path(), arguments, program);
+        pin.release();
+        return eventually(
+                   [&] {
+                       return !game->running() || screen.windowsTitledFrom(title).size() == windows;
+                   },
+                   20s) &&
+               game->running();
+    }
+
+    // The first line the program wrote, for a program that refused to start.
+    std::string firstLogLine() const
+    {
+        std::istringstream lines(game != nullptr ? game->log() : "");
+        std::string line;
+        while (std::getline(lines, line))
+            if (line.find("CRITICAL") == std::string::npos && !line.empty())
+                return line;
+        return "";
     }
 
     // Opens windows with '+' typed in the first one until there are count, and spreads
@@ -89,12 +260,15 @@ struct Session
                             10s))
                 return false;
         }
-        std::vector<ScreenWindow> windows = screen.windowsTitledFrom(kGameTitle);
-        for (size_t i = 0; i < windows.size(); i++)
-            screen.xdotool("windowmove --sync " + std::to_string(windows[i].id) + " " +
-                           std::to_string(160 + 270 * (i % 4)) + " " +
-                           std::to_string(40 + 480 * (i / 4)));
+        spreadWindows(kGameTitle);
         return true;
+    }
+
+    void spreadWindows(const std::string& prefix)
+    {
+        std::vector<ScreenWindow> windows = screen.windowsTitledFrom(prefix);
+        for (size_t i = 0; i < windows.size(); i++)
+            placeWindow(screen, windows[i], i, windows.size());
     }
 
     void showFrameRates()
@@ -115,12 +289,13 @@ struct Session
     }
 
     // The rates the titles show, sampled every half second, per window.
-    std::map<unsigned long, std::vector<double>> sampleRates(double seconds)
+    std::map<unsigned long, std::vector<double>>
+    sampleRates(double seconds, const std::string& prefix = kRatePrefix)
     {
         std::map<unsigned long, std::vector<double>> rates;
         for (double waited = 0; waited < seconds; waited += 0.5) {
-            for (const ScreenWindow& window : screen.windowsTitledFrom(kRatePrefix)) {
-                std::string shown = window.title.substr(kRatePrefix.size());
+            for (const ScreenWindow& window : screen.windowsTitledFrom(prefix)) {
+                std::string shown = window.title.substr(prefix.size());
                 if (!shown.empty() && shown != "?")
                     rates[window.id].push_back(std::atof(shown.c_str()));
             }
@@ -129,13 +304,40 @@ struct Session
         return rates;
     }
 
-    // Per cent of one core over the interval.
-    double cpuPercent(double seconds)
+    // The mean, the lowest and the sum of the windows' median rates.
+    Rates medianRates(double seconds, const std::string& prefix = kRatePrefix)
     {
-        long before = cpuTicks(game->pid());
+        Rates result;
+        result.lowest = 1e9;
+        for (auto& [id, samples] : sampleRates(seconds, prefix)) {
+            std::sort(samples.begin(), samples.end());
+            double median = samples[samples.size() / 2];
+            result.lowest = std::min(result.lowest, median);
+            result.sum += median;
+            result.measured++;
+        }
+        if (result.measured == 0)
+            result.lowest = 0;
+        else
+            result.mean = result.sum / static_cast<double>(result.measured);
+        return result;
+    }
+
+    // Per cent of one core over the interval.
+    double cpuPercent(double seconds) { return cpuUse(seconds).process; }
+
+    // The program's and its Xvfb's, over the same interval.
+    CpuUse cpuUse(double seconds)
+    {
+        double before = cpuSeconds(game->pid());
+        double serverBefore = cpuSeconds(screen.serverPid());
+        auto start = std::chrono::steady_clock::now();
         letRun(seconds);
-        long after = cpuTicks(game->pid());
-        return 100.0 * (after - before) / sysconf(_SC_CLK_TCK) / seconds;
+        double after = cpuSeconds(game->pid());
+        double serverAfter = cpuSeconds(screen.serverPid());
+        double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return {100 * (after - before) / elapsed, 100 * (serverAfter - serverBefore) / elapsed};
     }
 };
 
@@ -160,21 +362,12 @@ void windowsDrawing(benchmark::State& state)
         }
         letRun(3); // the first measurement of each window counts from the system's start
         double cpu = session.cpuPercent(kMeasureSeconds);
-        std::map<unsigned long, std::vector<double>> rates = session.sampleRates(3);
-        double lowest = 1e9, sum = 0;
-        size_t measured = 0;
-        for (auto& [id, samples] : rates) {
-            std::sort(samples.begin(), samples.end());
-            double median = samples[samples.size() / 2];
-            lowest = std::min(lowest, median);
-            sum += median;
-            measured++;
-        }
+        Rates rates = session.medianRates(3);
         state.counters["windows"] = static_cast<double>(windows);
         state.counters["hud"] = hud ? 1 : 0;
-        state.counters["measured"] = static_cast<double>(measured);
-        state.counters["fps_mean"] = measured ? sum / measured : 0;
-        state.counters["fps_lowest"] = measured ? lowest : 0;
+        state.counters["measured"] = static_cast<double>(rates.measured);
+        state.counters["fps_mean"] = rates.mean;
+        state.counters["fps_lowest"] = rates.lowest;
         state.counters["cpu_percent"] = cpu;
         if (firing)
             session.screen.xdotool("keyup Down keyup KP_Left");
@@ -448,7 +641,307 @@ void startToFirstFrame(benchmark::State& state)
     }
 }
 
-const int kKeyPresses = 30;
+// The rows that set the game against the bare program, and the others of the same table,
+// run pinned to the benchmark's cores.
+const double kSettleSeconds = 3;
+
+// Skips the case when there are not enough cores for it; else the cores.
+std::vector<int> coresOrSkip(benchmark::State& state, size_t count)
+{
+    std::vector<int> cores = firstCores(count);
+    if (cores.empty())
+        state.SkipWithError(
+            ("needs " + std::to_string(count) + " cores in $QUELLORBS_BENCH_CORES or of its own")
+                .c_str());
+    return cores;
+}
+
+// N windows at 30 frames a second, nothing pressed, the game and its Xvfb on two cores;
+// then the bare program drawing as many windows at the same rate, on the same cores.
+void againstBare(benchmark::State& state)
+{
+    size_t windows = static_cast<size_t>(state.range(0));
+    std::vector<int> cores = coresOrSkip(state, 2);
+    if (cores.empty())
+        return;
+    for (auto _ : state) {
+        CpuUse game, bare;
+        Rates gameRates, bareRates;
+        {
+            Session session(cores);
+            if (!session.start() || !session.openWindows(windows)) {
+                state.SkipWithError("the game did not start or open its windows");
+                return;
+            }
+            session.showFrameRates();
+            letRun(kSettleSeconds);
+            game = session.cpuUse(kMeasureSeconds);
+            gameRates = session.medianRates(3);
+        }
+        {
+            Session session(cores);
+            if (!session.start({"--windows", std::to_string(windows), "--rate", "30"},
+                               BARE_WINDOW_PROGRAM, kBareWindowTitle, windows)) {
+                state.SkipWithError("the bare program did not show its windows");
+                return;
+            }
+            session.spreadWindows(kBareWindowTitle);
+            letRun(kSettleSeconds);
+            bare = session.cpuUse(kMeasureSeconds);
+            bareRates = session.medianRates(3, kBareRatePrefix);
+        }
+        state.counters["game_cpu"] = game.process;
+        state.counters["bare_cpu"] = bare.process;
+        state.counters["cpu_ratio"] = bare.process > 0 ? game.process / bare.process : 0;
+        state.counters["game_xvfb_cpu"] = game.server;
+        state.counters["bare_xvfb_cpu"] = bare.server;
+        state.counters["game_fps_lowest"] = gameRates.lowest;
+        state.counters["bare_fps_lowest"] = bareRates.lowest;
+        state.counters["measured"] = static_cast<double>(gameRates.measured);
+    }
+    state.SetLabel("cores " + coreList(cores));
+}
+
+// The game's display thread: the thread that owns SDL's video. It has no name of its own,
+// so it is the one named "display" when there is such a thread, else the first thread
+// started after the main thread that still runs (the display server starts before any
+// window, GL driver or looper thread). 0 when there is none.
+// The process's threads, in the order they were started (their ids).
+std::vector<pid_t> threadsOf(pid_t pid)
+{
+    std::vector<pid_t> threads;
+    if (DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
+        while (dirent* entry = readdir(tasks))
+            if (std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
+                threads.push_back(std::atoi(entry->d_name));
+        closedir(tasks);
+    }
+    std::sort(threads.begin(), threads.end());
+    return threads;
+}
+
+pid_t displayThread(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task/";
+    std::string mainName = contentOf("/proc/" + std::to_string(pid) + "/comm");
+    std::vector<pid_t> namedLikeMain;
+    pid_t named = 0;
+    for (pid_t tid : threadsOf(pid)) {
+        std::string name = contentOf(tasks + std::to_string(tid) + "/comm");
+        if (tid == pid || name.empty())
+            continue;
+        if (name.find("display") != std::string::npos || name.find("Display") != std::string::npos)
+            named = named == 0 ? tid : named;
+        if (name == mainName)
+            namedLikeMain.push_back(tid);
+    }
+    if (named != 0)
+        return named;
+    return namedLikeMain.empty() ? 0 : namedLikeMain.front();
+}
+
+long voluntarySwitches(pid_t pid, pid_t tid)
+{
+    std::istringstream lines(
+        contentOf("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/status"));
+    std::string line;
+    const std::string field = "voluntary_ctxt_switches:";
+    while (std::getline(lines, line))
+        if (line.compare(0, field.size(), field) == 0)
+            return std::atol(line.c_str() + field.size());
+    return -1;
+}
+
+// Every thread's voluntary switches, summed.
+long processSwitches(pid_t pid)
+{
+    long sum = 0;
+    for (pid_t tid : threadsOf(pid)) {
+        long switches = voluntarySwitches(pid, tid);
+        if (switches > 0)
+            sum += switches;
+    }
+    return sum;
+}
+
+struct SyscallCounts
+{
+    bool traced = false;
+    long waits = 0, reads = 0, emptyReads = 0, futexes = 0;
+};
+
+// The calls of one thread over seconds, counted by strace -c attached to that thread
+// alone: the calls that wait on files (poll, select, epoll), the reads (those that found
+// nothing fail with EAGAIN), and the futex calls (the waits and wakes between threads).
+SyscallCounts traceThread(pid_t tid, double seconds)
+{
+    SyscallCounts counts;
+    ScratchDirectory folder;
+    const std::string output = folder.path() + "/strace.txt";
+    pid_t tracer = fork();
+    if (tracer < 0)
+        return counts;
+    if (tracer == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execlp("strace", "strace", "-c", "-o", output.c_str(), "-p", std::to_string(tid).c_str(),
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    letRun(seconds);
+    kill(tracer, SIGINT); // strace writes its summary as it lets go of the thread
+    int status = 0;
+    waitpid(tracer, &status, 0);
+    std::istringstream lines(contentOf(output));
+    std::string line;
+    const std::set<std::string> waits = {"poll",     "ppoll",      "select",
+                                         "pselect6", "epoll_wait", "epoll_pwait"};
+    const std::set<std::string> reads = {"read", "readv", "recvmsg", "recvfrom"};
+    while (std::getline(lines, line)) {
+        // "% time  seconds  usecs/call  calls  errors  syscall", errors may be blank.
+        std::istringstream fields(line);
+        std::vector<std::string> items;
+        std::string item;
+        while (fields >> item)
+            items.push_back(item);
+        if (items.size() < 5 || !std::isdigit(static_cast<unsigned char>(items[0][0])))
+            continue;
+        const std::string& name = items.back();
+        long calls = std::atol(items[3].c_str());
+        long errors = items.size() >= 6 ? std::atol(items[4].c_str()) : 0;
+        counts.traced = true;
+        if (waits.count(name))
+            counts.waits += calls;
+        else if (reads.count(name)) {
+            counts.reads += calls;
+            counts.emptyReads += errors;
+        } else if (name == "futex")
+            counts.futexes += calls;
+    }
+    return counts;
+}
+
+// One game window, nothing pressed, its frame-rate display off: how often the display
+// thread wakes. The figure is the thread's voluntary context switches a second (each one
+// a wait that ended: what costs a wake-up, whatever call waited), read from /proc over 5 s
+// without disturbing the program; then strace counts the calls behind them over 5 s more.
+void displayWakeups(benchmark::State& state)
+{
+    std::vector<int> cores = coresOrSkip(state, 2);
+    if (cores.empty())
+        return;
+    const double seconds = 5;
+    for (auto _ : state) {
+        Session session(cores);
+        if (!session.start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        letRun(2);
+        pid_t pid = session.game->pid();
+        pid_t thread = displayThread(pid);
+        if (thread == 0) {
+            state.SkipWithError("no display thread found");
+            return;
+        }
+        long before = voluntarySwitches(pid, thread);
+        long processBefore = processSwitches(pid);
+        letRun(seconds);
+        long after = voluntarySwitches(pid, thread);
+        long processAfter = processSwitches(pid);
+        state.counters["wakeups_per_s"] = (after - before) / seconds;
+        state.counters["process_wakeups_per_s"] = (processAfter - processBefore) / seconds;
+        SyscallCounts calls = traceThread(thread, seconds);
+        if (calls.traced) {
+            state.counters["polls_per_s"] = calls.waits / seconds;
+            state.counters["reads_per_s"] = calls.reads / seconds;
+            state.counters["empty_reads_per_s"] = calls.emptyReads / seconds;
+            state.counters["futex_per_s"] = calls.futexes / seconds;
+        } else {
+            state.SetLabel("strace could not count the calls");
+        }
+    }
+}
+
+// Frames a second of all windows together with $QUELLORBS_NO_FRAME_CAP set (the game's
+// views then draw each copy as soon as they have it), 16 windows, the game and its Xvfb on
+// 2 or 8 cores.
+double gUncappedFramesOnTwoCores = 0;
+
+void uncappedFrames(benchmark::State& state)
+{
+    size_t coreCount = static_cast<size_t>(state.range(0));
+    std::vector<int> cores = coresOrSkip(state, coreCount);
+    if (cores.empty())
+        return;
+    const size_t windows = 16;
+    for (auto _ : state) {
+        Session session(cores);
+        setenv("QUELLORBS_NO_FRAME_CAP", "1", 1);
+        bool started = session.start();
+        unsetenv("QUELLORBS_NO_FRAME_CAP");
+        if (!started || !session.openWindows(windows)) {
+            state.SkipWithError("the game did not start or open its windows");
+            return;
+        }
+        session.showFrameRates();
+        letRun(kSettleSeconds);
+        CpuUse cpu = session.cpuUse(kMeasureSeconds);
+        Rates rates = session.medianRates(3);
+        state.counters["frames_per_s"] = rates.sum;
+        state.counters["fps_lowest"] = rates.lowest;
+        state.counters["measured"] = static_cast<double>(rates.measured);
+        state.counters["cpu"] = cpu.process;
+        state.counters["xvfb_cpu"] = cpu.server;
+        if (coreCount == 2)
+            gUncappedFramesOnTwoCores = rates.sum;
+        else if (gUncappedFramesOnTwoCores > 0)
+            state.counters["ratio_to_2_cores"] = rates.sum / gUncappedFramesOnTwoCores;
+    }
+    state.SetLabel("cores " + coreList(cores));
+}
+
+const char* const kRefusedSmooth = "the program refuses --smooth";
+
+// 16 windows started with --smooth, on 2 cores: every window's rate.
+void smoothFrames(benchmark::State& state)
+{
+    std::vector<int> cores = coresOrSkip(state, 2);
+    if (cores.empty())
+        return;
+    const size_t windows = 16;
+    for (auto _ : state) {
+        Session session(cores);
+        if (!session.start({"--smooth"})) {
+            if (session.game != nullptr && !session.game->running())
+                state.SkipWithError(
+                    (std::string(kRefusedSmooth) + ": " + session.firstLogLine()).c_str());
+            else
+                state.SkipWithError("the game did not start");
+            return;
+        }
+        if (!session.openWindows(windows)) {
+            state.SkipWithError("the game did not open its windows");
+            return;
+        }
+        session.showFrameRates();
+        letRun(kSettleSeconds);
+        CpuUse cpu = session.cpuUse(kMeasureSeconds);
+        Rates rates = session.medianRates(3);
+        state.counters["fps_mean"] = rates.mean;
+        state.counters["fps_lowest"] = rates.lowest;
+        state.counters["measured"] = static_cast<double>(rates.measured);
+        state.counters["cpu"] = cpu.process;
+        state.counters["xvfb_cpu"] = cpu.server;
+    }
+    state.SetLabel("cores " + coreList(cores));
+}
+
+const int kPhotonStarts = 3;
+const int kPressesPerStart = 12;
+// The turn key of the default keys (keypad 4, turn left), as xdotool names it.
+const char* const kTurnKey = "KP_Left";
 
 double millisecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -465,81 +958,187 @@ double percentile(std::vector<double> values, double fraction)
     return values[std::min(index, values.size() - 1)];
 }
 
-// From a key sent to the game window until the first frame on the screen that shows what
-// it did: '=' switches the view between the ship's camera and the whole box, which changes
-// far more of the window than the game's own motion does between two looks.
+struct PhotonStart
+{
+    std::string failed; // empty when the start was measured
+    std::vector<double> latencies;
+    int motion = 0, threshold = 0;
+};
+
+// How many pixels outside the moving ones differ between two looks.
+int changedStill(const Picture& now, const Picture& before, const std::vector<bool>& moving)
+{
+    int changed = 0;
+    size_t count = std::min({now.pixels.size(), before.pixels.size(), moving.size()});
+    for (size_t i = 0; i < count; i++)
+        if (!moving[i] && now.pixels[i] != before.pixels[i])
+            changed++;
+    return changed;
+}
+
+// One start of the game: kPressesPerStart presses of the turn key, each held until its
+// frame shows (or a second has passed) and let go.
+PhotonStart photonStart(const std::vector<int>& cores, const std::vector<int>& serverCores,
+                        bool smooth, std::mt19937& phases)
+{
+    PhotonStart result;
+    Session session(cores, serverCores);
+    if (!session.start(smooth ? std::vector<std::string>{"--smooth"}
+                              : std::vector<std::string>{})) {
+        result.failed = session.game != nullptr && !session.game->running()
+                            ? std::string(kRefusedSmooth) + ": " + session.firstLogLine()
+                            : "the game did not start";
+        return result;
+    }
+    ScreenWindow window = session.screen.windowsTitled(kGameTitle).front();
+    session.screen.focus(window);
+    if (!eventually([&] { return drawn(session.screen, window); }, 10s)) {
+        result.failed = "the game window showed no frame";
+        return result;
+    }
+    letRun(1.0);
+    const ScreenRect& frame = window.frame;
+    ScreenRect inside = {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
+    // One connection for every look and every key, so that a look costs only the reading
+    // of pixels and the key goes out the moment it is sent.
+    XConnection eyes(session.screen.display());
+
+    // Where the game's own motion shows: every pixel that changes between two looks over a
+    // second (the looks come a millisecond or two apart, so two looks in a row see at most
+    // one new frame). The rest (the box's edges, the display over the arena, the dark
+    // between) stays still until the ship turns, when all of it moves.
+    const size_t pixels =
+        static_cast<size_t>((inside.right - inside.left + 1) * (inside.bottom - inside.top + 1));
+    std::vector<bool> moving(pixels, false);
+    Picture last = eyes.capture(inside);
+    auto watched = std::chrono::steady_clock::now();
+    while (millisecondsSince(watched) < 1500) {
+        Picture now = eyes.capture(inside);
+        for (size_t i = 0; i < pixels && i < now.pixels.size(); i++)
+            if (now.pixels[i] != last.pixels[i])
+                moving[i] = true;
+        last = std::move(now);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    // How much of the still part a frame changes on its own after that (a rock coming into
+    // it): the most over another second.
+    watched = std::chrono::steady_clock::now();
+    while (millisecondsSince(watched) < 1000) {
+        Picture now = eyes.capture(inside);
+        result.motion = std::max(result.motion, changedStill(now, last, moving));
+        last = std::move(now);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    result.threshold = std::max(2 * result.motion, static_cast<int>(pixels / 2000));
+
+    std::uniform_int_distribution<int> pause(150, 260);
+    for (int press = 0; press < kPressesPerStart; press++) {
+        // Pauses of differing length put the presses at every point of a frame and a tick.
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(phases)));
+        // The control panel may have taken the focus meanwhile.
+        session.screen.focus(window);
+        last = eyes.capture(inside);
+        auto sent = std::chrono::steady_clock::now();
+        if (!eyes.sendKey(kTurnKey, true)) {
+            result.failed = "no XTest to send the key with";
+            return result;
+        }
+        while (millisecondsSince(sent) < 1000) {
+            // The frame was on the screen by the time this look began.
+            double at = millisecondsSince(sent);
+            Picture now = eyes.capture(inside);
+            if (changedStill(now, last, moving) > result.threshold) {
+                result.latencies.push_back(at);
+                break;
+            }
+            last = std::move(now);
+            // Leaves the X server to the game between two looks.
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        eyes.sendKey(kTurnKey, false);
+    }
+    return result;
+}
+
+double gPhotonP90At30Hz = 0;
+
+// From a turn key pressed through XTest until the first frame on the screen that shows the
+// ship turning: with the ship's camera the whole view turns, which changes far more of the
+// window than the game's own motion does from one frame to the next. Three starts of
+// twelve presses; the game on two cores and its Xvfb on a third, so that the looks, which
+// the server answers, take nothing from the game. smooth = 1 starts it with --smooth.
 void keyToPhoton(benchmark::State& state)
 {
+    bool smooth = state.range(0) != 0;
+    std::vector<int> cores = coresOrSkip(state, 3);
+    if (cores.empty())
+        return;
+    std::vector<int> gameCores(cores.begin(), cores.begin() + 2);
+    std::vector<int> serverCores(cores.begin() + 2, cores.end());
     for (auto _ : state) {
-        Session session;
-        if (!session.start()) {
-            state.SkipWithError("the game did not start");
-            return;
-        }
-        ScreenWindow window = session.screen.windowsTitled(kGameTitle).front();
-        session.screen.focus(window);
-        if (!eventually([&] { return drawn(session.screen, window); }, 10s)) {
-            state.SkipWithError("the game window showed no frame");
-            return;
-        }
-        letRun(1.0);
-        const ScreenRect& frame = window.frame;
-        ScreenRect inside = {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
-        // One connection for every look, so that a look costs only the reading of pixels.
-        XConnection eyes(session.screen.display());
-
-        // How much the game's own motion changes from one frame to the next: the looks
-        // below come a millisecond or two apart, so each sees at most one new frame.
-        int motion = 0;
-        for (int i = 0; i < 20; i++) {
-            Picture first = eyes.capture(inside);
-            std::this_thread::sleep_for(40ms);
-            motion = std::max(motion, eyes.capture(inside).differingPixels(first));
-        }
-        int pixels = (inside.right - inside.left + 1) * (inside.bottom - inside.top + 1);
-        int threshold = std::max(2 * motion, pixels / 40);
-
         std::mt19937 phases(7);
-        std::uniform_int_distribution<int> pause(150, 260);
         std::vector<double> latencies;
-        for (int press = 0; press < kKeyPresses; press++) {
-            // Pauses of differing length put the presses at every point of a frame.
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause(phases)));
-            // The control panel may have taken the focus meanwhile.
-            session.screen.focus(window);
-            Picture last = eyes.capture(inside);
-            session.screen.xdotool("key equal");
-            // xdotool has sent the key through XTest by the time it returns.
-            auto sent = std::chrono::steady_clock::now();
-            bool shown = false;
-            while (!shown && millisecondsSince(sent) < 1000) {
-                Picture now = eyes.capture(inside);
-                shown = now.differingPixels(last) > threshold;
-                last = std::move(now);
-                // Leaves the X server to the game between two looks.
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
+        int motion = 0, threshold = 0;
+        for (int start = 0; start < kPhotonStarts; start++) {
+            PhotonStart measured = photonStart(gameCores, serverCores, smooth, phases);
+            if (!measured.failed.empty()) {
+                state.SkipWithError(measured.failed.c_str());
+                return;
             }
-            if (shown)
-                latencies.push_back(millisecondsSince(sent));
+            latencies.insert(latencies.end(), measured.latencies.begin(), measured.latencies.end());
+            motion = std::max(motion, measured.motion);
+            threshold = std::max(threshold, measured.threshold);
         }
-        if (latencies.size() < kKeyPresses / 2) {
+        const size_t presses = static_cast<size_t>(kPhotonStarts * kPressesPerStart);
+        if (latencies.size() < presses / 2) {
             state.SkipWithError("too few key presses showed on the screen");
             return;
         }
         double median = percentile(latencies, 0.5);
+        double p90 = percentile(latencies, 0.9);
         state.SetIterationTime(median / 1000);
         state.counters["p50_ms"] = median;
-        state.counters["p90_ms"] = percentile(latencies, 0.9);
+        state.counters["p90_ms"] = p90;
         state.counters["max_ms"] = percentile(latencies, 1.0);
         state.counters["shown"] = static_cast<double>(latencies.size());
+        state.counters["presses"] = static_cast<double>(presses);
         state.counters["motion_px"] = motion;
         state.counters["threshold_px"] = threshold;
+        if (!smooth)
+            gPhotonP90At30Hz = p90;
+        else if (gPhotonP90At30Hz > 0)
+            state.counters["p90_ratio_to_30hz"] = p90 / gPhotonP90At30Hz;
     }
+    state.SetLabel("game on cores " + coreList(gameCores) + ", Xvfb on " + coreList(serverCores));
 }
 
 } // namespace
 
-BENCHMARK(keyToPhoton)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The rows of the game against the bare program, pinned. Argument: windows.
+BENCHMARK(againstBare)
+    ->ArgName("windows")
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(16)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(displayWakeups)->Iterations(1)->Unit(benchmark::kSecond);
+// Argument: cores for the game and its Xvfb.
+BENCHMARK(uncappedFrames)
+    ->ArgName("cores")
+    ->Arg(2)
+    ->Arg(8)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(smoothFrames)->Iterations(1)->Unit(benchmark::kSecond);
+// Argument: whether the game runs in smooth mode.
+BENCHMARK(keyToPhoton)
+    ->ArgName("smooth")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // Argument: whether a settings file names the saved layout of eight game windows.
 BENCHMARK(startToFirstFrame)
     ->ArgName("restored")

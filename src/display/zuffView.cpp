@@ -16,6 +16,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 
 float black[3] = {0, 0, 0};
 float* bgColor = black;
@@ -49,6 +50,15 @@ BRect boundsOrUnknown(BMessage* archive)
         archive->FindRect("Bounds", &bounds);
     }
     return bounds;
+}
+
+// A hook for the whole-program benchmark only: with QUELLORBS_NO_FRAME_CAP set in the
+// environment the view draws every copy as soon as it has it, so that the benchmark can
+// measure how many frames the windows can draw at most.
+bool frameCapRemoved()
+{
+    static const bool removed = std::getenv("QUELLORBS_NO_FRAME_CAP") != nullptr;
+    return removed;
 }
 
 } // namespace
@@ -245,10 +255,11 @@ bool zuffView::newRingMaster(BMessage* message)
 
     bigtime_t now = system_time();
     bigtime_t elapsed = now - iTtLastDraw;
-    if (elapsed >= iTtFramePeriod) {
+    const bigtime_t period = frameCapRemoved() ? 0 : iTtFramePeriod;
+    if (elapsed >= period) {
         iTtLastDraw = now;
     } else {
-        snooze(iTtFramePeriod - elapsed);
+        snooze(period - elapsed);
         iTtLastDraw = system_time();
     }
     iTtSinceLastDraw = elapsed;
@@ -276,7 +287,8 @@ bool zuffView::newRingMaster(BMessage* message)
 
     // Asked for at once, the next copy would wait out the pacing of the next frame here and
     // be a whole period old when drawn.
-    bigtime_t untilRequest = iTtLastDraw + iTtFramePeriod - kRequestLead - system_time();
+    bigtime_t untilRequest =
+        iTtLastDraw + (frameCapRemoved() ? 0 : iTtFramePeriod) - kRequestLead - system_time();
     if (untilRequest > 0) {
         snooze(untilRequest);
     }

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <dlfcn.h>
 
 namespace {
 
@@ -20,6 +21,21 @@ int failRequest(Display*, xError*, XExtCodes*, int* result)
 {
     *result = 0;
     return 1;
+}
+
+// XTest's key call, looked up in its library at run time: only the library itself is
+// installed here, not its headers.
+using FakeKeyEvent = int (*)(Display*, unsigned int keycode, int down, unsigned long delay);
+
+FakeKeyEvent fakeKeyEvent()
+{
+    static const FakeKeyEvent call = [] {
+        void* library = dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+        return library != nullptr
+                   ? reinterpret_cast<FakeKeyEvent>(dlsym(library, "XTestFakeKeyEvent"))
+                   : nullptr;
+    }();
+    return call;
 }
 
 } // namespace
@@ -168,6 +184,19 @@ bool XConnection::setKeyRepeat(bool on)
         XAutoRepeatOn(mDisplay);
     else
         XAutoRepeatOff(mDisplay);
+    XSync(mDisplay, False);
+    return true;
+}
+
+bool XConnection::sendKey(const std::string& keysym, bool down)
+{
+    FakeKeyEvent call = fakeKeyEvent();
+    if (mDisplay == nullptr || call == nullptr)
+        return false;
+    KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(keysym.c_str()));
+    if (code == 0)
+        return false;
+    call(mDisplay, code, down ? True : False, CurrentTime);
     XSync(mDisplay, False);
     return true;
 }

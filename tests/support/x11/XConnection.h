@@ -34,6 +34,10 @@ public:
     // Turns the keyboard's auto-repeat on or off for the whole server, so that a key held
     // down with xdotool sends one press and no more.
     bool setKeyRepeat(bool on);
+    // Presses (down) or releases the key of that keysym name ("KP_Left") through the XTest
+    // extension, as xdotool does, and returns once the server has taken it, so that the
+    // caller knows when it went out; false when the key or XTest is missing.
+    bool sendKey(const std::string& keysym, bool down);
     // What a click on the window's close box sends: WM_DELETE_WINDOW.
     bool requestClose(unsigned long window);
     // Empty when the region is not on the screen.

@@ -22,6 +22,8 @@ public:
     bool started() const { return mServer.started(); }
     // ":N"
     const std::string& display() const { return mServer.display(); }
+    // The server's process, -1 when it did not start.
+    pid_t serverPid() const { return mServer.pid(); }
 
     // The mapped top-level windows, in stacking order.
     std::vector<ScreenWindow> windows() const;
