@@ -14,12 +14,12 @@
 #include "world/ScoreTable.h"
 #include "world/ringMaster.h"
 
+#include <algorithm>
 #include <ctime>
 #include <sys/stat.h>
 
 namespace {
 
-const int32 kFastestReplay = 8;
 // The high-score table shows this many; their recordings are kept whatever their age.
 const size_t kTableLength = 10;
 
@@ -138,7 +138,7 @@ void zuffApp::replaySpeedAsked(BMessage* message)
     if (!iBWatchingReplay || iMoveThread == nullptr || message->FindBool("faster", &faster) != B_OK)
         return;
     int32 speed = faster ? iIReplaySpeed * 2 : iIReplaySpeed / 2;
-    iIReplaySpeed = speed < 1 ? 1 : speed > kFastestReplay ? kFastestReplay : speed;
+    iIReplaySpeed = std::clamp<int32>(speed, 1, zuffMoveThread::kFastestReplay);
     BMessage toDriver(kMsgReplaySpeed);
     toDriver.AddInt32("speed", iIReplaySpeed);
     iMoveThread->PostMessage(&toDriver);

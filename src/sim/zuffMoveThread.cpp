@@ -1,6 +1,5 @@
 #include "sim/zuffMoveThread.h"
 
-#include "controls/commandObject.h"
 #include "controls/keyMapper.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -9,6 +8,7 @@
 #include "protocol/MessageCodes.h"
 #include "replay/GameRecording.h"
 #include "replay/RecordingFile.h"
+#include "replay/RecordingInput.h"
 #include "replay/RecordingPlayer.h"
 #include "replay/RecordingWriter.h"
 #include "replay/ReplayFiles.h"
@@ -17,34 +17,8 @@
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
 
+#include <algorithm>
 #include <vector>
-
-namespace {
-
-// Hands each command to the arena, which passes it to its input object, as the key map's
-// poll does, and notes it for the recording; one that does not fly takes nothing.
-class arenaInput : public commandObject
-{
-public:
-    explicit arenaInput(ringMaster& arena, bool flies = true) : iRmArena(arena), iBFlies(flies) {}
-    void command(unsigned char command) override
-    {
-        if (!iBFlies || iRmArena.iGoInput == nullptr)
-            return;
-        iSReceived += static_cast<char>(command);
-        iRmArena.keyboard(command);
-    }
-    const std::string& received() const { return iSReceived; }
-
-private:
-    ringMaster& iRmArena;
-    bool iBFlies;
-    std::string iSReceived;
-};
-
-const int32 kFastestReplay = 8;
-
-} // namespace
 
 zuffMoveThread::zuffMoveThread(keyMapper* mapper, NetworkMode mode)
     : BLooper("zuffMoveThread", B_URGENT_PRIORITY, 100), iRmLive(nullptr), iKmKeyMapper(mapper),
@@ -235,7 +209,7 @@ void zuffMoveThread::tick()
 void zuffMoveThread::liveTick()
 {
     iRmLive->iWsSources.iWcClock.beginTick(iBtLastMove);
-    arenaInput input(*iRmLive);
+    RecordingInput input(*iRmLive);
     if (iRmLive->iGoInput != nullptr && iKmKeyMapper != nullptr)
         iKmKeyMapper->poll(input, KeyStateReader::Simulation);
     pollGamepad(input);
@@ -251,7 +225,7 @@ void zuffMoveThread::replayTick()
 {
     // The keys and the gamepad are still read, so that taps made meanwhile do not act in the
     // next game and the gamepad's Back button asks for a new game; they fly nothing.
-    arenaInput nowhere(*iRmLive, false);
+    RecordingInput nowhere(*iRmLive, false);
     if (iKmKeyMapper != nullptr)
         iKmKeyMapper->poll(nowhere, KeyStateReader::Simulation);
     pollGamepad(nowhere);
@@ -272,18 +246,13 @@ void zuffMoveThread::reportReplay(bool ended)
     state.AddInt32("speed", iIReplaySpeed);
     state.AddBool("ended", ended);
     state.AddInt32("parted", iRpPlayer != nullptr ? iRpPlayer->partedAt() : -1);
-    state.AddInt32("ticks", iRpPlayer != nullptr ? iRpPlayer->ticks() : 0);
     iIReportedParting = iRpPlayer != nullptr ? iRpPlayer->partedAt() : -1;
     postToApplication(&state);
 }
 
 void zuffMoveThread::setReplaySpeed(int32 speed)
 {
-    if (speed < 1)
-        speed = 1;
-    if (speed > kFastestReplay)
-        speed = kFastestReplay;
-    iIReplaySpeed = speed;
+    iIReplaySpeed = std::clamp<int32>(speed, 1, kFastestReplay);
 }
 
 void zuffMoveThread::takeArena(BMessage* message, ringMaster* arena)

@@ -65,8 +65,10 @@ public:
     // nor catches up on the time it stood.
     void setPaused(bool paused);
     bool isPaused() const { return iBPaused; }
-    // 'rpsp' with "speed": how many recorded ticks a replay steps in one period (1 to 8).
+    // 'rpsp' with "speed": how many recorded ticks a replay steps in one period, 1 to
+    // kFastestReplay.
     void setReplaySpeed(int32 speed);
+    static constexpr int32 kFastestReplay = 8;
     bool isReplaying() const { return iRpPlayer != nullptr; }
 
     // Its address is the arena handle of every game object.

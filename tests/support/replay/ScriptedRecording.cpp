@@ -2,8 +2,8 @@
 
 #include "ScriptedPilot.h"
 
-#include "controls/commandObject.h"
 #include "platform/app/Archivable.h"
+#include "replay/RecordingInput.h"
 #include "replay/RecordingPlayer.h"
 #include "replay/RecordingWriter.h"
 #include "world/NewGame.h"
@@ -14,29 +14,6 @@
 
 #include <memory>
 #include <string>
-
-namespace {
-
-// Each command to the arena, which hands it to its input object, and into the tick's record.
-class arenaCommands : public commandObject
-{
-public:
-    explicit arenaCommands(ringMaster& arena) : iRmArena(arena) {}
-    void command(unsigned char command) override
-    {
-        if (iRmArena.iGoInput == nullptr)
-            return;
-        iSReceived += static_cast<char>(command);
-        iRmArena.keyboard(command);
-    }
-    const std::string& received() const { return iSReceived; }
-
-private:
-    ringMaster& iRmArena;
-    std::string iSReceived;
-};
-
-} // namespace
 
 DrivenGame::DrivenGame(ScriptedPilot& pilot, RecordingWriter* writer, uint32_t jitterSeed,
                        bigtime_t firstTick, int16 firstId)
@@ -77,7 +54,7 @@ void DrivenGame::tick()
     if (iITicks > 0)
         iBtStart += kScriptedTickPeriod + late(iJitter);
     iRmLive->iWsSources.iWcClock.beginTick(iBtStart);
-    arenaCommands commands(*iRmLive);
+    RecordingInput commands(*iRmLive);
     if (iRmLive->iGoInput != nullptr && iRmLive->iGoInput->type() == ObjectKind::kShip)
         iSpPilot.poll(*iRmLive, *static_cast<ship*>(iRmLive->iGoInput), commands);
     if (iRwWriter != nullptr)
