@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
+#include "platform/display/ViewSurface.h"
 #include "platform/display/WindowIcon.h"
 #include "platform/interface/GLLock.h"
 #include "platform/interface/Keyboard.h"
@@ -335,18 +336,11 @@ GLSurfaceHandle DisplayServer::createGLContext(uint32 id)
         NativeWindow* native = mState->window(id);
         if (native == nullptr)
             return;
-        GLSoleGuard gl;
-        SDL_GLContext context = SDL_GL_CreateContext(native->sdl);
-        if (context == nullptr)
-            return;
-        // Each view paces its frames with its own timer; a swap that waited for the
-        // screen's refresh would stall the view's thread, and, while it waits, the others.
-        SDL_GL_SetSwapInterval(0);
-        gl_choose_sharing(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-        // The context is handed to the view's thread, so it must be current nowhere.
-        SDL_GL_MakeCurrent(nullptr, nullptr);
-        surface.window = native->sdl;
-        surface.context = context;
+        // The context is handed to the view's thread, so it is current nowhere.
+        if (ViewSurface* made = view_surface_create(native->sdl)) {
+            surface.window = native->sdl;
+            surface.context = made;
+        }
     });
     return surface;
 }
@@ -355,28 +349,24 @@ void DisplayServer::deleteGLContext(GLSurfaceHandle surface)
 {
     if (surface.context == nullptr)
         return;
-    call([&] {
-        GLSoleGuard gl;
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(surface.context));
-    });
+    call([&] { view_surface_delete(static_cast<ViewSurface*>(surface.context)); });
 }
 
 void DisplayServer::makeCurrent(GLSurfaceHandle surface)
 {
-    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(surface.window),
-                       static_cast<SDL_GLContext>(surface.context));
+    view_surface_make_current(static_cast<ViewSurface*>(surface.context));
 }
 
 void DisplayServer::swapBuffers(GLSurfaceHandle surface)
 {
-    if (surface.window == nullptr)
+    if (surface.context == nullptr)
         return;
     // The frame is rasterised first, side by side with the others' frames; the swap that
     // then walks every context's records finds its own empty and is short.
     if (gl_sharing() == GLSharing::lookups)
         glFinish();
     GLSoleGuard gl;
-    SDL_GL_SwapWindow(static_cast<SDL_Window*>(surface.window));
+    view_surface_swap(static_cast<ViewSurface*>(surface.context));
 }
 
 NativeWindow* DisplayServer::State::window(uint32 id)

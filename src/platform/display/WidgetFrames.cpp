@@ -93,7 +93,6 @@ bool DisplayServer::State::setUpWidgetDrawing(NativeWindow& native)
         widgetContext = SDL_GL_CreateContext(native.sdl);
         if (widgetContext == nullptr)
             return false;
-        gl_choose_sharing(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     }
     if (SDL_GL_MakeCurrent(native.sdl, widgetContext) != 0)
         return false;

@@ -153,21 +153,25 @@ GLSharing fromEnvironment(const char* value, GLSharing otherwise)
 
 } // namespace
 
-GLSharing gl_sharing_for(const char* renderer)
+GLSharing gl_sharing_for(const char* renderer, GLScreens screens)
 {
     if (renderer == nullptr)
         return GLSharing::frames;
     for (const RendererRule& rule : kRendererRules) {
-        if (std::strstr(renderer, rule.part) != nullptr)
-            return rule.sharing;
+        if (std::strstr(renderer, rule.part) == nullptr)
+            continue;
+        if (rule.sharing == GLSharing::lookups && screens == GLScreens::ownPerContext)
+            return GLSharing::free;
+        return rule.sharing;
     }
     return GLSharing::frames;
 }
 
-void gl_choose_sharing(const char* renderer)
+void gl_choose_sharing(const char* renderer, GLScreens screens)
 {
     std::call_once(sChosen, [&] {
-        sSharing = fromEnvironment(std::getenv("QUELL_GL_SHARING"), gl_sharing_for(renderer));
+        sSharing =
+            fromEnvironment(std::getenv("QUELL_GL_SHARING"), gl_sharing_for(renderer, screens));
     });
 }
 

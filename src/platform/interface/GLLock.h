@@ -16,8 +16,11 @@
 //   texture uploads, read-backs, display lists compiled (they upload a buffer), and the
 //   making and deleting of contexts. It waits until no other thread holds a turn of any
 //   kind; taken inside a frame turn, the frame's share is given up for its time.
-// How much they keep apart is the renderer's (gl_sharing_for): the first context made
-// reads its GL_RENDERER and chooses once for the process. Until then, and for a renderer
+// How much they keep apart is the renderer's (gl_sharing_for), and whether each view's
+// context is on a GL screen of its own (an X connection of its own): the software
+// rasterisers' walks stay within a screen, so contexts that are alone on theirs need no
+// turns at all. The first view's context made reads its GL_RENDERER and chooses once for
+// the process. Until then, and for a renderer
 // the table does not know, every frame is a sole turn. QUELL_GL_SHARING=frames|lookups|free
 // in the environment overrides the choice (to measure, or to look for a driver's faults).
 // A turn is never held while waiting for another thread, except for the turns themselves.
@@ -29,11 +32,18 @@ enum class GLSharing
     free,    // no lock: the driver keeps its contexts apart
 };
 
+// Whether the views' contexts share one GL screen or each has a screen of its own.
+enum class GLScreens
+{
+    shared,
+    ownPerContext,
+};
+
 // The sharing that a renderer (GL_RENDERER) allows; an unknown or null one gets frames.
-GLSharing gl_sharing_for(const char* renderer);
-// Chooses the process's sharing by the renderer of the first context made (or the
+GLSharing gl_sharing_for(const char* renderer, GLScreens screens);
+// Chooses the process's sharing by the renderer of the first view's context made (or the
 // environment's override); later calls change nothing. Call with the context current.
-void gl_choose_sharing(const char* renderer);
+void gl_choose_sharing(const char* renderer, GLScreens screens);
 GLSharing gl_sharing();
 
 void gl_lock_frame();

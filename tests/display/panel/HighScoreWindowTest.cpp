@@ -192,8 +192,11 @@ TEST_F(HighScoreWindowTest, WatchButtons_EnabledForRecordsWithARecording_AskToSh
     std::vector<std::string> expected(highScoreWindow::kRows, "-");
     expected[0] = "on";
     expected[1] = expected[2] = "off";
+    // The rows may already show from the window's first read, before the recordings were
+    // there: the buttons follow once the read asked for here is done.
     ASSERT_TRUE(readAndShow(shown));
-    EXPECT_EQ(expected, watchButtons());
+    EXPECT_TRUE(eventually([&] { return watchButtons() == expected; }))
+        << ::testing::PrintToString(watchButtons());
 
     // The disabled button's click, handled first, posts nothing.
     clickWatch(1);
@@ -208,7 +211,8 @@ TEST_F(HighScoreWindowTest, WatchButtons_EnabledForRecordsWithARecording_AskToSh
     std::filesystem::remove(recording);
     ASSERT_TRUE(readAndShow(shown));
     expected[0] = "off";
-    EXPECT_EQ(expected, watchButtons());
+    EXPECT_TRUE(eventually([&] { return watchButtons() == expected; }))
+        << ::testing::PrintToString(watchButtons());
     // An empty table has no buttons at all.
     std::vector<std::filesystem::path> records;
     for (const auto& record : std::filesystem::directory_iterator(mFolder.path()))

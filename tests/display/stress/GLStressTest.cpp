@@ -1,12 +1,11 @@
 // Many game views drawing busy frames at once with no frame cap, each on its window's
 // thread, while windows close and new ones open: the real display server and the real
 // software rasteriser, as the game uses them. Its walks through other contexts' drawing
-// records crash when the turns of GLLock.h do not keep them apart.
+// records crash when the turns of GLLock.h do not keep them apart; a view whose context has
+// a GL screen of its own (an X connection of its own) has no others to walk.
 #include "BusyArenaView.h"
 #include "Eventually.h"
 #include "RecordingWindow.h"
-
-#include "platform/interface/GLLock.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +59,6 @@ TEST(GLStressTest, BusyViewsDrawingAtOnce_WhileWindowsOpenAndClose_AllKeepDrawin
     for (auto& busy : open)
         quitWindow(busy->window);
     EXPECT_GE(total.load(), (kWindows + kReplaced) * kFramesEach);
-    // The software rasteriser lets frames share; what ran here is what the game gets.
-    EXPECT_NE(GLSharing::free, gl_sharing());
 }
 
 } // namespace

@@ -309,8 +309,9 @@ TEST(GLViewTest, TwoWindows_DrawingAtOnceFromTheirThreads_EachKeepsItsOwnContext
 // Mesa's software rasteriser lets a texture mapped in one context (as glBitmap does) look
 // through the drawing records of every other context while their threads fill and free
 // them; with one malloc arena for all threads the freed records are soon reused, and it
-// crashed. The text is drawn in sole turns, which no two threads hold at once.
-TEST(GLViewTest, TextAndTrianglesInWindowsOfTheirOwn_DrawnFromTheirThreads_TextTakesSoleTurns)
+// crashed. Where the contexts share a GL screen the text is drawn in sole turns, which no
+// two threads hold at once; a context on a screen of its own has no others to look through.
+TEST(GLViewTest, TextAndTrianglesInWindowsOfTheirOwn_DrawnFromTheirThreads_AllFramesDrawn)
 {
     const int32 kFrames = 1000;
     mallopt(M_ARENA_MAX, 1);
@@ -329,7 +330,9 @@ TEST(GLViewTest, TextAndTrianglesInWindowsOfTheirOwn_DrawnFromTheirThreads_TextT
         ASSERT_TRUE(busy->log->waitFor(kLogBusy, &done, 1, std::chrono::seconds(120)));
         EXPECT_EQ(kFrames, int32Field(done, "frames"));
     }
-    EXPECT_EQ(1, sMostInSole.load());
+    if (gl_sharing() != GLSharing::free) {
+        EXPECT_EQ(1, sMostInSole.load());
+    }
 }
 
 TEST(GLViewTest, WindowResizedByUser_ViewSetsItsViewportInFrameResized_GLTakesIt)

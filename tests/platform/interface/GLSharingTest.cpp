@@ -14,6 +14,7 @@ struct RendererCase
 {
     const char* renderer;
     GLSharing sharing;
+    GLScreens screens = GLScreens::shared;
 };
 
 class GLSharingForRenderer : public ::testing::TestWithParam<RendererCase>
@@ -22,24 +23,30 @@ class GLSharingForRenderer : public ::testing::TestWithParam<RendererCase>
 
 TEST_P(GLSharingForRenderer, ChoosesByTheName)
 {
-    EXPECT_EQ(GetParam().sharing, gl_sharing_for(GetParam().renderer)) << GetParam().renderer;
+    EXPECT_EQ(GetParam().sharing, gl_sharing_for(GetParam().renderer, GetParam().screens))
+        << GetParam().renderer;
 }
 
-// Names as the drivers give them; the software rasterisers share frames, layered drivers
-// count as unknown even where a hardware name follows theirs.
+// Names as the drivers give them; the software rasterisers share frames, or need no turns
+// where every context has a screen of its own; layered drivers count as unknown even where
+// a hardware name follows theirs, and stay so on screens of their own.
 INSTANTIATE_TEST_SUITE_P(
     Renderers, GLSharingForRenderer,
-    ::testing::Values(RendererCase{"llvmpipe (LLVM 15.0.6, 256 bits)", GLSharing::lookups},
-                      RendererCase{"softpipe", GLSharing::lookups},
-                      RendererCase{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", GLSharing::free},
-                      RendererCase{"AMD Radeon RX 6700 XT (navi22, LLVM 15.0.7, DRM 3.49)",
-                                   GLSharing::free},
-                      RendererCase{"NVIDIA GeForce RTX 3060/PCIe/SSE2", GLSharing::free},
-                      RendererCase{"zink (NVIDIA GeForce RTX 3060)", GLSharing::frames},
-                      RendererCase{"virgl (AMD Radeon RX 580)", GLSharing::frames},
-                      RendererCase{"D3D12 (Intel(R) Iris(R) Xe Graphics)", GLSharing::frames},
-                      RendererCase{"NVE7", GLSharing::frames}, RendererCase{"", GLSharing::frames},
-                      RendererCase{nullptr, GLSharing::frames}));
+    ::testing::Values(
+        RendererCase{"llvmpipe (LLVM 15.0.6, 256 bits)", GLSharing::lookups},
+        RendererCase{"softpipe", GLSharing::lookups},
+        RendererCase{"llvmpipe (LLVM 15.0.6, 256 bits)", GLSharing::free, GLScreens::ownPerContext},
+        RendererCase{"softpipe", GLSharing::free, GLScreens::ownPerContext},
+        RendererCase{"zink (NVIDIA GeForce RTX 3060)", GLSharing::frames, GLScreens::ownPerContext},
+        RendererCase{"NVE7", GLSharing::frames, GLScreens::ownPerContext},
+        RendererCase{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", GLSharing::free},
+        RendererCase{"AMD Radeon RX 6700 XT (navi22, LLVM 15.0.7, DRM 3.49)", GLSharing::free},
+        RendererCase{"NVIDIA GeForce RTX 3060/PCIe/SSE2", GLSharing::free},
+        RendererCase{"zink (NVIDIA GeForce RTX 3060)", GLSharing::frames},
+        RendererCase{"virgl (AMD Radeon RX 580)", GLSharing::frames},
+        RendererCase{"D3D12 (Intel(R) Iris(R) Xe Graphics)", GLSharing::frames},
+        RendererCase{"NVE7", GLSharing::frames}, RendererCase{"", GLSharing::frames},
+        RendererCase{nullptr, GLSharing::frames}));
 
 // The turns as the software rasteriser gets them: the first context made chooses.
 class GLTurnsTest : public ::testing::Test
@@ -48,7 +55,7 @@ protected:
     static void SetUpTestSuite()
     {
         unsetenv("QUELL_GL_SHARING");
-        gl_choose_sharing("llvmpipe (LLVM 15.0.6, 256 bits)");
+        gl_choose_sharing("llvmpipe (LLVM 15.0.6, 256 bits)", GLScreens::shared);
     }
 
     // Whether another thread could take a sole turn right now (and gave it back).
