@@ -68,12 +68,17 @@ SOURCES = find src tests bench tools fuzz -name '*.cpp' -o -name '*.h'
 format: setup
 	$(SOURCES) | xargs clang-format -i
 
-# What CI holds the tree to besides the tests: the formatting of .clang-format, and the
-# include rules of tools/checks/include-rules.txt.
+# What CI holds the tree to besides the tests: the formatting of .clang-format, the
+# include rules of tools/checks/include-rules.txt, and the desktop entry, the AppStream
+# metadata and the manual page as their validators see them (the last two as the
+# configuration fills them in), with no error and no warning.
 check: configure
 	$(SOURCES) | xargs clang-format --dry-run --Werror
 	cmake --build $(BUILD) -j$(JOBS) --target include_check
 	./$(BUILD)/tools/checks/include_check tools/checks/include-rules.txt src
+	desktop-file-validate data/*.desktop 2>&1 | (! grep .)
+	appstreamcli validate --no-net $(BUILD)/data/*.metainfo.xml
+	LC_ALL=C.UTF-8 groff -man -ww -z $(BUILD)/data/quellorbs.6 2>&1 | (! grep .)
 
 # clang-tidy with the checks of .clang-tidy over src/, from the build's compile commands.
 tidy: configure

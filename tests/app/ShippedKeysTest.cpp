@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +30,19 @@ const int kRowsRight = 500;
 const int kSecondRowTop = 67;
 const int kSecondRowBottom = 73;
 const uint32_t kRowsBackground = 0xffffff;
+
+// What the command writes on its standard output (and its errors, with 2>&1 in it).
+std::string outputOf(const std::string& command)
+{
+    std::string text;
+    if (FILE* output = popen(command.c_str(), "r")) {
+        char block[512];
+        while (fgets(block, sizeof(block), output) != nullptr)
+            text += block;
+        pclose(output);
+    }
+    return text;
+}
 
 enum class PlaceBy
 {
@@ -102,6 +116,21 @@ protected:
             << "the open panel stayed: nothing was chosen";
         return waitForWindow(std::string(kKeyWindowTitle) + "Laptop keys", 10s);
     }
+
+    // The shot's sound, from share/quellorbs/ZuffSounds (cursor Down fires by default), and
+    // the laptop keys from share/quellorbs/Key Presets, of a game installed one way or another.
+    void expectSoundsAndShippedKeys()
+    {
+        ScreenWindow game = waitForWindow(kGameTitle);
+        ASSERT_TRUE(mScreen->focus(game));
+        long audioBefore = mGame->audioBytes();
+        ASSERT_TRUE(mScreen->xdotool("keydown Down"));
+        bool sounded = eventually([&] { return mGame->soundAfter(audioBefore); }, 10s);
+        ASSERT_TRUE(mScreen->xdotool("keyup Down"));
+        EXPECT_TRUE(sounded) << "the installed game stayed silent";
+        EXPECT_NE(0u, openLaptopKeys(PlaceBy::keyboard).id)
+            << "the installed game did not open its shipped laptop keys";
+    }
 };
 
 TEST_F(ShippedKeysTest, LaptopKeysOpenedThroughKeyWindow_TurnAndFireWithoutKeypad)
@@ -142,37 +171,47 @@ protected:
 
 TEST_F(InstalledGameTest, StartedFromPrefix_PlaysItsSoundsAndOpensTheShippedKeys)
 {
-    // The shot's sound, from share/quellorbs/ZuffSounds; cursor Down fires by default.
-    ScreenWindow game = waitForWindow(kGameTitle);
-    ASSERT_TRUE(mScreen->focus(game));
-    long audioBefore = mGame->audioBytes();
-    ASSERT_TRUE(mScreen->xdotool("keydown Down"));
-    bool sounded = eventually([&] { return mGame->soundAfter(audioBefore); }, 10s);
-    ASSERT_TRUE(mScreen->xdotool("keyup Down"));
-    EXPECT_TRUE(sounded) << "the installed game stayed silent";
-    EXPECT_NE(0u, openLaptopKeys(PlaceBy::keyboard).id)
-        << "the installed game did not open its shipped laptop keys";
+    expectSoundsAndShippedKeys();
 }
 
-TEST_F(InstalledGameTest, DesktopEntryAndIcons_AreInstalledWhereTheDesktopLooks)
+TEST_F(InstalledGameTest, DesktopFilesAndManual_AreInstalledWhereTheyAreLookedFor)
 {
-    const std::string entry = mPrefix->file("share/applications/quellorbs.desktop");
-    // desktop-file-utils is among the packages the set-up installs.
-    EXPECT_EQ(0, std::system(("desktop-file-validate '" + entry + "'").c_str()));
-    for (const char* size : {"16x16", "32x32"}) {
+    // desktop-file-utils, appstream, librsvg2-bin and man-db are among the packages the
+    // set-up installs. Warnings count as faults: each validator prints nothing when all is well.
+    const std::string entry =
+        mPrefix->file("share/applications/io.github.quellorbs.Quellorbs.desktop");
+    EXPECT_EQ("", outputOf("desktop-file-validate '" + entry + "' 2>&1"));
+    // The metadata with the desktop entry it names as its launchable, as a software centre
+    // reads the installed tree.
+    EXPECT_EQ(0, std::system(("appstreamcli validate-tree --no-net '" + mPrefix->path() +
+                              "' > /dev/null 2>&1")
+                                 .c_str()))
+        << outputOf("appstreamcli validate-tree --no-net '" + mPrefix->path() + "' 2>&1");
+
+    const std::string icons = mPrefix->file("share/icons/hicolor/");
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
         SCOPED_TRACE(size);
-        std::string icon =
-            mPrefix->file(std::string("share/icons/hicolor/") + size + "/apps/quellorbs.png");
-        std::string command = "identify -format %wx%h '" + icon + "'";
-        std::string shown;
-        if (FILE* output = popen(command.c_str(), "r")) {
-            char text[64] = {};
-            if (fgets(text, sizeof(text), output) != nullptr)
-                shown = text;
-            pclose(output);
-        }
-        EXPECT_EQ(size, shown);
+        EXPECT_EQ(size, outputOf("identify -format %wx%h '" + icons + size +
+                                 "/apps/quellorbs.png' 2>&1"));
     }
+    // The scalable icon, drawn by the desktop's SVG library at 256 pixels, is the 256-pixel
+    // icon but for the gradients that stand in for its shading (about 0.05 apart); a shape
+    // missing or misplaced is far more.
+    const std::string drawn = mPrefix->file("drawn.png");
+    ASSERT_EQ(0, std::system(("rsvg-convert -w 256 -h 256 -o '" + drawn + "' '" + icons +
+                              "scalable/apps/quellorbs.svg'")
+                                 .c_str()));
+    std::string difference = outputOf("compare -metric RMSE '" + drawn + "' '" + icons +
+                                      "256x256/apps/quellorbs.png' null: 2>&1");
+    size_t open = difference.find('(');
+    ASSERT_NE(std::string::npos, open) << difference;
+    EXPECT_LT(std::stod(difference.substr(open + 1)), 0.1) << difference;
+
+    // man finds the page in the prefix's share/man, with the version filled in.
+    std::string manual =
+        outputOf("MANPATH='" + mPrefix->file("share/man") + "' man -P cat 6 quellorbs 2>&1");
+    EXPECT_NE(std::string::npos, manual.find("--version")) << manual;
+    EXPECT_NE(std::string::npos, manual.find("Quellorbs 1.2")) << manual;
 }
 
 } // namespace
