@@ -6,7 +6,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
 
-.PHONY: setup configure build run test sanitize bench fuzz fuzz-corpus format check tidy
+.PHONY: setup configure build run test package sanitize bench fuzz fuzz-corpus format check tidy
 
 setup:
 	@tools/setup.sh
@@ -25,6 +25,16 @@ run: configure
 
 test: build
 	cd $(BUILD) && ctest $(CTEST_FLAGS)
+
+# The Debian package, from a packager's build of its own (without the tests and benchmarks):
+# $(PACKAGE_BUILD)/quellorbs_<version>_<architecture>.deb, and the executable's debug
+# information beside it in quellorbs-dbgsym_<version>_<architecture>.ddeb.
+PACKAGE_BUILD ?= build-package
+
+package: setup
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # tests that start threads under ThreadSanitizer.

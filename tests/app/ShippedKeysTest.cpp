@@ -1,12 +1,16 @@
-// The key documents shipped with the game, opened as a player opens them, in the build tree
-// and in a fresh install: the laptop keys fly and fire with no keypad key, and the installed
-// game finds its sounds and its presets in share/quellorbs.
+// The key documents shipped with the game, opened as a player opens them, in the build tree,
+// in a fresh install and in the game unpacked from its Debian package: the laptop keys fly
+// and fire with no keypad key, and the installed game finds its sounds and its presets in
+// share/quellorbs.
 #include "GameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -42,6 +46,14 @@ std::string outputOf(const std::string& command)
         pclose(output);
     }
     return text;
+}
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 enum class PlaceBy
@@ -212,6 +224,59 @@ TEST_F(InstalledGameTest, DesktopFilesAndManual_AreInstalledWhereTheyAreLookedFo
         outputOf("MANPATH='" + mPrefix->file("share/man") + "' man -P cat 6 quellorbs 2>&1");
     EXPECT_NE(std::string::npos, manual.find("--version")) << manual;
     EXPECT_NE(std::string::npos, manual.find("Quellorbs 1.2")) << manual;
+}
+
+// The Debian package of `make package`, made from this build by CPack into a folder of the
+// test's own, unpacked with dpkg-deb into a root of its own and started from there. Named
+// as an install, it takes turns with the installs: CPack's install rewrites the build's
+// install_manifest_game.txt.
+class InstalledPackageTest : public ShippedKeysTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v dpkg-deb > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no dpkg-deb here: the Debian package cannot be built or unpacked";
+        mRoot = std::make_unique<ScratchDirectory>();
+        const std::string log = mRoot->file("package.log");
+        std::string command = std::string("cd '") + QUELL_BUILD_DIR + "' && '" + QUELL_CPACK +
+                              "' -G DEB -B '" + mRoot->file("packages") + "' > '" + log + "' 2>&1";
+        ASSERT_EQ(0, std::system(command.c_str())) << "cpack failed\n" << contentsOf(log);
+        for (const auto& entry : std::filesystem::directory_iterator(mRoot->file("packages"))) {
+            if (entry.path().extension() == ".deb")
+                mPackage = entry.path().string();
+            else if (entry.path().extension() == ".ddeb")
+                mDebugPackage = entry.path().string();
+        }
+        ASSERT_FALSE(mPackage.empty()) << contentsOf(log);
+        command =
+            "dpkg-deb -x '" + mPackage + "' '" + mRoot->file("root") + "' > '" + log + "' 2>&1";
+        ASSERT_EQ(0, std::system(command.c_str())) << contentsOf(log);
+        GameFixture::SetUp();
+    }
+
+    std::string program() const override { return mRoot->file("root/usr/bin/quellorbs"); }
+
+    std::unique_ptr<ScratchDirectory> mRoot;
+    std::string mPackage;
+    std::string mDebugPackage;
+};
+
+TEST_F(InstalledPackageTest, Unpacked_NamesItsLibrariesAndPlaysItsSoundsAndShippedKeys)
+{
+    EXPECT_EQ("games\n", outputOf("dpkg-deb -f '" + mPackage + "' Section"));
+    EXPECT_NE("", outputOf("dpkg-deb -f '" + mPackage + "' Maintainer"));
+    // The libraries the executable links, and SDL2_mixer, which it opens when it first plays.
+    std::string depends = outputOf("dpkg-deb -f '" + mPackage + "' Depends");
+    for (const char* library : {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libsdl2-mixer-2.0-0"})
+        EXPECT_NE(std::string::npos, depends.find(library)) << library << " in " << depends;
+    // The executable is stripped; its debug information is in the debug package.
+    EXPECT_EQ(std::string::npos, outputOf("objdump -h '" + program() + "'").find(".debug_info"));
+    ASSERT_FALSE(mDebugPackage.empty());
+    EXPECT_NE(std::string::npos,
+              outputOf("dpkg-deb -c '" + mDebugPackage + "'").find("/usr/lib/debug/.build-id/"));
+
+    expectSoundsAndShippedKeys();
 }
 
 } // namespace
