@@ -6,7 +6,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
 
-.PHONY: setup configure build run test sanitize bench fuzz fuzz-corpus format check tidy
+.PHONY: setup configure build run test package sanitize bench fuzz fuzz-corpus format check tidy
 
 setup:
 	@tools/setup.sh
@@ -25,6 +25,16 @@ run: configure
 
 test: build
 	cd $(BUILD) && ctest $(CTEST_FLAGS)
+
+# The Debian package, from a packager's build of its own (without the tests and benchmarks):
+# $(PACKAGE_BUILD)/quellorbs_<version>_<architecture>.deb, and the executable's debug
+# information beside it in quellorbs-dbgsym_<version>_<architecture>.ddeb.
+PACKAGE_BUILD ?= build-package
+
+package: setup
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # tests that start threads under ThreadSanitizer.
@@ -68,12 +78,17 @@ SOURCES = find src tests bench tools fuzz -name '*.cpp' -o -name '*.h'
 format: setup
 	$(SOURCES) | xargs clang-format -i
 
-# What CI holds the tree to besides the tests: the formatting of .clang-format, and the
-# include rules of tools/checks/include-rules.txt.
+# What CI holds the tree to besides the tests: the formatting of .clang-format, the
+# include rules of tools/checks/include-rules.txt, and the desktop entry, the AppStream
+# metadata and the manual page as their validators see them (the last two as the
+# configuration fills them in), with no error and no warning.
 check: configure
 	$(SOURCES) | xargs clang-format --dry-run --Werror
 	cmake --build $(BUILD) -j$(JOBS) --target include_check
 	./$(BUILD)/tools/checks/include_check tools/checks/include-rules.txt src
+	desktop-file-validate data/*.desktop 2>&1 | (! grep .)
+	appstreamcli validate --no-net $(BUILD)/data/*.metainfo.xml
+	LC_ALL=C.UTF-8 groff -man -ww -z $(BUILD)/data/quellorbs.6 2>&1 | (! grep .)
 
 # clang-tidy with the checks of .clang-tidy over src/, from the build's compile commands.
 tidy: configure

@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include "platform/net/NetAddress.h"
-#include "world/Score.h"
 
 #include <arpa/inet.h>
 #include <cstdlib>
@@ -202,5 +201,5 @@ std::string commandLineHelp(const char* programName)
 std::string commandLineVersion(const char* programName)
 {
     std::string name = programName != nullptr && *programName != '\0' ? programName : "quellorbs";
-    return name + " " + gCZuffVersion + "\n";
+    return name + " " + QUELL_PROGRAM_VERSION + "\n";
 }

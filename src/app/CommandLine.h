@@ -52,5 +52,6 @@ void lookUpCommandLineHosts(CommandLine& line);
 // The text of --help, which also says where the game keeps its files.
 std::string commandLineHelp(const char* programName);
 
-// The text of --version: the program's name and the version its score records carry.
+// The text of --version: the program's name and its version, the one the About box shows
+// (score records carry a version of their own).
 std::string commandLineVersion(const char* programName);

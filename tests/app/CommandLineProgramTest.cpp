@@ -2,8 +2,6 @@
 #include "GameProcess.h"
 #include "ScratchDirectory.h"
 
-#include "world/Score.h"
-
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -64,12 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Invocation{"Help", {"--help"}, 0, "--listen [ADDRESS:]PORT"},
         Invocation{"HelpWithoutDisplay", {"--help"}, 0, "--version", "", kNoDisplay},
-        Invocation{"VersionWithoutDisplay",
-                   {"--version"},
-                   0,
-                   std::string("quellorbs ") + gCZuffVersion + "\n",
-                   "",
-                   kNoDisplay},
+        // The About box's version, not the "1.1" of the score records.
+        Invocation{"VersionWithoutDisplay", {"--version"}, 0, "quellorbs 1.2\n", "", kNoDisplay},
         Invocation{"PortOutOfRange", {"--listen", "99999"}, 2, "Try 'quellorbs --help'"},
         Invocation{"MissingValue", {"--connect"}, 2, "--connect needs a value"},
         Invocation{"UnknownOption", {"--window"}, 2, "unknown option '--window'"},

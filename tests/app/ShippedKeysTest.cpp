@@ -1,11 +1,16 @@
-// The key documents shipped with the game, opened as a player opens them, in the build tree
-// and in a fresh install: the laptop keys fly and fire with no keypad key, and the installed
-// game finds its sounds and its presets in share/quellorbs.
+// The key documents shipped with the game, opened as a player opens them, in the build tree,
+// in a fresh install and in the game unpacked from its Debian package: the laptop keys fly
+// and fire with no keypad key, and the installed game finds its sounds and its presets in
+// share/quellorbs.
 #include "GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -29,6 +34,27 @@ const int kRowsRight = 500;
 const int kSecondRowTop = 67;
 const int kSecondRowBottom = 73;
 const uint32_t kRowsBackground = 0xffffff;
+
+// What the command writes on its standard output (and its errors, with 2>&1 in it).
+std::string outputOf(const std::string& command)
+{
+    std::string text;
+    if (FILE* output = popen(command.c_str(), "r")) {
+        char block[512];
+        while (fgets(block, sizeof(block), output) != nullptr)
+            text += block;
+        pclose(output);
+    }
+    return text;
+}
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 enum class PlaceBy
 {
@@ -102,6 +128,21 @@ protected:
             << "the open panel stayed: nothing was chosen";
         return waitForWindow(std::string(kKeyWindowTitle) + "Laptop keys", 10s);
     }
+
+    // The shot's sound, from share/quellorbs/ZuffSounds (cursor Down fires by default), and
+    // the laptop keys from share/quellorbs/Key Presets, of a game installed one way or another.
+    void expectSoundsAndShippedKeys()
+    {
+        ScreenWindow game = waitForWindow(kGameTitle);
+        ASSERT_TRUE(mScreen->focus(game));
+        long audioBefore = mGame->audioBytes();
+        ASSERT_TRUE(mScreen->xdotool("keydown Down"));
+        bool sounded = eventually([&] { return mGame->soundAfter(audioBefore); }, 10s);
+        ASSERT_TRUE(mScreen->xdotool("keyup Down"));
+        EXPECT_TRUE(sounded) << "the installed game stayed silent";
+        EXPECT_NE(0u, openLaptopKeys(PlaceBy::keyboard).id)
+            << "the installed game did not open its shipped laptop keys";
+    }
 };
 
 TEST_F(ShippedKeysTest, LaptopKeysOpenedThroughKeyWindow_TurnAndFireWithoutKeypad)
@@ -142,37 +183,100 @@ protected:
 
 TEST_F(InstalledGameTest, StartedFromPrefix_PlaysItsSoundsAndOpensTheShippedKeys)
 {
-    // The shot's sound, from share/quellorbs/ZuffSounds; cursor Down fires by default.
-    ScreenWindow game = waitForWindow(kGameTitle);
-    ASSERT_TRUE(mScreen->focus(game));
-    long audioBefore = mGame->audioBytes();
-    ASSERT_TRUE(mScreen->xdotool("keydown Down"));
-    bool sounded = eventually([&] { return mGame->soundAfter(audioBefore); }, 10s);
-    ASSERT_TRUE(mScreen->xdotool("keyup Down"));
-    EXPECT_TRUE(sounded) << "the installed game stayed silent";
-    EXPECT_NE(0u, openLaptopKeys(PlaceBy::keyboard).id)
-        << "the installed game did not open its shipped laptop keys";
+    expectSoundsAndShippedKeys();
 }
 
-TEST_F(InstalledGameTest, DesktopEntryAndIcons_AreInstalledWhereTheDesktopLooks)
+TEST_F(InstalledGameTest, DesktopFilesAndManual_AreInstalledWhereTheyAreLookedFor)
 {
-    const std::string entry = mPrefix->file("share/applications/quellorbs.desktop");
-    // desktop-file-utils is among the packages the set-up installs.
-    EXPECT_EQ(0, std::system(("desktop-file-validate '" + entry + "'").c_str()));
-    for (const char* size : {"16x16", "32x32"}) {
+    // desktop-file-utils, appstream, librsvg2-bin and man-db are among the packages the
+    // set-up installs. Warnings count as faults: each validator prints nothing when all is well.
+    const std::string entry =
+        mPrefix->file("share/applications/io.github.quellorbs.Quellorbs.desktop");
+    EXPECT_EQ("", outputOf("desktop-file-validate '" + entry + "' 2>&1"));
+    // The metadata with the desktop entry it names as its launchable, as a software centre
+    // reads the installed tree.
+    EXPECT_EQ(0, std::system(("appstreamcli validate-tree --no-net '" + mPrefix->path() +
+                              "' > /dev/null 2>&1")
+                                 .c_str()))
+        << outputOf("appstreamcli validate-tree --no-net '" + mPrefix->path() + "' 2>&1");
+
+    const std::string icons = mPrefix->file("share/icons/hicolor/");
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}) {
         SCOPED_TRACE(size);
-        std::string icon =
-            mPrefix->file(std::string("share/icons/hicolor/") + size + "/apps/quellorbs.png");
-        std::string command = "identify -format %wx%h '" + icon + "'";
-        std::string shown;
-        if (FILE* output = popen(command.c_str(), "r")) {
-            char text[64] = {};
-            if (fgets(text, sizeof(text), output) != nullptr)
-                shown = text;
-            pclose(output);
-        }
-        EXPECT_EQ(size, shown);
+        EXPECT_EQ(size, outputOf("identify -format %wx%h '" + icons + size +
+                                 "/apps/quellorbs.png' 2>&1"));
     }
+    // The scalable icon, drawn by the desktop's SVG library at 256 pixels, is the 256-pixel
+    // icon but for the gradients that stand in for its shading (about 0.05 apart); a shape
+    // missing or misplaced is far more.
+    const std::string drawn = mPrefix->file("drawn.png");
+    ASSERT_EQ(0, std::system(("rsvg-convert -w 256 -h 256 -o '" + drawn + "' '" + icons +
+                              "scalable/apps/quellorbs.svg'")
+                                 .c_str()));
+    std::string difference = outputOf("compare -metric RMSE '" + drawn + "' '" + icons +
+                                      "256x256/apps/quellorbs.png' null: 2>&1");
+    size_t open = difference.find('(');
+    ASSERT_NE(std::string::npos, open) << difference;
+    EXPECT_LT(std::stod(difference.substr(open + 1)), 0.1) << difference;
+
+    // man finds the page in the prefix's share/man, with the version filled in.
+    std::string manual =
+        outputOf("MANPATH='" + mPrefix->file("share/man") + "' man -P cat 6 quellorbs 2>&1");
+    EXPECT_NE(std::string::npos, manual.find("--version")) << manual;
+    EXPECT_NE(std::string::npos, manual.find("Quellorbs 1.2")) << manual;
+}
+
+// The Debian package of `make package`, made from this build by CPack into a folder of the
+// test's own, unpacked with dpkg-deb into a root of its own and started from there. Named
+// as an install, it takes turns with the installs: CPack's install rewrites the build's
+// install_manifest_game.txt.
+class InstalledPackageTest : public ShippedKeysTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v dpkg-deb > /dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no dpkg-deb here: the Debian package cannot be built or unpacked";
+        mRoot = std::make_unique<ScratchDirectory>();
+        const std::string log = mRoot->file("package.log");
+        std::string command = std::string("cd '") + QUELL_BUILD_DIR + "' && '" + QUELL_CPACK +
+                              "' -G DEB -B '" + mRoot->file("packages") + "' > '" + log + "' 2>&1";
+        ASSERT_EQ(0, std::system(command.c_str())) << "cpack failed\n" << contentsOf(log);
+        for (const auto& entry : std::filesystem::directory_iterator(mRoot->file("packages"))) {
+            if (entry.path().extension() == ".deb")
+                mPackage = entry.path().string();
+            else if (entry.path().extension() == ".ddeb")
+                mDebugPackage = entry.path().string();
+        }
+        ASSERT_FALSE(mPackage.empty()) << contentsOf(log);
+        command =
+            "dpkg-deb -x '" + mPackage + "' '" + mRoot->file("root") + "' > '" + log + "' 2>&1";
+        ASSERT_EQ(0, std::system(command.c_str())) << contentsOf(log);
+        GameFixture::SetUp();
+    }
+
+    std::string program() const override { return mRoot->file("root/usr/bin/quellorbs"); }
+
+    std::unique_ptr<ScratchDirectory> mRoot;
+    std::string mPackage;
+    std::string mDebugPackage;
+};
+
+TEST_F(InstalledPackageTest, Unpacked_NamesItsLibrariesAndPlaysItsSoundsAndShippedKeys)
+{
+    EXPECT_EQ("games\n", outputOf("dpkg-deb -f '" + mPackage + "' Section"));
+    EXPECT_NE("", outputOf("dpkg-deb -f '" + mPackage + "' Maintainer"));
+    // The libraries the executable links, and SDL2_mixer, which it opens when it first plays.
+    std::string depends = outputOf("dpkg-deb -f '" + mPackage + "' Depends");
+    for (const char* library : {"libsdl2-2.0-0", "libgl1", "libglu1-mesa", "libsdl2-mixer-2.0-0"})
+        EXPECT_NE(std::string::npos, depends.find(library)) << library << " in " << depends;
+    // The executable is stripped; its debug information is in the debug package.
+    EXPECT_EQ(std::string::npos, outputOf("objdump -h '" + program() + "'").find(".debug_info"));
+    ASSERT_FALSE(mDebugPackage.empty());
+    EXPECT_NE(std::string::npos,
+              outputOf("dpkg-deb -c '" + mDebugPackage + "'").find("/usr/lib/debug/.build-id/"));
+
+    expectSoundsAndShippedKeys();
 }
 
 } // namespace
