@@ -41,6 +41,17 @@ constexpr int64 kMostStartTime = int64(1) << 62;
 // refuses anything longer before it gathers it.
 constexpr size_t kMostMessageBytes = 2048;
 
+// What a joiner's ENet connection carries as its connect data: a connection without it is
+// of another program. Channel 0 carries the control messages, reliably; channel 1 + p
+// player p's tick datagrams, unreliable and sequenced.
+constexpr uint32 kConnectMagic = 'QtgL';
+constexpr uint8 kControlChannel = 0;
+constexpr size_t kChannels = 1 + kMostPlayers;
+constexpr uint8 tickChannel(int32 player)
+{
+    return static_cast<uint8>(1 + player);
+}
+
 // How long a peer may stay silent before it has left; how long a new connection may take
 // to say who it is before the host drops it.
 constexpr uint32 kSilenceMs = 3000;
