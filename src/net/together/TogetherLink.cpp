@@ -228,7 +228,7 @@ TogetherLinkImpl::TogetherLinkImpl(const HostConfig& config)
     }
     ENetAddress address;
     address.port = config.port;
-    if (enet_address_set_host_ip(&address, config.address.c_str()) != 0) {
+    if (enet_address_set_host(&address, config.address.c_str()) != 0) {
         mError = "No such address to host on: " + config.address;
         return;
     }
