@@ -19,6 +19,10 @@
 struct TickDatagram
 {
     static constexpr uint8 kKind = 'T';
+    // The longest datagram: 16 ticks of 64 commands.
+    static constexpr size_t kMostBytes =
+        11 + togetherLimits::kTicksPerDatagram * (1 + togetherLimits::kMostCommandsPerTick) +
+        4 * togetherLimits::kMostPlayers + 12;
 
     // The sender, 0 to 3.
     int32 player = 0;

@@ -30,6 +30,23 @@ using namespace togetherLimits;
 
 namespace {
 
+// ENet sends an unreliable packet longer than this in reliable pieces, which would make a
+// lost datagram hold up the ones after it.
+static_assert(TickDatagram::kMostBytes <= ENET_HOST_DEFAULT_MTU - sizeof(ENetProtocolHeader) -
+                                              sizeof(ENetProtocolSendFragment),
+              "a tick datagram fits one ENet datagram");
+
+// Every peer's settings once it is connected (the throttle's are sent to the other side,
+// which only a connected peer may do): silent for kSilenceMs, it has left; and ENet's
+// throttle, which drops unreliable packets while the round trip grows, never drops a tick
+// datagram, since they are few and small and lock-step waits for each one that is missing.
+void setUpPeer(ENetPeer* peer)
+{
+    enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kSilenceMs, kSilenceMs);
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                 ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+}
+
 // [SECTION] ENet, shared by every link of the process
 
 std::mutex gEnetMutex;
@@ -280,6 +297,7 @@ TogetherLinkImpl::TogetherLinkImpl(const JoinConfig& config)
         mError = "Cannot join " + mHostAddress;
         return;
     }
+    // No answer within the silence, and there is no game there.
     enet_peer_timeout(mHostPeer, ENET_PEER_TIMEOUT_LIMIT, kSilenceMs, kSilenceMs);
     enet_host_flush(mHost);
     mSince = enet_time_get();
@@ -512,6 +530,7 @@ void TogetherLinkImpl::handle(ENetEvent& event, std::vector<LinkEvent>& events)
         if (mHostRole) {
             hostConnected(event);
         } else if (event.peer == mHostPeer && mJoinStage == JoinStage::kConnecting) {
+            setUpPeer(mHostPeer);
             sendControl(mHostPeer, ControlMessage::hello(mVersions, mName));
             mJoinStage = JoinStage::kGreeting;
             mSince = enet_time_get();
@@ -604,7 +623,7 @@ void TogetherLinkImpl::hostConnected(ENetEvent& event)
         mCounts.refusedPeers++;
         return;
     }
-    enet_peer_timeout(event.peer, ENET_PEER_TIMEOUT_LIMIT, kSilenceMs, kSilenceMs);
+    setUpPeer(event.peer);
     state.stage = Stage::kGreeting;
     state.since = enet_time_get();
 }

@@ -109,6 +109,7 @@ TEST(TickDatagramFormat, Written_ReadsBackTheSame)
         ASSERT_EQ(readTickDatagram(bytes.data(), bytes.size(), read), FormatRefusal::kNone);
         EXPECT_EQ(read, datagram);
     }
+    EXPECT_EQ(written(fullDatagram()).size(), TickDatagram::kMostBytes);
 }
 
 TEST(ControlMessageFormat, EveryKindWritten_ReadsBackTheSame)
