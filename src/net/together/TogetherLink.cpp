@@ -30,6 +30,8 @@ using namespace togetherLimits;
 
 namespace {
 
+// [SECTION] ENet, shared by every link of the process
+
 // ENet sends an unreliable packet longer than this in reliable pieces, which would make a
 // lost datagram hold up the ones after it.
 static_assert(TickDatagram::kMostBytes <= ENET_HOST_DEFAULT_MTU - sizeof(ENetProtocolHeader) -
@@ -46,8 +48,6 @@ void setUpPeer(ENetPeer* peer)
     enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                  ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
 }
-
-// [SECTION] ENet, shared by every link of the process
 
 std::mutex gEnetMutex;
 int gEnetUsers = 0;
