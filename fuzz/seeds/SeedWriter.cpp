@@ -11,6 +11,9 @@
 #include "controls/commandTable.h"
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
+#include "net/together/ControlMessage.h"
+#include "net/together/DiscoveryFormat.h"
+#include "net/together/TickDatagram.h"
 #include "platform/app/Message.h"
 #include "platform/interface/InterfaceDefs.h"
 #include "protocol/MessageCodes.h"
@@ -47,6 +50,43 @@ bool write(const fs::path& folder, const char* target, const char* name, const s
     std::ofstream file(directory / name, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return !bytes.empty() && file.good();
+}
+
+// A player's tick datagram as the together link sends it: the last 16 ticks of a player
+// holding forward and fire, every third tick pivoting left too, with a digest.
+std::string tickDatagram()
+{
+    TickDatagram datagram;
+    datagram.player = 2;
+    datagram.round = 3;
+    datagram.firstTick = 1000;
+    for (int32 tick = datagram.firstTick; tick < datagram.firstTick + 16; tick++)
+        datagram.commands.push_back(tick % 3 == 0 ? " F4" : " F");
+    datagram.acknowledged = {1012, 1009, -1, 1015};
+    datagram.digestTick = 990;
+    datagram.digest = 0x0123456789abcdefULL;
+    std::string bytes;
+    writeTickDatagram(datagram, bytes);
+    return bytes;
+}
+
+std::string controlMessage(const ControlMessage& message)
+{
+    std::string bytes;
+    writeControlMessage(message, bytes);
+    return bytes;
+}
+
+std::string discoveryAnswer()
+{
+    DiscoveryAnswerBytes answer;
+    answer.instance = 0x1122334455667788ULL;
+    answer.nonce = 0xcafe;
+    answer.port = 40123;
+    answer.players = {"Ann", "Zoë", "名前"};
+    std::string bytes;
+    writeDiscoveryAnswer(answer, bytes);
+    return bytes;
 }
 
 // One value of every type the game stores, and a nested message.
@@ -278,6 +318,24 @@ int main(int argc, char** argv)
     ok &= write(folder, "replay_file", "hunting", recording(hunter, 620, false));
     ok &= write(folder, "replay_file", "opponent-arriving", recording(holdingFire, 320, true));
     ok &= write(folder, "replay_file", "cut-after-a-chunk", recording(hunter, 620, false, 2));
+
+    // The together link's traffic: a tick datagram, the handshake, what steers a round,
+    // and a discovery query and its answer.
+    const LinkVersions versions{"1.1", 1};
+    ok &= write(folder, "together_link", "tick-datagram", tickDatagram());
+    ok &= write(folder, "together_link", "hello",
+                controlMessage(ControlMessage::hello(versions, "Zoë")));
+    ok &= write(folder, "together_link", "welcome",
+                controlMessage(ControlMessage::welcome(versions, 2, 1234567890, 77,
+                                                       {{0, "Ann"}, {1, "Bea"}})));
+    ok &= write(folder, "together_link", "refusal",
+                controlMessage(ControlMessage::refusal(RefusalReason::kOtherVersion, versions)));
+    ok &= write(folder, "together_link", "start-round",
+                controlMessage(ControlMessage::startRound(2, 987654321, 2500)));
+    ok &= write(folder, "together_link", "pause", controlMessage(ControlMessage::pause(1, true)));
+    ok &= write(folder, "together_link", "discovery-query",
+                writeDiscoveryQuery(DiscoveryQueryBytes{0x1122334455667788ULL, 0xcafe}));
+    ok &= write(folder, "together_link", "discovery-answer", discoveryAnswer());
 
     // The game's seven effects as the build writes them, each cut to its first samples so
     // that the inputs stay small.
