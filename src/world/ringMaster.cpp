@@ -357,8 +357,13 @@ ship* ringMaster::playerShip(int32 player) const
 int32 ringMaster::playersInPlay() const
 {
     int32 count = 0;
-    for (int32 player = 0; player < iIPlayers; player++) {
-        if (playerShip(player) != nullptr)
+    for (int32 i = 0; i < iBlObjects.CountItems(); i++) {
+        gameObject* object = objectAt(iBlObjects, i);
+        if (object->type() != ObjectKind::kShip)
+            continue;
+        auto* hull = dynamic_cast<ship*>(object);
+        if (hull != nullptr && hull->iIPlayer >= 0 && hull->iIPlayer < iIPlayers &&
+            !iBlDeadObjects.HasItem(hull))
             count++;
     }
     return count;
