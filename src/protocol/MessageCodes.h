@@ -11,7 +11,9 @@ constexpr uint32 kMsgClientTick = 'clmv'; // a networked client's tick, handled 
 constexpr uint32 kMsgServerTick = 'srmv'; // a networked server's tick, handled like 'simv'
 // "ringMaster": the new live arena; "first id" int16, the identifier handed out last before
 // it was built; "recording" string, the file to record the game into (none: not recorded);
-// "replay" pointer to a GameRecording, handed over, when the arena plays it back.
+// "replay" pointer to a GameRecording, handed over, when the arena plays it back;
+// "together" pointer to a TogetherRound (sim/TogetherRound.h), handed over, when the arena
+// is a round played together.
 constexpr uint32 kMsgInitArena = 'init';
 constexpr uint32 kMsgStopTicking = 'quit';
 constexpr uint32 kMsgAddGameObject = 'gobj';   // "gameObject": pointer, handed over
@@ -79,3 +81,10 @@ constexpr uint32 kMsgEndRecording = 'rpen';
 constexpr uint32 kMsgReplayState = 'rpst';
 // To the application: "faster" bool, the ] or [ key; to the driver: "speed" int32.
 constexpr uint32 kMsgReplaySpeed = 'rpsp';
+
+// A round played together, from the driver to the application whenever one of these
+// changes: "waiting" int32 (the player whose commands the game waits for, or -1), "parted"
+// int32 (the count of ticks after which another player's world differed, or -1), "round
+// over" bool (every player's ship has burst). In such a round 'scor' also carries "scores",
+// every player's score in order, and its "score" is the local player's.
+constexpr uint32 kMsgTogetherState = 'tgst';

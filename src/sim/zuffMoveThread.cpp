@@ -12,6 +12,9 @@
 #include "replay/RecordingPlayer.h"
 #include "replay/RecordingWriter.h"
 #include "replay/ReplayFiles.h"
+#include "sim/TogetherCommands.h"
+#include "sim/TogetherGame.h"
+#include "sim/TogetherRound.h"
 #include "world/Score.h"
 #include "world/WorldDigest.h"
 #include "world/gameObject.h"
@@ -19,6 +22,22 @@
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// The local player's commands of a tick played together, read from the keys and the
+// gamepad: they fly nothing now, and go to the lock-step.
+class ReadCommands : public commandObject
+{
+public:
+    void command(unsigned char command) override { iSRead += static_cast<char>(command); }
+    const std::string& read() const { return iSRead; }
+
+private:
+    std::string iSRead;
+};
+
+} // namespace
 
 zuffMoveThread::zuffMoveThread(keyMapper* mapper, NetworkMode mode)
     : BLooper("zuffMoveThread", B_URGENT_PRIORITY, 100), iRmLive(nullptr), iKmKeyMapper(mapper),
@@ -81,8 +100,9 @@ void zuffMoveThread::GameObjectReceived(BMessage* message)
         delete object;
         return;
     }
-    // A replay plays what was recorded; the network has no part in it.
-    if (iRpPlayer != nullptr) {
+    // A replay plays what was recorded, a round played together what every player's
+    // commands make; the opponent link has no part in either.
+    if (iRpPlayer != nullptr || iTgTogether != nullptr) {
         delete object;
         return;
     }
@@ -155,6 +175,9 @@ void zuffMoveThread::setPaused(bool paused)
     if (paused)
         return;
     iBtLastMove = system_time();
+    // A round played together goes on from the resume, as if it had begun that much later.
+    if (iTgTogether != nullptr)
+        iBtRoundStart = iBtLastMove - static_cast<bigtime_t>(iTgTogether->now()) * kTickPeriod;
     if (!iBTickQueued && !iBQuit && iRmLive != nullptr && iMsgMove != nullptr)
         postTick();
 }
@@ -171,6 +194,11 @@ void zuffMoveThread::tick()
     // its end stands still until the next game.
     if (iBQuit || iBPaused || iRmLive == nullptr || (iRpPlayer != nullptr && iBReplayEnded))
         return;
+    if (iTgTogether != nullptr) {
+        togetherTick();
+        postTick();
+        return;
+    }
 
     // A replay at speed N steps N recorded ticks a period; the world's clock takes the
     // recorded starts either way.
@@ -188,14 +216,7 @@ void zuffMoveThread::tick()
     else
         liveTick();
 
-    ringMaster* snapshot = new ringMaster(*iRmLive);
-    snapshot->iSsStamp.iBtTickStart = iBtLastMove;
-    snapshot->iSsStamp.iI64Tick = ++iI64TicksOfArena;
-    snapshot->iSsStamp.iIGame = iIArenasTaken;
-    BMessage published(kMsgNewSnapshot);
-    published.AddPointer("ringMaster", snapshot);
-    if (be_app == nullptr || be_app->PostMessage(&published) != B_OK)
-        delete snapshot; // nobody took it
+    publishSnapshot();
 
     if (iRpPlayer == nullptr && now - iBtLastNetUpdate > kNetworkUpdatePeriod) {
         iRmLive->netUpdateObjects();
@@ -204,6 +225,65 @@ void zuffMoveThread::tick()
 
     if (iRpPlayer == nullptr || !iBReplayEnded)
         postTick();
+}
+
+void zuffMoveThread::publishSnapshot()
+{
+    ringMaster* snapshot = new ringMaster(*iRmLive);
+    snapshot->iSsStamp.iBtTickStart = iBtLastMove;
+    snapshot->iSsStamp.iI64Tick = ++iI64TicksOfArena;
+    snapshot->iSsStamp.iIGame = iIArenasTaken;
+    BMessage published(kMsgNewSnapshot);
+    published.AddPointer("ringMaster", snapshot);
+    if (be_app == nullptr || be_app->PostMessage(&published) != B_OK)
+        delete snapshot; // nobody took it
+}
+
+void zuffMoveThread::togetherTick()
+{
+    bigtime_t due = iBtRoundStart + static_cast<bigtime_t>(iTgTogether->now()) * kTickPeriod;
+    bigtime_t now = system_time();
+    if (now < due) {
+        snooze(due - now);
+        now = system_time();
+    } else if (now - due > kMostCatchUp * kTickPeriod) {
+        // Late by more than a few ticks (a wait, a slow moment): the round's schedule moves
+        // on, so that the game never races through a long stretch to catch up.
+        iBtRoundStart += now - due - kMostCatchUp * kTickPeriod;
+    }
+
+    if (iTgTogether->waitingFor() >= 0) {
+        // The keys are not read: what is held when the round goes on is what counts.
+        reportTogether();
+        snooze(kWaitingLook);
+        return;
+    }
+    iBtLastMove = now;
+    ReadCommands local;
+    if (iKmKeyMapper != nullptr)
+        iKmKeyMapper->poll(local, KeyStateReader::Simulation);
+    pollGamepad(local);
+    iTgTogether->step(local.read());
+    publishSnapshot();
+    reportTogether();
+}
+
+void zuffMoveThread::reportTogether()
+{
+    int32 waiting = iTgTogether->waitingFor();
+    int32 parted = iTrRound->iTcCommands->partedAt();
+    bool over = iTgTogether->roundOver();
+    if (waiting == iIReportedWaiting && parted == iIReportedTogetherParting &&
+        over == iBReportedRoundOver)
+        return;
+    iIReportedWaiting = waiting;
+    iIReportedTogetherParting = parted;
+    iBReportedRoundOver = over;
+    BMessage state(kMsgTogetherState);
+    state.AddInt32("waiting", waiting);
+    state.AddInt32("parted", parted);
+    state.AddBool("round over", over);
+    postToApplication(&state);
 }
 
 void zuffMoveThread::liveTick()
@@ -260,6 +340,11 @@ void zuffMoveThread::takeArena(BMessage* message, ringMaster* arena)
     endRecording(nullptr);
     iRpPlayer.reset();
     iGrReplay.reset();
+    iTgTogether.reset();
+    iTrRound.reset();
+    iIReportedWaiting = -1;
+    iIReportedTogetherParting = -1;
+    iBReportedRoundOver = false;
     iBReplayEnded = false;
     iIReportedParting = -1;
     iIReplaySpeed = 1;
@@ -271,6 +356,18 @@ void zuffMoveThread::takeArena(BMessage* message, ringMaster* arena)
     if (message->FindPointer("replay", &replay) == B_OK && replay != nullptr) {
         iGrReplay.reset(static_cast<GameRecording*>(replay));
         iRpPlayer = std::make_unique<RecordingPlayer>(*iGrReplay);
+        return;
+    }
+    void* together = nullptr;
+    if (message->FindPointer("together", &together) == B_OK && together != nullptr) {
+        iTrRound.reset(static_cast<TogetherRound*>(together));
+        if (iTrRound->iTcCommands == nullptr) {
+            iTrRound.reset();
+            return;
+        }
+        iTgTogether = std::make_unique<TogetherGame>(
+            &iRmLive, *iTrRound->iTcCommands, iTrRound->iILocalPlayer, iTrRound->iBtWorldStart);
+        iBtRoundStart = iTrRound->iBtLocalStart != 0 ? iTrRound->iBtLocalStart : system_time();
         return;
     }
     const char* path = nullptr;

@@ -10,6 +10,8 @@ class BMessage;
 class RecordingFile;
 class RecordingPlayer;
 class RecordingWriter;
+class TogetherGame;
+struct TogetherRound;
 class commandObject;
 struct GameRecording;
 class gameObject;
@@ -29,6 +31,14 @@ class ringMaster;
 // ticks. An arena whose 'init' hands over a recording plays it back instead: the ticks
 // take their starts and commands from it, paced at the replay's speed, and the keys, the
 // gamepad and the network do nothing.
+//
+// A round played together ('init' with "together") steps every player's commands from the
+// round's lock-step instead (TogetherGame): the keys and the gamepad are the local player's,
+// acting a few ticks after they are read; tick N is due N periods after the round's start,
+// so that a game that had to wait catches up again, a few ticks at a time. While another
+// player's commands are too far behind, no tick is stepped and no snapshot posted. The
+// application hears 'tgst' when the waiting, the parting of the worlds or the round's end
+// changes.
 class zuffMoveThread : public BLooper
 {
 public:
@@ -70,6 +80,11 @@ public:
     void setReplaySpeed(int32 speed);
     static constexpr int32 kFastestReplay = 8;
     bool isReplaying() const { return iRpPlayer != nullptr; }
+    bool isTogether() const { return iTgTogether != nullptr; }
+    // Ticks a round played together steps back to back at most, when it is late.
+    static constexpr int32 kMostCatchUp = 4;
+    // How often a round that waits for a player looks again.
+    static constexpr bigtime_t kWaitingLook = 2000;
 
     // Its address is the arena handle of every game object.
     ringMaster* iRmLive;
@@ -85,6 +100,10 @@ private:
     void tick();
     void liveTick();
     void replayTick();
+    void togetherTick();
+    // The snapshot of the tick just stepped, stamped and posted to the application.
+    void publishSnapshot();
+    void reportTogether();
     // Takes the arena and whatever its 'init' says about recording or replaying it.
     void takeArena(BMessage* message, ringMaster* arena);
     // 'rpen', a new arena or the end: the game's recording gets its trailer, and its name
@@ -108,6 +127,13 @@ private:
     int32 iIReplaySpeed = 1;
     bool iBReplayEnded = false;
     int32 iIReportedParting = -1;
+    std::unique_ptr<TogetherRound> iTrRound;
+    std::unique_ptr<TogetherGame> iTgTogether;
+    // When tick 0 of the round played together is due on the real clock.
+    bigtime_t iBtRoundStart = 0;
+    int32 iIReportedWaiting = -1;
+    int32 iIReportedTogetherParting = -1;
+    bool iBReportedRoundOver = false;
     // What the snapshots are stamped with (SnapshotStamp): the game, and its ticks so far.
     int32 iIArenasTaken = 0;
     int64 iI64TicksOfArena = 0;

@@ -45,5 +45,11 @@ uint64 worldDigest(const ringMaster& arena)
         print.add(hull != nullptr ? hull->iGlfShieldsLeft : 0.0f);
     }
     print.add(arena.iGlfScore);
+    // Only a game played together has players' scores; a game of one's own keeps the
+    // digests its recordings hold.
+    if (arena.together()) {
+        for (int32 player = 0; player < arena.iIPlayers; player++)
+            print.add(arena.iGlfPlayerScore[player]);
+    }
     return print.value();
 }

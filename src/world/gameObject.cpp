@@ -3,6 +3,8 @@
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
 #include "sound/soundThread.h"
+#include "world/Players.h"
+#include "world/WorldEchoes.h"
 #include "world/WorldSources.h"
 
 #include <cmath>
@@ -101,6 +103,11 @@ gameObject* gameObject::duplicateInto(ObjectBlock&) const
 float gameObject::points()
 {
     return 0;
+}
+
+int32 gameObject::scoresFor() const
+{
+    return kNoPlayer;
 }
 
 bool gameObject::NetCreates() const
@@ -252,7 +259,7 @@ void gameObject::getLocation(float& x, float& y, float& z)
 void gameObject::playSound(gameSound sound)
 {
     soundThread* player = sSoundThread.load();
-    if (player == nullptr)
+    if (player == nullptr || WorldEchoes::silent())
         return;
     BMessage request(kMsgPlaySound);
     request.AddInt16("sound", static_cast<int16>(sound));

@@ -59,6 +59,8 @@ public:
     virtual gameObject& operator=(const gameObject& other);
     // What removing the object adds to the score.
     virtual float points();
+    // The player those points go to in a game played together; kNoPlayer for none.
+    virtual int32 scoresFor() const;
     virtual bool NetCreates() const;
     virtual bool collides() const;
     // The reaction to an overlap found by collisionCheck; mine and theirs are the two

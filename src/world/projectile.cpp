@@ -47,7 +47,8 @@ void colorForPhase(float* color, float phase)
 } // namespace
 
 projectile::projectile(const float& size, ringMaster** handle)
-    : gameObject(size, handle), iGlfEmissionColor{0, 0, 0, 0}, iGlfDiffuseColor{0, 0, 0, 0}
+    : gameObject(size, handle), iGlfEmissionColor{0, 0, 0, 0}, iGlfDiffuseColor{0, 0, 0, 0},
+      iIShooter(kNoPlayer)
 {
     iFEmission = 0;
     iFDiffuse = 2.0f;
@@ -69,7 +70,7 @@ projectile::projectile(const projectile& other) : gameObject(other)
 projectile::projectile(BMessage* archive)
     : gameObject(archive), iISpin(0), iIWallCollisions(0),
       iFColorCounter1(0), iGlfEmissionColor{0, 0, 0, 0}, iGlfDiffuseColor{0, 0, 0, 0},
-      iFEmission(0), iFDiffuse(0)
+      iFEmission(0), iFDiffuse(0), iIShooter(kNoPlayer)
 {
     if (archive != nullptr) {
         archive->FindInt32("iISpin", &iISpin);
@@ -178,6 +179,7 @@ void projectile::copyData(const projectile& other)
     }
     iFEmission = other.iFEmission;
     iFDiffuse = other.iFDiffuse;
+    iIShooter = other.iIShooter;
 }
 
 void projectile::setColor(float* color, float& phase)

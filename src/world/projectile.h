@@ -1,5 +1,6 @@
 #pragma once
 
+#include "world/Players.h"
 #include "world/gameObject.h"
 
 // A shot: a small spinning cube whose glow cycles blue, red, green. Used up on its third
@@ -42,6 +43,9 @@ public:
     float iGlfDiffuseColor[4];
     float iFEmission;
     float iFDiffuse;
+    // The player whose ship fired it, who scores the rock it breaks; kNoPlayer for a shot
+    // rebuilt from another game's archive.
+    int32 iIShooter;
 
     static const float sGlfSpecular[4];
     static const float sGlfShininess[4];

@@ -7,10 +7,13 @@
 #include "protocol/MessageCodes.h"
 #include "world/CollisionGrid.h"
 #include "world/ObjectBlock.h"
+#include "world/WorldEchoes.h"
 #include "world/WorldSources.h"
 #include "world/gameObject.h"
+#include "world/ship.h"
 
 #include <algorithm>
+#include <iterator>
 
 std::atomic<OpponentListener*> ringMaster::sOlOpponentListener{nullptr};
 void (*ringMaster::sListenerSend)(OpponentListener*, gameObject*) = nullptr;
@@ -53,7 +56,8 @@ ringMaster::ringMaster(const ringMaster& other)
     : iBlObjects(std::max(kListBlock, other.iBlObjects.CountItems())), iBlNewObjects(kListBlock),
       iBlDeadObjects(kListBlock), iBlNetObjects(kListBlock), iGoViewpoint(nullptr),
       iGoInput(nullptr), iILevel(other.iILevel), iRmHandle(other.iRmHandle),
-      iGlfScore(other.iGlfScore), iWsSources(other.iWsSources), iSsStamp(other.iSsStamp)
+      iGlfScore(other.iGlfScore), iIPlayers(other.iIPlayers), iWsSources(other.iWsSources),
+      iSsStamp(other.iSsStamp)
 {
     *this = other;
 }
@@ -91,6 +95,9 @@ ringMaster& ringMaster::operator=(const ringMaster& other)
     iILevel = other.iILevel;
     iRmHandle = other.iRmHandle;
     iGlfScore = other.iGlfScore;
+    iIPlayers = other.iIPlayers;
+    std::copy(std::begin(other.iGlfPlayerScore), std::end(other.iGlfPlayerScore),
+              std::begin(iGlfPlayerScore));
     iWsSources = other.iWsSources;
     iSsStamp = other.iSsStamp;
     return *this;
@@ -151,8 +158,15 @@ void ringMaster::flushObjects()
             !iBlNewObjects.RemoveItem(static_cast<void*>(dead)))
             iBlNetObjects.RemoveItem(static_cast<void*>(dead));
         iBlDeadObjects.RemoveItem(static_cast<int32>(0));
-        iGlfScore += dead->points();
+        float points = dead->points();
+        iGlfScore += points;
+        if (together()) {
+            int32 player = dead->scoresFor();
+            if (player >= 0 && player < iIPlayers)
+                iGlfPlayerScore[player] += points;
+        }
         removed.AddInt16("Object IDs", dead->iI16GoId);
+        WorldEchoes::noteRemoved(dead->iI16GoId);
         releaseObject(dead);
         deletedAny = true;
     }
@@ -183,6 +197,10 @@ void ringMaster::flushObjects()
     iBlObjects.AddList(&iBlNewObjects);
     iBlNewObjects.MakeEmpty();
 
+    // A game played together tells its score and removals itself, once for ticks that a
+    // rollback steps again.
+    if (WorldEchoes::held())
+        return;
     if (iGlfScore > oldScore) {
         BMessage score(kMsgScore);
         score.AddFloat("score", iGlfScore);
@@ -215,10 +233,20 @@ void ringMaster::moveObjects()
 
     if (!rockLeft) {
         iILevel += 1;
-        if (iGoViewpoint != nullptr) {
+        // Alone, the wave is thrown around the ship; together, around the arena's centre,
+        // while any player's ship is in play (each game has a viewpoint of its own).
+        gameObject* around = iGoViewpoint;
+        if (together()) {
+            around = nullptr;
+            for (int32 player = 0; player < iIPlayers && around == nullptr; player++)
+                around = playerShip(player);
+        }
+        if (around != nullptr) {
             float level = static_cast<float>(iILevel);
-            gameObject* center = iGoViewpoint->duplicate();
+            gameObject* center = around->duplicate();
             center->setMom(0, 0, 0);
+            if (together())
+                center->setLocation(0, 0, 0);
             sphereScatter(*center, 5 * level, *center, level / 10, 25, 5, 5, 2, createRock);
             delete center;
         }
@@ -289,6 +317,56 @@ void ringMaster::keyboard(unsigned char command)
     ActingWorld acting(iWsSources);
     if (iGoInput != nullptr)
         iGoInput->command(command);
+}
+
+void ringMaster::playerCommands(const std::vector<std::string>& commands)
+{
+    ActingWorld acting(iWsSources);
+    ship* ships[kMostPlayers] = {};
+    int32 players = std::min<int32>(iIPlayers, static_cast<int32>(commands.size()));
+    for (int32 i = 0; i < iBlObjects.CountItems(); i++) {
+        gameObject* object = objectAt(iBlObjects, i);
+        if (object->type() != ObjectKind::kShip)
+            continue;
+        auto* hull = dynamic_cast<ship*>(object);
+        if (hull != nullptr && hull->iIPlayer >= 0 && hull->iIPlayer < players &&
+            !iBlDeadObjects.HasItem(hull))
+            ships[hull->iIPlayer] = hull;
+    }
+    for (int32 player = 0; player < players; player++) {
+        if (ships[player] == nullptr)
+            continue;
+        for (char command : commands[static_cast<size_t>(player)])
+            ships[player]->command(static_cast<unsigned char>(command));
+    }
+}
+
+ship* ringMaster::playerShip(int32 player) const
+{
+    for (int32 i = 0; i < iBlObjects.CountItems(); i++) {
+        gameObject* object = objectAt(iBlObjects, i);
+        if (object->type() != ObjectKind::kShip)
+            continue;
+        auto* hull = dynamic_cast<ship*>(object);
+        if (hull != nullptr && hull->iIPlayer == player && !iBlDeadObjects.HasItem(hull))
+            return hull;
+    }
+    return nullptr;
+}
+
+int32 ringMaster::playersInPlay() const
+{
+    int32 count = 0;
+    for (int32 i = 0; i < iBlObjects.CountItems(); i++) {
+        gameObject* object = objectAt(iBlObjects, i);
+        if (object->type() != ObjectKind::kShip)
+            continue;
+        auto* hull = dynamic_cast<ship*>(object);
+        if (hull != nullptr && hull->iIPlayer >= 0 && hull->iIPlayer < iIPlayers &&
+            !iBlDeadObjects.HasItem(hull))
+            count++;
+    }
+    return count;
 }
 
 void ringMaster::netUpdateObjects()

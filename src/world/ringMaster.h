@@ -3,16 +3,20 @@
 #include "platform/support/List.h"
 #include "platform/support/Rect.h"
 #include "platform/support/SupportDefs.h"
+#include "world/Players.h"
 #include "world/WorldSources.h"
 #include "world/createFunctions.h"
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 class ObjectBlock;
 class OpponentListener;
 class gameObject;
 class keyMapper;
 class quaternion;
+class ship;
 class zuffView;
 
 // What the simulation driver stamps on each snapshot it publishes, for the views that draw
@@ -31,6 +35,10 @@ struct SnapshotStamp
 
 // The arena: owns the objects of one game, collides, moves and removes them, counts the
 // score and throws a new wave of rocks when none is left.
+//
+// A game played together holds one ship per player in one arena: each player's commands go
+// to that player's ship, each rock broken scores for the player whose shot broke it, and a
+// new wave is thrown around the arena's centre rather than around one ship.
 //
 // The same tick starts (iWsSources.iWcClock) and the same commands make the same game.
 // The live arena is stepped by the simulation thread alone; after each step a deep copy (a
@@ -72,6 +80,14 @@ public:
     // Sends the commands of the held keys to the input object.
     void pollKeyboard(const keyMapper* mapper);
     void keyboard(unsigned char command);
+    // A game played together: each player's commands of one tick (commands[p] for player p,
+    // player 0's first) to that player's ship, if it is still in play.
+    void playerCommands(const std::vector<std::string>& commands);
+    // The ship of that player in play (listed and not bursting this tick), or null.
+    ship* playerShip(int32 player) const;
+    // How many players' ships are in play; a game played together ends when none is.
+    int32 playersInPlay() const;
+    bool together() const { return iIPlayers > 1; }
     // Sends the objects marked for network updates to the listener, if there is one.
     void netUpdateObjects();
 
@@ -91,6 +107,11 @@ public:
     int32 iILevel;
     ringMaster** iRmHandle;
     float iGlfScore;
+    // 1 in a game of one's own; 2 to kMostPlayers in a game played together.
+    int32 iIPlayers = 1;
+    // In a game played together, each player's part of iGlfScore: the points of the rocks
+    // that player's shots broke. Unused in a game of one's own.
+    float iGlfPlayerScore[kMostPlayers] = {0, 0, 0, 0};
     // The world's clock, generator and identifiers; a copy carries them on from where the
     // original stood. The stepping methods above make them acting while they run.
     WorldSources iWsSources;

@@ -4,6 +4,7 @@
 #include "world/WorldSources.h"
 #include "world/archiveLimits.h"
 #include "world/createFunctions.h"
+#include "world/projectile.h"
 #include "world/ringMaster.h"
 
 const float rock::sGlfSpecular[4] = {0.5f, 0.5f, 0.5f, 0.5f};
@@ -34,14 +35,14 @@ float randomAngle()
 
 } // namespace
 
-rock::rock(const float& size, ringMaster** handle) : gameObject(size, handle)
+rock::rock(const float& size, ringMaster** handle) : gameObject(size, handle), iIBrokenBy(kNoPlayer)
 {
     randomSpin();
 }
 
-rock::rock(const rock& other) : gameObject(other) {}
+rock::rock(const rock& other) : gameObject(other), iIBrokenBy(other.iIBrokenBy) {}
 
-rock::rock(BMessage* archive) : gameObject(archive) {}
+rock::rock(BMessage* archive) : gameObject(archive), iIBrokenBy(kNoPlayer) {}
 
 rock::~rock() = default;
 
@@ -80,12 +81,21 @@ float rock::points()
     return iGlfSize;
 }
 
+int32 rock::scoresFor() const
+{
+    return iIBrokenBy;
+}
+
 void rock::collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs)
 {
     gameObject::collisionAction(other, mine, theirs);
     if (other.type() != ObjectKind::kProjectile)
         return;
 
+    if (iIBrokenBy == kNoPlayer) {
+        auto* shot = dynamic_cast<const projectile*>(&other);
+        iIBrokenBy = shot != nullptr ? shot->iIShooter : kNoPlayer;
+    }
     playSound(gsRockExplosion);
     ringMaster* arena = iRingMasterHandle != nullptr ? *iRingMasterHandle : nullptr;
     if (arena == nullptr)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "world/Players.h"
 #include "world/gameObject.h"
 
 // A spinning target that bounces off everything and breaks up when a shot hits it: into
@@ -22,6 +23,7 @@ public:
     gameObject* duplicate() const override;
     gameObject* duplicateInto(ObjectBlock& block) const override;
     float points() override;
+    int32 scoresFor() const override;
     void collisionAction(gameObject& other, const GLvector& mine, const GLvector& theirs) override;
 
     static uint32 sGameObjectCode();
@@ -30,6 +32,10 @@ public:
     static const float sGlfShininess[4];
     static const float sGlfEmission[4];
     static const float sGlfDiffuse[4];
+
+    // The player whose shot broke it, the first when several hit it in one tick; kNoPlayer
+    // while whole. Not archived: another game's rocks score nothing here.
+    int32 iIBrokenBy;
 
 protected:
     // A fresh random spin of angle step 0.02 about a random axis.

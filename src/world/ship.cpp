@@ -3,6 +3,7 @@
 #include "platform/app/Message.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
+#include "world/WorldEchoes.h"
 #include "world/WorldSources.h"
 #include "world/archiveLimits.h"
 #include "world/createFunctions.h"
@@ -45,6 +46,8 @@ ArchivableRegistration registration("ship", instantiateShip);
 
 void postShields(float shieldsLeft)
 {
+    if (WorldEchoes::held())
+        return;
     BMessage shields(kMsgShields);
     shields.AddFloat("shields", shieldsLeft / ship::kFullShields);
     postToApplication(&shields);
@@ -78,6 +81,7 @@ ship::ship(const float& size, ringMaster** handle) : gameObject(size, handle)
     iIShieldDisplayCounter = 0;
     iBtLastFire = 0;
     iBtLastEngineSound = 0;
+    iIPlayer = 0;
     iGlfShieldsLeft = kFullShields;
     postShields(iGlfShieldsLeft);
     computeTurnSteps();
@@ -92,7 +96,7 @@ ship::ship(const ship& other) : gameObject(other)
 
 ship::ship(BMessage* archive)
     : gameObject(archive), iIShieldDisplayCounter(0), iGlfShieldsLeft(0), iBtLastFire(0),
-      iBtLastEngineSound(0)
+      iBtLastEngineSound(0), iIPlayer(kNoPlayer)
 {
     if (archive != nullptr) {
         int16 counter = 0;
@@ -260,6 +264,7 @@ void ship::copyData(const ship& other)
     iGlfShieldsLeft = other.iGlfShieldsLeft;
     iBtLastFire = other.iBtLastFire;
     iBtLastEngineSound = other.iBtLastEngineSound;
+    iIPlayer = other.iIPlayer;
 }
 
 void ship::updateDirectionVectors()
@@ -317,6 +322,7 @@ void ship::fire()
     iBtLastFire = now;
 
     projectile* shot = new projectile(kShotSize, iRingMasterHandle);
+    shot->iIShooter = iIPlayer;
     GLvector velocity = GlvMomentum() + iGlvTarget * kShotSpeed;
     shot->setMom(velocity.iGlfX, velocity.iGlfY, velocity.iGlfZ);
 

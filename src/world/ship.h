@@ -1,5 +1,6 @@
 #pragma once
 
+#include "world/Players.h"
 #include "world/gameObject.h"
 
 #include <atomic>
@@ -56,6 +57,9 @@ public:
     float iGlfShieldsLeft;
     bigtime_t iBtLastFire;
     bigtime_t iBtLastEngineSound;
+    // Whose ship it is: 0 for the ship of a new game, the player's number in a game played
+    // together, kNoPlayer for one rebuilt from another game's archive. Its shots carry it.
+    int32 iIPlayer;
 
     // Turn steps and the camera's half turn; identities until the first ship is built by
     // size, constant afterwards.

@@ -4,6 +4,7 @@
 
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
+#include "world/WorldDigest.h"
 #include "world/ringMaster.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ void SnapshotCollector::MessageReceived(BMessage* message)
     if (message->what != kMsgNewSnapshot) {
         if (message->what != kDrainMarker) {
             std::lock_guard<std::mutex> lock(mMutex);
-            mOthers.push_back(message->what);
+            mOthers.push_back(*message);
         }
         Drainable<BApplication>::MessageReceived(message);
         return;
@@ -28,7 +29,8 @@ void SnapshotCollector::MessageReceived(BMessage* message)
         return;
     ringMaster* snapshot = static_cast<ringMaster*>(pointer);
     SnapshotSeen seen{
-        system_time(), snapshot->iBlObjects.CountItems(), {}, {}, snapshot->iGlfScore, {}};
+        system_time(),         snapshot->iBlObjects.CountItems(), {}, {}, snapshot->iGlfScore, {},
+        worldDigest(*snapshot)};
     seen.stamp = snapshot->iSsStamp;
     for (int32 i = 0; i < snapshot->iBlObjects.CountItems(); i++) {
         gameObject* object = static_cast<gameObject*>(snapshot->iBlObjects.ItemAt(i));
@@ -54,6 +56,16 @@ std::vector<SnapshotSeen> SnapshotCollector::seen()
 
 int32 SnapshotCollector::countOf(uint32 what)
 {
+    return static_cast<int32>(messagesWith(what).size());
+}
+
+std::vector<BMessage> SnapshotCollector::messagesWith(uint32 what)
+{
     std::lock_guard<std::mutex> lock(mMutex);
-    return static_cast<int32>(std::count(mOthers.begin(), mOthers.end(), what));
+    std::vector<BMessage> found;
+    for (const BMessage& message : mOthers) {
+        if (message.what == what)
+            found.push_back(message);
+    }
+    return found;
 }

@@ -85,6 +85,7 @@ struct SnapshotSeen
     std::vector<float> xs;
     float score;
     SnapshotStamp stamp;
+    uint64 digest;
 };
 
 // An application, run on a thread of the test's, that takes every 'nwrm' snapshot, notes
@@ -101,9 +102,11 @@ public:
     std::vector<SnapshotSeen> seen();
     // How many messages with that code other than snapshots and markers arrived.
     int32 countOf(uint32 what);
+    // Copies of them, in order.
+    std::vector<BMessage> messagesWith(uint32 what);
 
 private:
     std::mutex mMutex;
     std::vector<SnapshotSeen> mSeen;
-    std::vector<uint32> mOthers;
+    std::vector<BMessage> mOthers;
 };

@@ -3,20 +3,25 @@
 #include "Eventually.h"
 #include "ScratchDirectory.h"
 
+#include "net/LockStep.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Gamepad.h"
 #include "protocol/MessageCodes.h"
 #include "replay/RecordingPlayer.h"
 #include "replay/RecordingReader.h"
+#include "sim/TogetherRound.h"
 #include "sim/zuffMoveThread.h"
 #include "world/NewGame.h"
+#include "world/WorldDigest.h"
+#include "world/projectile.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -553,4 +558,105 @@ TEST_F(DriverGamepadTest, ReplayHandedOver_PlaysToItsEndThenTheNextGameTicks)
 
     init(arenaWith(0));
     EXPECT_TRUE(app->waitFor(app->seen().size() + 3)) << "the next game ticks";
+}
+
+namespace {
+
+// The driver's part in a round played together with one other player, whose commands the
+// test hands to the lock-step as the link would, from its own thread; the local player
+// holds the gamepad's fire button.
+class DriverTogetherTest : public DriverGamepadTest
+{
+protected:
+    void startRound()
+    {
+        set_gamepad_button(B_GAMEPAD_A, true);
+        BMessage message(kMsgInitArena);
+        message.AddPointer("ringMaster", newTogetherArena(&driver->iRmLive, kFirstId, 2, 0));
+        message.AddPointer("together", new TogetherRound{lockStep, 0, kWorldStart, 0});
+        driver->PostMessage(&message);
+    }
+
+    // Waits until the driver has said `count` times that it waits for player 1.
+    bool waitedFor(int count)
+    {
+        return eventually([&] {
+            int waits = 0;
+            for (const BMessage& state : app->messagesWith(kMsgTogetherState)) {
+                int32 waiting = -1;
+                state.FindInt32("waiting", &waiting);
+                waits += waiting == 1;
+            }
+            return waits >= count;
+        });
+    }
+
+    // The world after `ticks` ticks with each player's commands as given from the tick
+    // after the input delay on.
+    uint64 referenceAfter(int32 ticks, const std::string& own, const std::string& others)
+    {
+        ringMaster* live = nullptr;
+        std::unique_ptr<ringMaster> arena(newTogetherArena(&live, kFirstId, 2, 0));
+        live = arena.get();
+        for (int32 tick = 0; tick < ticks; tick++) {
+            std::vector<std::string> commands(2);
+            if (tick >= lockStep->inputDelay())
+                commands = {own, others};
+            live->iWsSources.iWcClock.beginTick(kWorldStart + tick * zuffMoveThread::kTickPeriod);
+            live->playerCommands(commands);
+            live->collideObjects();
+            live->moveObjects();
+        }
+        return worldDigest(*live);
+    }
+
+    static constexpr bigtime_t kWorldStart = 40000000;
+    std::shared_ptr<LockStep> lockStep = std::make_shared<LockStep>(2, 0, 2);
+};
+
+} // namespace
+
+// The round steps both players' commands; without the other player's it goes on as far as
+// a rollback reaches back and then waits, posting nothing more; once they come it goes back,
+// steps them, and shows the world those commands make.
+TEST_F(DriverTogetherTest, OtherPlayersCommandsLate_WaitsAtTheHistorysReachThenStepsThem)
+{
+    startRound();
+    ASSERT_TRUE(waitedFor(1));
+    settle();
+    // Ticks 0 and 1 are everyone's empty ones; 16 more may be predicted.
+    const size_t reach = 2 + LockStep::kMostBehind;
+    ASSERT_EQ(app->seen().size(), reach);
+    settle();
+    EXPECT_EQ(app->seen().size(), reach) << "a waiting round steps nothing";
+    ASSERT_TRUE(driver->Lock());
+    EXPECT_TRUE(driver->isTogether());
+    driver->Unlock();
+
+    const int32 heardThrough = 39;
+    for (int32 tick = 2; tick <= heardThrough; tick++)
+        lockStep->arrived(1, tick, "4F");
+    ASSERT_TRUE(waitedFor(2));
+    settle();
+    std::vector<SnapshotSeen> seen = app->seen();
+    ASSERT_EQ(seen.size(), static_cast<size_t>(heardThrough + 1 + LockStep::kMostBehind));
+    std::string own;
+    ASSERT_TRUE(lockStep->ownCommands(lockStep->ownNewest(), &own));
+    EXPECT_EQ(own, "F") << "the gamepad's fire, read as the local player's";
+    const SnapshotSeen& afterForty = seen[heardThrough];
+    ASSERT_EQ(afterForty.stamp.iI64Tick, heardThrough + 1);
+    EXPECT_EQ(afterForty.digest, referenceAfter(heardThrough + 1, "F", "4F"));
+
+    // Every player's shots, the local one's and the other's.
+    ASSERT_TRUE(driver->Lock());
+    int shotsOf[2] = {0, 0};
+    for (int32 i = 0; i < driver->iRmLive->iBlObjects.CountItems(); i++) {
+        auto* shot = dynamic_cast<projectile*>(
+            static_cast<gameObject*>(driver->iRmLive->iBlObjects.ItemAt(i)));
+        if (shot != nullptr && shot->iIShooter >= 0 && shot->iIShooter < 2)
+            shotsOf[shot->iIShooter]++;
+    }
+    driver->Unlock();
+    EXPECT_GT(shotsOf[0], 0);
+    EXPECT_GT(shotsOf[1], 0);
 }

@@ -2,6 +2,7 @@
 #include "MessageRecorders.h"
 
 #include "protocol/MessageCodes.h"
+#include "world/WorldEchoes.h"
 #include "world/projectile.h"
 #include "world/ringMaster.h"
 #include "world/rock.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -142,6 +144,51 @@ TEST_F(MessagesTest, RockShot_PlaysExplosion)
     shot->collisionCheck(*target);
     recorded.settle();
     EXPECT_EQ(recorded.soundsPlayed(), std::vector<int16>{gsRockExplosion});
+}
+
+// A rock shot and the ship hit, within a scope of echoes held or silent: the scope's owner
+// tells the score, shields and removals itself, so the world posts none of them and notes
+// the identifiers removed; only a silent scope keeps the sounds back as well.
+TEST_F(MessagesTest, EchoesHeldOrSilent_WorldPostsOnlyTheSoundsItMayAndNotesRemovals)
+{
+    struct echoCase
+    {
+        const char* name;
+        bool scoped;
+        WorldEchoes::Sounds sounds;
+        std::vector<int16> soundsPlayed;
+        size_t applicationMessages;
+    };
+    const std::vector<int16> all = {gsRockExplosion, gsShipImpact};
+    const echoCase cases[] = {
+        {"no scope", false, WorldEchoes::Sounds::kPlay, all, 3},
+        {"held", true, WorldEchoes::Sounds::kPlay, all, 0},
+        {"silent", true, WorldEchoes::Sounds::kSilent, {}, 0},
+    };
+    for (const echoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete arena;
+        startGame();
+        rock* target = inPlay(new rock(2, &live), 10, 0);
+        projectile* shot = inPlay(new projectile(1, &live), 7.5f, 1);
+        rock* boulder = inPlay(new rock(1, &live), -3.4f, 0.1f);
+        std::vector<int16> gone = {shot->iI16GoId, target->iI16GoId};
+        std::optional<WorldEchoes> echoes;
+        if (c.scoped)
+            echoes.emplace(c.sounds);
+        shot->collisionCheck(*target);
+        boulder->collisionCheck(*player);
+        arena->flushObjects();
+        if (c.scoped) {
+            EXPECT_EQ(echoes->removed(), gone);
+            echoes.reset();
+        }
+        recorded.settle();
+        EXPECT_EQ(recorded.soundsPlayed(), c.soundsPlayed);
+        // The score, the removals and the shields.
+        EXPECT_EQ(recorded.application().size(), c.applicationMessages);
+        EXPECT_EQ(arena->iGlfScore, 2);
+    }
 }
 
 } // namespace
