@@ -48,6 +48,12 @@ status_t DisplayServer::start()
     std::lock_guard<std::mutex> guard(startLock());
     if (DisplayServer* server = sInstance.load())
         return server->available() ? B_OK : B_ERROR;
+    // Mesa's software rasteriser hands every frame to a pool of threads as large as the
+    // machine, one pool for each GL screen, and each game view has a screen of its own
+    // (ViewSurface.h): with several windows, their frames then wake dozens of threads each.
+    // The views already draw side by side on their own threads, so each rasterises its own
+    // frames there. Set before the first context, and only when the player has not chosen.
+    setenv("LP_NUM_THREADS", "0", 0);
     // One per process, never deleted, so that windows destroyed late still find it; it
     // stops at exit if not before, closing SDL on its own thread, and answers nothing after.
     DisplayServer* server = new DisplayServer;
