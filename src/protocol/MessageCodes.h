@@ -26,6 +26,8 @@ constexpr uint32 kMsgKeyMap = 'kymp';          // "keyMapper": pointer, "keyConf
 constexpr uint32 kMsgPause = 'paus';           // "paused": bool; to the driver, sound, windows
 constexpr uint32 kMsgTogglePause = 'tgps';     // to the application: the player's P
 constexpr uint32 kMsgLoadEffects = 'ldfx';     // to the sound player: load the effects now
+// To the sound player: "gain" float, 0 (silent) to 1 (as the files are), for every effect.
+constexpr uint32 kMsgEffectsGain = 'sgan';
 
 // Game windows and the control panel.
 constexpr uint32 kMsgNewGame = 'nwgm';
