@@ -65,6 +65,7 @@ constexpr uint32 kMsgSendGameObject = 'gmob';
 
 // Codes that mark stored messages.
 constexpr uint32 kMsgSettings = 'prfs';          // the settings file
+constexpr uint32 kMsgOptions = 'opts';           // the options file
 constexpr uint32 kMsgWindowConfig = 'arch';      // a window configuration document
 constexpr uint32 kMsgQuaternionArchive = 'ack!'; // a quaternion inside an object archive
 constexpr uint32 kMsgKeyConfigDocument = 0;      // a key configuration document
