@@ -47,6 +47,13 @@ constexpr uint32 kMsgConnect = 'conn';
 constexpr uint32 kMsgHelp = 'help';
 constexpr uint32 kMsgShowHighScores = 'hisc';
 constexpr uint32 kMsgReadHighScores = 'hsrd'; // to the high-score window: read the records
+constexpr uint32 kMsgShowOptions = 'opsh';
+// To the application: the option fields that changed (protocol/OptionFields.h).
+constexpr uint32 kMsgChangeOptions = 'opch';
+// To a game window: "shown" bool, whether its heads-up display shows.
+constexpr uint32 kMsgShowHud = 'shud';
+// To a game window: "full screen" bool, over the whole screen or back in its frame.
+constexpr uint32 kMsgFullScreen = 'fscr';
 
 // Key configuration.
 constexpr uint32 kMsgOpenKeyConfig = 'opkc';

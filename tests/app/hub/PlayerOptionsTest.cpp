@@ -1,12 +1,23 @@
-// The player's options: their file written and read back, and what its reader refuses.
+// The player's options: their file written and read back, what its reader refuses, and the
+// options the application keeps, reads at start and puts into effect.
+#include "HubTestApp.h"
+
 #include "app/OptionsFile.h"
+#include "app/PlayerOptions.h"
 #include "platform/app/Message.h"
+#include "platform/storage/Path.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/OptionFields.h"
 
+#include "ScratchHome.h"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -170,6 +181,109 @@ TEST(OptionsFileTest, RefusedValuesAndFiles_GiveTheDefaults)
         EXPECT_EQ(expected.startFullScreen, values.startFullScreen);
         EXPECT_EQ(static_cast<int32>(expected.size), static_cast<int32>(values.size));
     }
+}
+
+// The options as the application keeps them, in a home of the test's own.
+class PlayerOptionsTest : public ::testing::Test
+{
+protected:
+    std::string path() const
+    {
+        BPath file;
+        EXPECT_TRUE(PlayerOptions::filePath(file));
+        return file.Path();
+    }
+
+    void writeFile(const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path()).parent_path());
+        std::ofstream(path(), std::ios::binary) << bytes;
+    }
+
+    std::string fileBytes() const
+    {
+        std::ifstream file(path(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    // Loads the file as a start does; answers what went to standard error.
+    std::string load()
+    {
+        testing::internal::CaptureStderr();
+        app->iPoOptions.load();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    void change(const std::function<void(BMessage&)>& fields)
+    {
+        BMessage message(kMsgChangeOptions);
+        fields(message);
+        app->iPoOptions.change(message);
+    }
+
+    ScopedScratchHome mHome;
+    std::unique_ptr<HubTestApp> app = std::make_unique<HubTestApp>();
+};
+
+TEST_F(PlayerOptionsTest, NoFile_LoadedAtStart_DefaultsSaidNowhereAndNothingWritten)
+{
+    EXPECT_EQ("", load());
+    EXPECT_TRUE(app->iPoOptions.values() == optionValues());
+    EXPECT_FALSE(std::filesystem::exists(path()));
+}
+
+TEST_F(PlayerOptionsTest, DamagedFile_LoadedAtStart_DefaultsOneLineAndKeptUntilAChange)
+{
+    const std::string damaged = flattened(optionsMessage(everyValueChanged())).substr(0, 40);
+    writeFile(damaged);
+    std::string said = load();
+    EXPECT_EQ("quellorbs: " + path() + ": damaged; using the default options\n", said);
+    EXPECT_TRUE(app->iPoOptions.values() == optionValues());
+    app->iPoOptions.started();
+    EXPECT_EQ(damaged, fileBytes());
+
+    // A slider still moving is not written yet; once it rests, every value is.
+    change([](BMessage& m) {
+        m.AddInt32(optionFields::kEffectsVolume, 60);
+        m.AddBool(optionFields::kMoving, true);
+    });
+    EXPECT_EQ(60, app->iPoOptions.values().effectsVolume);
+    EXPECT_EQ(damaged, fileBytes());
+    change([](BMessage& m) { m.AddInt32(optionFields::kEffectsVolume, 60); });
+    optionValues expected;
+    expected.effectsVolume = 60;
+    bool read = false;
+    EXPECT_TRUE(readBack(fileBytes(), &read) == expected);
+    EXPECT_TRUE(read);
+}
+
+TEST_F(PlayerOptionsTest, Changes_TakeEffectAtOnce_SmoothStaysOnWithTheCommandLine)
+{
+    app->recordWindow(pretendWindow(1), 0);
+    load();
+    app->iPoOptions.started();
+    ASSERT_FALSE(app->smoothMode());
+    ASSERT_TRUE(app->iBPauseWhenInactive);
+
+    change([](BMessage& m) {
+        m.AddBool(optionFields::kSmoothMotion, true);
+        m.AddBool(optionFields::kPauseWhenInactive, false);
+    });
+    EXPECT_TRUE(app->smoothMode());
+    EXPECT_FALSE(app->iBPauseWhenInactive);
+    ASSERT_FALSE(app->posts.empty());
+    EXPECT_EQ(kMsgSmoothMode, app->posts.back().what);
+
+    change([](BMessage& m) { m.AddBool(optionFields::kSmoothMotion, false); });
+    EXPECT_FALSE(app->smoothMode());
+
+    // --smooth holds for the run, whatever the options say; they are still kept.
+    app->iClOptions.iBSmooth = true;
+    change([](BMessage& m) { m.AddBool(optionFields::kSmoothMotion, true); });
+    change([](BMessage& m) { m.AddBool(optionFields::kSmoothMotion, false); });
+    EXPECT_TRUE(app->smoothMode());
+    EXPECT_FALSE(app->iPoOptions.values().smoothMotion);
+    EXPECT_FALSE(readBack(fileBytes()).smoothMotion);
 }
 
 } // namespace
