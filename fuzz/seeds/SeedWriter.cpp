@@ -1,6 +1,6 @@
 // Writes the seed inputs of the fuzz targets, each made by the code that writes such bytes
-// in the game: flattened messages, key maps archived, settings and documents as they are
-// saved, sounds as the synthesiser writes them. Usage: fuzz_seed_writer FOLDER, which
+// in the game: flattened messages, key maps archived, settings, options and documents as they
+// are saved, sounds as the synthesiser writes them. Usage: fuzz_seed_writer FOLDER, which
 // receives one folder per target.
 
 #include "AiffWriter.h"
@@ -8,6 +8,7 @@
 #include "ScriptedPilot.h"
 #include "ScriptedRecording.h"
 #include "SynthTools.h"
+#include "app/OptionsFile.h"
 #include "controls/commandTable.h"
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
@@ -183,6 +184,27 @@ std::string keyDocument(const keyMapper& keys)
     return flattened(document);
 }
 
+// The options file as a change writes it; a value past its range where given.
+std::string options(bool changed, bool outOfRange)
+{
+    optionValues values;
+    if (changed) {
+        values.effectsVolume = 35;
+        values.mute = true;
+        values.smoothMotion = true;
+        values.hudInNewWindows = false;
+        values.pauseWhenInactive = false;
+        values.startFullScreen = true;
+        values.size = interfaceSize::k150;
+    }
+    BMessage message = optionsMessage(values);
+    if (outOfRange) {
+        message.ReplaceInt32(optionFields::kEffectsVolume, 250);
+        message.ReplaceInt32(optionFields::kInterfaceSize, 175);
+    }
+    return flattened(message);
+}
+
 std::string settings(const char* windowConfig, const char* keyConfig)
 {
     BMessage message(kMsgSettings);
@@ -293,6 +315,10 @@ int main(int argc, char** argv)
                          "/home/player/.local/share/quellorbs/Key Configs/Mine"));
     ok &= write(folder, "settings_reader", "keys-only", settings(nullptr, "Key Configs/Mine"));
     ok &= write(folder, "settings_reader", "none", settings(nullptr, nullptr));
+
+    ok &= write(folder, "options_reader", "defaults", options(false, false));
+    ok &= write(folder, "options_reader", "changed", options(true, false));
+    ok &= write(folder, "options_reader", "out-of-range", options(true, true));
 
     ok &= write(folder, "window_document", "one-window", windowDocument(1, true));
     ok &= write(folder, "window_document", "three-windows", windowDocument(3, true));

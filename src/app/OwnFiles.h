@@ -1,8 +1,8 @@
 #pragma once
 
-// Where the game keeps its own files: the names of its settings file in the settings folder
-// and of its folders in the data folder, and the temporary files that its saves leave there
-// when they are cut short.
+// Where the game keeps its own files: the names of its settings file and options folder in
+// the settings folder and of its folders in the data folder, and the temporary files that
+// its saves leave there when they are cut short.
 
 #include "platform/storage/FileReplacement.h"
 
@@ -12,6 +12,10 @@
 namespace ownFiles {
 
 constexpr const char* kSettingsFile = "Quellorbs_Settings";
+// The player's options: the file kOptionsFile in the folder kOptionsFolder of the settings
+// folder.
+constexpr const char* kOptionsFolder = "quellorbs";
+constexpr const char* kOptionsFile = "options";
 constexpr const char* kKeyConfigs = "Key Configs";
 constexpr const char* kWindowConfigs = "Window Configs";
 constexpr const char* kScores = "Scores";
@@ -23,8 +27,8 @@ constexpr time_t kTemporaryFileGrace = 60;
 } // namespace ownFiles
 
 // The places where the game replaces its files whole: every file of its document and score
-// folders, and its settings file in the settings folder that other programs share too. A
-// place whose folder cannot be found (no home) is left out; nothing is made.
+// folders, its settings file in the settings folder that other programs share too, and its
+// options file. A place whose folder cannot be found (no home) is left out; nothing is made.
 std::vector<replacement_place> ownReplacementPlaces();
 
 // Removes from those places the temporary files that saves cut short left, last modified

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/Documents.h"
 #include "app/GameOverWatch.h"
+#include "app/PlayerOptions.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/FilePanel.h"
@@ -105,8 +106,8 @@ public:
     void forwardToZuffWindows(BMessage* message);
     // Smooth mode, the one setting the game windows follow: on, each draws at the screen's
     // refresh rate, between the two newest copies it was lent; off, at most 30 frames a
-    // second. Tells every open window, and each window opened later; --smooth turns it on
-    // for the run.
+    // second. Tells every open window, and each window opened later; the options choose it,
+    // and --smooth turns it on for the run whatever they say.
     void setSmoothMode(bool smooth);
     bool smoothMode() const { return iBSmoothMode; }
 
@@ -213,7 +214,8 @@ public:
     void AppActivated(bool active) override;
     // Whether the game stands still, for the player or for the keyboard gone elsewhere.
     bool isPaused() const { return iBPausedByPlayer || iBPausedByFocus; }
-    // Pauses when the keyboard goes to another program; on by default.
+    // Pauses when the keyboard goes to another program; on by default, and as the options say
+    // from the start on.
     bool iBPauseWhenInactive = true;
 
     zuffMoveThread* iMoveThread;
@@ -233,6 +235,9 @@ public:
     BPath iPathKeyConfig;
     OpponentListener* iOlListener;
     CommandLine iClOptions;
+    // The player's options: read at start, changed in the options window ('opch'), put
+    // into effect through this application's own operations.
+    PlayerOptions iPoOptions{*this};
 
 protected:
     // Posts to a game window that may have closed meanwhile; false when it has.
@@ -292,6 +297,7 @@ private:
     // Releases every hold of a window that has closed.
     void releaseAllHolds(zuffWindow* window);
     LoopEnding endHighScoreWindow();
+    LoopEnding endOptionsWindow();
     // The driver's reports that tell when the game in play is over; records its score then.
     void watchGameEnd(BMessage* message);
     // The leaf name of the current key configuration document, or "New".

@@ -61,6 +61,11 @@ void zuffApp::newZuffWindow(zuffWindow* window)
     // Posted before the window's first copy, which answers a request not yet handled.
     if (iBSmoothMode)
         postSmoothModeTo(window);
+    if (!iPoOptions.values().hudInNewWindows) {
+        BMessage hud(kMsgShowHud);
+        hud.AddBool("shown", false);
+        postToWindow(window, &hud);
+    }
     if (isPaused()) {
         BMessage paused(kMsgPause);
         paused.AddBool("paused", true);

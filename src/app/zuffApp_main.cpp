@@ -83,6 +83,7 @@ thread_id zuffApp::Run()
 {
     // Before anything of this run writes, so that only what earlier runs left can go.
     removeLeftoverTemporaries(std::time(nullptr));
+    iPoOptions.load();
     {
         WidgetDrawingHeld untilGameWindowsAreMade;
         doAppFileStuff();
@@ -107,6 +108,7 @@ thread_id zuffApp::Run()
     iSoundThread->Run();
     gameObject::setSoundThread(iSoundThread);
     startNetworkPlay();
+    iPoOptions.started();
 
     return BApplication::Run();
 }
@@ -133,6 +135,8 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgWindowArchive:
     case kMsgLoadWindowConfig:
     case kMsgShowHighScores:
+    case kMsgShowOptions:
+    case kMsgChangeOptions:
     case kMsgTogglePause:
     case kMsgWatchReplay:
     case kMsgReplayState:
@@ -207,6 +211,12 @@ void zuffApp::MessageReceived(BMessage* message)
         break;
     case kMsgShowHighScores:
         showHighScores();
+        break;
+    case kMsgShowOptions:
+        iPoOptions.showWindow();
+        break;
+    case kMsgChangeOptions:
+        iPoOptions.change(*message);
         break;
     case kMsgTogglePause:
         togglePause();
@@ -368,6 +378,11 @@ zuffApp::LoopEnding zuffApp::endKeyConfigWindow()
     return LoopEnding::kEnded;
 }
 
+zuffApp::LoopEnding zuffApp::endOptionsWindow()
+{
+    return iPoOptions.endWindow(kLoopLockPatience) ? LoopEnding::kEnded : LoopEnding::kBusy;
+}
+
 bool zuffApp::QuitRequested()
 {
     // Quitting after the ship burst ends its game, shots in flight or not.
@@ -388,7 +403,7 @@ bool zuffApp::QuitRequested()
 
     for (LoopEnding (zuffApp::*end)() :
          {&zuffApp::endSoundPlayer, &zuffApp::endListener, &zuffApp::endDriver,
-          &zuffApp::endKeyConfigWindow, &zuffApp::endHighScoreWindow}) {
+          &zuffApp::endKeyConfigWindow, &zuffApp::endHighScoreWindow, &zuffApp::endOptionsWindow}) {
         switch ((this->*end)()) {
         case LoopEnding::kEnded:
             break;

@@ -1,5 +1,7 @@
 #include "display/highScoreWindow.h"
 
+#include "display/closeKeys.h"
+#include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/TextView.h"
@@ -144,6 +146,15 @@ void highScoreWindow::MessageReceived(BMessage* message)
         BWindow::MessageReceived(message);
         break;
     }
+}
+
+void highScoreWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message != nullptr && isCloseKey(*message)) {
+        PostMessage(B_QUIT_REQUESTED);
+        return;
+    }
+    BWindow::DispatchMessage(message, handler);
 }
 
 bool highScoreWindow::QuitRequested()

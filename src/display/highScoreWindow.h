@@ -2,8 +2,9 @@
 
 // The high-score table: the ten best records of the score folder, with score, player and
 // date, the most recently made one marked "new". It reads the folder again on every
-// 'hsrd' (the application posts one whenever it brings the window up); closing it only
-// hides it. Its views are built in code; it reads the folder on its own thread.
+// 'hsrd' (the application posts one whenever it brings the window up); closing it (its close
+// box, Escape, Ctrl+W) only hides it. Its views are built in code; it reads the folder on its own
+// thread.
 //
 // Each row is a line of text views named "TvRank<row>", "TvScore<row>", "TvPlayer<row>",
 // "TvDate<row>" and "TvMark<row>", rows 0 to 9 from the top, each row 20 pixels below the
@@ -33,6 +34,8 @@ public:
     // 'hsrd': reads the records and shows them. 'wtch' (from a Watch button): passed on to
     // the application with its "path".
     void MessageReceived(BMessage* message) override;
+    // Escape and Ctrl+W close the window, as its close box does.
+    void DispatchMessage(BMessage* message, BHandler* handler) override;
     // Hides the window and refuses: it stays until the program ends.
     bool QuitRequested() override;
 

@@ -30,6 +30,7 @@ void zuffControlWindow::MessageReceived(BMessage* message)
     case kMsgConnect:
     case kMsgHelp:
     case kMsgShowHighScores:
+    case kMsgShowOptions:
         postToApplication(message);
         break;
     case kMsgShowKeyConfig: {

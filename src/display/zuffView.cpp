@@ -376,6 +376,11 @@ void zuffView::toggleHud()
     iHud.iBShown = !iHud.iBShown;
 }
 
+void zuffView::showHud(bool shown)
+{
+    iHud.iBShown = shown;
+}
+
 void zuffView::startNewGame()
 {
     BMessage newGame(kMsgNewGame);

@@ -96,6 +96,7 @@ public:
     // window over the whole screen or back in its frame; the help overlay on or off, and off;
     // the point of view back to where a new window's starts.
     void toggleHud();
+    void showHud(bool shown);
     void startNewGame();
     void togglePause();
     void replaySlower();

@@ -219,6 +219,20 @@ void zuffWindow::MessageReceived(BMessage* message)
         }
         break;
     }
+    case kMsgShowHud: {
+        bool shown = true;
+        if (iZv != nullptr && message->FindBool("shown", &shown) == B_OK) {
+            iZv->showHud(shown);
+        }
+        break;
+    }
+    case kMsgFullScreen: {
+        bool fullScreen = false;
+        if (message->FindBool("full screen", &fullScreen) == B_OK) {
+            SetFullScreen(fullScreen);
+        }
+        break;
+    }
     case kMsgGameWindowClosing:
         Quit();
         break;

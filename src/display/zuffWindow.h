@@ -2,7 +2,7 @@
 
 // A game window: one game view, and the route of the application's messages to it (arena
 // copies to draw, key maps, the frame-rate display, pausing, the replay shown, smooth mode,
-// archiving for window layouts, closing).
+// the heads-up display shown or not, full screen, archiving for window layouts, closing).
 // Windows are built on the application's loop; everything else runs on the window's own
 // thread with the window locked.
 

@@ -28,6 +28,8 @@ constexpr uint32 kMsgKeyMap = 'kymp';          // "keyMapper": pointer, "keyConf
 constexpr uint32 kMsgPause = 'paus';           // "paused": bool; to the driver, sound, windows
 constexpr uint32 kMsgTogglePause = 'tgps';     // to the application: the player's P
 constexpr uint32 kMsgLoadEffects = 'ldfx';     // to the sound player: load the effects now
+// To the sound player: "gain" float, 0 (silent) to 1 (as the files are), for every effect.
+constexpr uint32 kMsgEffectsGain = 'sgan';
 
 // Game windows and the control panel.
 constexpr uint32 kMsgNewGame = 'nwgm';
@@ -47,6 +49,13 @@ constexpr uint32 kMsgConnect = 'conn';
 constexpr uint32 kMsgHelp = 'help';
 constexpr uint32 kMsgShowHighScores = 'hisc';
 constexpr uint32 kMsgReadHighScores = 'hsrd'; // to the high-score window: read the records
+constexpr uint32 kMsgShowOptions = 'opsh';
+// To the application: the option fields that changed (protocol/OptionFields.h).
+constexpr uint32 kMsgChangeOptions = 'opch';
+// To a game window: "shown" bool, whether its heads-up display shows.
+constexpr uint32 kMsgShowHud = 'shud';
+// To a game window: "full screen" bool, over the whole screen or back in its frame.
+constexpr uint32 kMsgFullScreen = 'fscr';
 
 // Key configuration.
 constexpr uint32 kMsgOpenKeyConfig = 'opkc';
@@ -65,6 +74,7 @@ constexpr uint32 kMsgSendGameObject = 'gmob';
 
 // Codes that mark stored messages.
 constexpr uint32 kMsgSettings = 'prfs';          // the settings file
+constexpr uint32 kMsgOptions = 'opts';           // the options file
 constexpr uint32 kMsgWindowConfig = 'arch';      // a window configuration document
 constexpr uint32 kMsgQuaternionArchive = 'ack!'; // a quaternion inside an object archive
 constexpr uint32 kMsgKeyConfigDocument = 0;      // a key configuration document

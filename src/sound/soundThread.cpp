@@ -7,6 +7,9 @@
 #include "platform/storage/Path.h"
 #include "protocol/MessageCodes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int32 kQueueCapacity = 100;
@@ -61,6 +64,7 @@ void soundThread::LoadSound(BPath directory, const char* fileName, gameSound whi
     if (get_ref_for_path(directory.Path(), &ref) != B_OK)
         return;
     iSgsSounds[which] = new BSimpleGameSound(&ref);
+    iSgsSounds[which]->SetGain(iFGain);
 }
 
 void soundThread::loadEffects()
@@ -98,6 +102,17 @@ void soundThread::setPaused(bool paused)
     }
 }
 
+void soundThread::setGain(float gain)
+{
+    if (std::isnan(gain))
+        return;
+    iFGain = std::min(std::max(gain, 0.0f), 1.0f);
+    for (BSimpleGameSound* sound : iSgsSounds) {
+        if (sound != nullptr)
+            sound->SetGain(iFGain);
+    }
+}
+
 void soundThread::MessageReceived(BMessage* message)
 {
     switch (message->what) {
@@ -115,6 +130,12 @@ void soundThread::MessageReceived(BMessage* message)
         bool paused = false;
         if (message->FindBool("paused", &paused) == B_OK)
             setPaused(paused);
+        break;
+    }
+    case kMsgEffectsGain: {
+        float gain = 1;
+        if (message->FindFloat("gain", &gain) == B_OK)
+            setGain(gain);
         break;
     }
     default:

@@ -154,21 +154,6 @@ protected:
             setenv(name.c_str(), value.c_str(), 1);
     }
 
-    // Quits with the panel's Quit button and starts the program again on the same screen
-    // and home, with its log and sound in a folder of the second run.
-    void restart()
-    {
-        clickOnPanel(panel::kQuit);
-        int status = -1;
-        ASSERT_TRUE(mGame->waitForExit(20s, &status)) << mGame->threadStacks();
-        ASSERT_EQ(0, status) << mGame->log();
-        std::string folder = mScratch->path() + "/run" + std::to_string(++mRuns);
-        std::filesystem::create_directories(folder);
-        mGame = std::make_unique<GameProcess>(mScreen->display(), folder);
-        ASSERT_TRUE(mGame->started());
-        ASSERT_NO_FATAL_FAILURE(waitForPanelDrawn());
-    }
-
     // Starts the program again on the same screen and home after it was killed.
     void startAgain()
     {
@@ -245,7 +230,6 @@ protected:
     std::unique_ptr<ScratchHome> mHome;
     std::string mDocuments;
     std::string mSettingsPath;
-    int mRuns = 0;
 };
 
 TEST_F(DocumentFlowTest, FireRemappedAndSaved_KeysComeBackAfterRestartAndFFires)

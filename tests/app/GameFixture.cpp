@@ -3,6 +3,7 @@
 #include "FontText.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 const char* const kPanelTitle = " Control Panel    ";
@@ -112,6 +113,21 @@ void GameFixture::holdKeys(const ScreenWindow& window, const std::string& keys, 
     ASSERT_TRUE(mScreen->xdotool("keydown " + keys));
     letRun(seconds);
     ASSERT_TRUE(mScreen->xdotool("keyup " + keys));
+}
+
+void GameFixture::restart(bool panelShows)
+{
+    clickOnPanel(panel::kQuit);
+    int status = -1;
+    ASSERT_TRUE(mGame->waitForExit(std::chrono::seconds(20), &status)) << mGame->threadStacks();
+    ASSERT_EQ(0, status) << mGame->log();
+    std::string folder = mScratch->path() + "/run" + std::to_string(++mRuns);
+    std::filesystem::create_directories(folder);
+    mGame = std::make_unique<GameProcess>(mScreen->display(), folder);
+    ASSERT_TRUE(mGame->started());
+    if (panelShows) {
+        ASSERT_NO_FATAL_FAILURE(waitForPanelDrawn());
+    }
 }
 
 bool GameFixture::hudShows(const ScreenWindow& window, const std::string& text,

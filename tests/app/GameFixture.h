@@ -24,6 +24,7 @@ const ScreenRect kQuit{8, 205, 128, 229};
 const ScreenRect kScore{11, 236, 122, 250};
 const ScreenRect kShieldBar{10, 251, 130, 283};
 const ScreenRect kHighScores{8, 287, 128, 311};
+const ScreenRect kOptions{8, 314, 128, 338};
 } // namespace panel
 
 extern const char* const kPanelTitle;
@@ -87,10 +88,17 @@ protected:
     // Holds an X key name down in the focused window for seconds.
     void holdKeys(const ScreenWindow& window, const std::string& keys, double seconds);
 
+    // Quits with the panel's Quit button and starts the program again on the same screen
+    // and home, with its log and sound in a folder of the next run; then waits for the panel
+    // to be drawn, unless told that it may not show (a game window that starts full screen
+    // covers it).
+    void restart(bool panelShows = true);
+
     std::unique_ptr<ScratchDirectory> mScratch;
     std::unique_ptr<XScreen> mScreen;
     std::unique_ptr<GameProcess> mGame;
     ScreenWindow mPanel;
+    int mRuns = 0; // the runs after the first
 };
 
 // The same, with a data folder of the test's own for the program, so that only what its game

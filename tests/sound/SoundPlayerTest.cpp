@@ -162,6 +162,19 @@ TEST_F(SoundPlayer, PlayRequest_OutsideTheEffectsOrMalformed_StaysSilent)
     EXPECT_EQ(soundingSeconds(outputOf(requests, 0.4)), 0.0);
 }
 
+TEST_F(SoundPlayer, GainRequest_BeforeTheEffectsLoad_TheyPlaySilentUntilItRises)
+{
+    mPlayer->Run();
+    const double length = effectSeconds("newGame.aiff");
+    // The effects load with the first request to play; the gain asked before holds for them.
+    BMessage gain(kMsgEffectsGain);
+    gain.AddFloat("gain", 0);
+    EXPECT_EQ(soundingSeconds(outputOf({gain, playRequest(gsNewGame)}, length + 0.2)), 0.0);
+    gain.ReplaceFloat("gain", 1);
+    EXPECT_NEAR(soundingSeconds(outputOf({gain, playRequest(gsNewGame)}, length + 0.2)), length,
+                0.02);
+}
+
 TEST_F(SoundPlayer, OneFileMissing_PlayRequests_ThatEffectSilentOthersSound)
 {
     ScratchDirectory scratch;

@@ -36,12 +36,13 @@ BWindow* buildControlPanel()
 {
     const uint32 flags = B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE |
                          B_WILL_ACCEPT_FIRST_CLICK | B_AVOID_FRONT;
-    // The High Scores button sits below the shield bar, in a window taller by its height
-    // than the rest of the panel needs.
+    // The High Scores and Options buttons sit below the shield bar, one under the other as
+    // the buttons above are, in a window taller by them than the rest of the panel needs.
     const BRect highScoresButton(16, 291, 136, 315);
+    const BRect optionsButton(16, 318, 136, 342);
     BWindow* window =
-        new BWindow(BRect(14, 149, 150, 439 + highScoresButton.Height()), " Control Panel    ",
-                    B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, flags);
+        new BWindow(BRect(14, 149, 150, 439 + optionsButton.bottom - highScoresButton.top),
+                    " Control Panel    ", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, flags);
     window->SetSizeLimits(0, 1900, 0, 2000);
 
     BView* background =
@@ -91,5 +92,6 @@ BWindow* buildControlPanel()
 
     background->AddChild(
         makeButton({highScoresButton, "High Scores...", kMsgShowHighScores, false}));
+    background->AddChild(makeButton({optionsButton, "Options...", kMsgShowOptions, false}));
     return window;
 }

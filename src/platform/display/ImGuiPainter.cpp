@@ -10,6 +10,9 @@ namespace {
 
 // Text of 12 points is drawn 13 pixels high, the size ImGui's own font is made for.
 const float kPixelsPerPoint = 13.0f / 12.0f;
+// Around a check box's tick, and the width of a slider's knob, in pixels.
+const float kCheckBoxPadding = 2;
+const float kSliderKnobWidth = 12;
 
 // The loaded font nearest in size to the text's, which is then scaled the rest of the way.
 ImFont* fontFor(float pixels)
@@ -136,6 +139,62 @@ bool ImGuiPainter::clickArea(const void* id, const BRect& rect)
     bool clicked = ImGui::InvisibleButton("area", ImVec2(rect.Width() + 1, rect.Height() + 1));
     ImGui::PopID();
     return clicked;
+}
+
+bool ImGuiPainter::checkBox(const void* id, const BRect& rect, const char* label, bool checked,
+                            float points, bool enabled)
+{
+    float pixels = points * kPixelsPerPoint;
+    ImFont* font = fontFor(pixels);
+    ImGui::PushID(id);
+    ImGui::PushFont(font);
+    ImGui::SetWindowFontScale(pixels / font->FontSize);
+    // The box is as high as the text and a little more, centred in the rectangle's height.
+    const float padding = kCheckBoxPadding;
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(padding, padding));
+    const float box = ImGui::GetFontSize() + 2 * padding;
+    ImGui::SetCursorScreenPos(
+        corner(rect.left, rect.top + std::max(0.0f, (rect.Height() + 1 - box) / 2)));
+    if (!enabled)
+        ImGui::BeginDisabled();
+    bool ticked = checked;
+    bool clicked = ImGui::Checkbox(label ? label : "", &ticked);
+    if (!enabled)
+        ImGui::EndDisabled();
+    ImGui::PopStyleVar();
+    ImGui::SetWindowFontScale(1);
+    ImGui::PopFont();
+    ImGui::PopID();
+    return clicked && enabled;
+}
+
+WidgetPainter::SliderInput ImGuiPainter::slider(const void* id, const BRect& rect, int32 value,
+                                                int32 minValue, int32 maxValue, bool enabled)
+{
+    SliderInput input;
+    ImGui::PushID(id);
+    const float height = rect.Height() + 1;
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(4, std::max(0.0f, (height - ImGui::GetFontSize()) / 2)));
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, kSliderKnobWidth);
+    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    ImGui::SetNextItemWidth(rect.Width() + 1);
+    if (!enabled)
+        ImGui::BeginDisabled();
+    int moved = value;
+    // The value is the slider's to show, beside the bar: none inside it.
+    input.moved =
+        ImGui::SliderInt("##slider", &moved, minValue, maxValue, "", ImGuiSliderFlags_AlwaysClamp);
+    input.pressed = ImGui::IsItemActivated();
+    input.released = ImGui::IsItemDeactivated();
+    input.value = moved;
+    if (!enabled)
+        ImGui::EndDisabled();
+    ImGui::PopStyleVar(2);
+    ImGui::PopID();
+    if (!enabled)
+        return SliderInput();
+    return input;
 }
 
 WidgetPainter::ListClick ImGuiPainter::list(const void* id, const BRect& rect,

@@ -21,6 +21,10 @@ public:
     bool button(const void* id, const BRect& rect, const char* label, float points,
                 bool enabled) override;
     bool clickArea(const void* id, const BRect& rect) override;
+    bool checkBox(const void* id, const BRect& rect, const char* label, bool checked, float points,
+                  bool enabled) override;
+    SliderInput slider(const void* id, const BRect& rect, int32 value, int32 minValue,
+                       int32 maxValue, bool enabled) override;
     ListClick list(const void* id, const BRect& rect, const std::vector<std::string>& rows,
                    int32 selected, bool scrollToSelected, float points) override;
     bool beginMenuBar(const void* id, const BRect& rect) override;

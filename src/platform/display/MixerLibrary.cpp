@@ -24,7 +24,8 @@ bool findAll(void* library, MixerLibrary& mixer)
            find(library, "Mix_PlayChannelTimed", mixer.playChannel) &&
            find(library, "Mix_Playing", mixer.playing) &&
            find(library, "Mix_GetChunk", mixer.getChunk) &&
-           find(library, "Mix_HaltChannel", mixer.haltChannel);
+           find(library, "Mix_HaltChannel", mixer.haltChannel) &&
+           find(library, "Mix_Volume", mixer.volume);
 }
 
 const MixerLibrary* load()

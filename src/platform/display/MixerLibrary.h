@@ -19,6 +19,7 @@ struct MixerLibrary
     decltype(&Mix_Playing) playing = nullptr;
     decltype(&Mix_GetChunk) getChunk = nullptr;
     decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
 };
 
 // The library's functions, or null (with one line on standard error) when it cannot be

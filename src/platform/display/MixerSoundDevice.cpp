@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -56,13 +58,15 @@ public:
         mMixer->freeChunk(static_cast<Mix_Chunk*>(sample));
     }
 
-    status_t play(void* sample) override
+    status_t play(void* sample, float gain) override
     {
         // Looking for a free channel first, rather than letting the mixer fail, keeps SDL
         // from recording an error on a thread it did not make (that record is never freed).
         const int channel = mMixer->groupAvailable(-1);
         if (channel < 0)
             return B_ERROR;
+        // A channel keeps the volume of the last sound it played.
+        mMixer->volume(channel, mixerVolume(gain));
         return mMixer->playChannel(channel, static_cast<Mix_Chunk*>(sample), 0, -1) >= 0 ? B_OK
                                                                                          : B_ERROR;
     }
@@ -72,6 +76,14 @@ public:
         for (int channel = 0; channel < kChannelCount; ++channel) {
             if (mMixer->playing(channel) && mMixer->getChunk(channel) == sample)
                 mMixer->haltChannel(channel);
+        }
+    }
+
+    void setGain(void* sample, float gain) override
+    {
+        for (int channel = 0; channel < kChannelCount; ++channel) {
+            if (mMixer->playing(channel) && mMixer->getChunk(channel) == sample)
+                mMixer->volume(channel, mixerVolume(gain));
         }
     }
 
@@ -87,6 +99,11 @@ public:
     static MixerSoundDevice sDevice;
 
 private:
+    static int mixerVolume(float gain)
+    {
+        return static_cast<int>(std::lround(std::min(std::max(gain, 0.0f), 1.0f) * MIX_MAX_VOLUME));
+    }
+
     void close()
     {
         std::lock_guard<std::mutex> guard(mLock);

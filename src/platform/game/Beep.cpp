@@ -73,5 +73,6 @@ status_t beep()
     }
     if (sample == nullptr)
         return B_ERROR;
-    return device->play(sample);
+    // The cue is the platform's, not one of the program's sounds: it plays as it was made.
+    return device->play(sample, 1);
 }

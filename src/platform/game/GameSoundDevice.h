@@ -20,8 +20,11 @@ public:
     virtual void* load(const uint8* bytes, size_t size) = 0;
     // Frees a sample, halting every copy of it that plays.
     virtual void unload(void* sample) = 0;
-    // Starts the sample on a free channel; B_ERROR when every channel is busy.
-    virtual status_t play(void* sample) = 0;
+    // Starts the sample on a free channel at gain, 0 (silent) to 1 (as decoded); B_ERROR
+    // when every channel is busy.
+    virtual status_t play(void* sample, float gain) = 0;
+    // Sets the gain of every copy of the sample that plays now.
+    virtual void setGain(void* sample, float gain) = 0;
     virtual void stop(void* sample) = 0;
     virtual bool isPlaying(void* sample) = 0;
 };

@@ -4,6 +4,8 @@
 #include "platform/game/SoundFileCheck.h"
 #include "platform/support/EntryRef.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -62,7 +64,7 @@ status_t BSimpleGameSound::StartPlaying()
 {
     if (mSample == nullptr)
         return mStatus;
-    return game_sound_device()->play(mSample);
+    return game_sound_device()->play(mSample, mGain);
 }
 
 status_t BSimpleGameSound::StopPlaying()
@@ -70,6 +72,16 @@ status_t BSimpleGameSound::StopPlaying()
     if (mSample == nullptr)
         return mStatus;
     game_sound_device()->stop(mSample);
+    return B_OK;
+}
+
+status_t BSimpleGameSound::SetGain(float gain)
+{
+    if (std::isnan(gain))
+        return B_BAD_VALUE;
+    mGain = std::min(std::max(gain, 0.0f), 1.0f);
+    if (mSample != nullptr)
+        game_sound_device()->setGain(mSample, mGain);
     return B_OK;
 }
 

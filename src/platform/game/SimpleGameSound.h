@@ -29,7 +29,14 @@ public:
     status_t StopPlaying();
     bool IsPlaying() const;
 
+    // How loud the sound plays, from 0 (silent) to 1 (as the file is; the default), kept
+    // within those; the copies playing now follow at once. B_BAD_VALUE for a gain that is
+    // no number.
+    status_t SetGain(float gain);
+    float Gain() const { return mGain; }
+
 private:
     void* mSample = nullptr; // the sound device's decoded sample
+    float mGain = 1;
     status_t mStatus = B_NO_INIT;
 };

@@ -10,6 +10,13 @@
 
 class BMessage;
 
+// The values of a control that is off or on, as a check box is.
+enum : int32
+{
+    B_CONTROL_OFF = 0,
+    B_CONTROL_ON = 1,
+};
+
 class BControl : public BView, public BInvoker
 {
 public:

@@ -93,6 +93,10 @@ protected:
     virtual void willAttach() {}
     // Called after DetachedFromWindow, while the view still knows its window.
     virtual void didDetach() {}
+    // Whether Tab and Shift+Tab bring the view the keyboard focus. Only the controls made to
+    // be worked from the keyboard ask for it (the check box, the slider): a window whose
+    // views take every key as one of their own, as a key capture does, keeps its Tab.
+    virtual bool inTabOrder() const { return false; }
 
 private:
     friend class BWindow;

@@ -39,6 +39,23 @@ public:
                         bool enabled) = 0;
     // An invisible area; true when it was clicked in this frame.
     virtual bool clickArea(const void* id, const BRect& rect) = 0;
+    // A check box, ticked or not, with its label to the right, in rect; true when it was
+    // clicked in this frame.
+    virtual bool checkBox(const void* id, const BRect& rect, const char* label, bool checked,
+                          float points, bool enabled) = 0;
+
+    // What the mouse did to a slider in this frame: took its knob (pressed), moved it to
+    // value (moved), let it go (released).
+    struct SliderInput
+    {
+        bool pressed = false;
+        bool moved = false;
+        bool released = false;
+        int32 value = 0;
+    };
+    // A horizontal bar over rect with a knob at value, between minValue and maxValue.
+    virtual SliderInput slider(const void* id, const BRect& rect, int32 value, int32 minValue,
+                               int32 maxValue, bool enabled) = 0;
 
     // What a click on a list did in this frame: the row clicked (-1 for none), and
     // whether it was the second click of a double click.

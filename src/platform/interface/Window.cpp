@@ -579,11 +579,52 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
 
 void BWindow::dispatchKeyDown(BMessage* message)
 {
-    if (handleShortcut(message))
+    if (handleShortcut(message) || moveFocusByTab(message))
         return;
     BView* focus = CurrentFocus();
     if (focus != nullptr)
         deliverKeyDown(message, focus);
+}
+
+bool BWindow::moveFocusByTab(BMessage* message)
+{
+    const char* bytes = nullptr;
+    if (message->FindString("bytes", &bytes) != B_OK || bytes == nullptr || bytes[0] != B_TAB ||
+        bytes[1] != '\0')
+        return false;
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    if ((modifiers & (B_CONTROL_KEY | B_COMMAND_KEY | B_OPTION_KEY)) != 0)
+        return false;
+    // A focus view outside the tab order takes Tab as a key of its own.
+    BView* focus = CurrentFocus();
+    if (focus != nullptr && !focus->inTabOrder())
+        return false;
+    std::vector<BView*> order;
+    std::vector<BView*> pending;
+    for (int32 i = CountChildren() - 1; i >= 0; i--)
+        pending.push_back(ChildAt(i));
+    // Depth first, in the order the views were added: the order they are laid out in.
+    while (!pending.empty()) {
+        BView* view = pending.back();
+        pending.pop_back();
+        if (view->inTabOrder())
+            order.push_back(view);
+        for (int32 i = view->CountChildren() - 1; i >= 0; i--)
+            pending.push_back(view->ChildAt(i));
+    }
+    if (order.empty())
+        return false;
+    const bool back = (modifiers & B_SHIFT_KEY) != 0;
+    const size_t count = order.size();
+    size_t next = back ? count - 1 : 0;
+    auto at = std::find(order.begin(), order.end(), focus);
+    if (at != order.end()) {
+        size_t index = static_cast<size_t>(at - order.begin());
+        next = back ? (index + count - 1) % count : (index + 1) % count;
+    }
+    order[next]->MakeFocus(true);
+    return true;
 }
 
 void BWindow::deliverKeyDown(BMessage* message, BView* to)

@@ -98,7 +98,8 @@ public:
     void Quit() override;
     thread_id Run() override;
     // Routes key downs to the focus view (after the filters of the window and the view),
-    // the menu shortcuts to their items, and the display server's notices to their hooks.
+    // the menu shortcuts to their items, Tab to the next view that takes the focus from it,
+    // and the display server's notices to their hooks.
     void DispatchMessage(BMessage* message, BHandler* handler) override;
     // Handles the move request (B_WINDOW_MOVE_TO with "data"); drops the rest.
     void MessageReceived(BMessage* message) override;
@@ -120,6 +121,9 @@ private:
     bool applyFilters(const std::vector<BMessageFilter*>& filters, BMessage* message,
                       BHandler** target);
     void dispatchKeyDown(BMessage* message);
+    // Tab and Shift+Tab move the focus along the views in the tab order, while the focus is
+    // on none or on one of them; true when the key did so.
+    bool moveFocusByTab(BMessage* message);
     void deliverKeyDown(BMessage* message, BView* view);
     bool handleShortcut(BMessage* message);
     void handleResize(float width, float height);

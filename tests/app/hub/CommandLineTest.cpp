@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLineTest, Help_NamesEveryOptionAndWhereTheFilesAre)
 {
     std::string help = commandLineHelp("quellorbs");
-    for (const char* word : {"--listen", "--connect", "--player", "--smooth", "--help", "--version",
-                             "Quellorbs_Settings", "Key Configs", "Window Configs", "Scores"})
+    for (const char* word :
+         {"--listen", "--connect", "--player", "--smooth", "--help", "--version",
+          "Quellorbs_Settings", "quellorbs/options", "Key Configs", "Window Configs", "Scores"})
         EXPECT_NE(std::string::npos, help.find(word)) << word;
 }

@@ -46,13 +46,14 @@ protected:
     // The folders as the player finds them.
     void SetUp() override
     {
-        for (const std::string& folder : {mKeys, mLayouts, mScores})
+        for (const std::string& folder : {mKeys, mLayouts, mScores, mOptions})
             std::filesystem::create_directories(folder);
     }
 
     ScopedScratchHome mHome;
     ScratchDirectory mElsewhere;
     const std::string mSettings = std::string(std::getenv("XDG_CONFIG_HOME")) + "/";
+    const std::string mOptions = mSettings + "quellorbs/";
     const std::string mData = std::string(std::getenv("XDG_DATA_HOME")) + "/quellorbs";
     const std::string mKeys = mData + "/Key Configs/";
     const std::string mLayouts = mData + "/Window Configs/";
@@ -81,6 +82,8 @@ TEST_F(OwnFilesTest, TemporaryFilesLeftBeforeTheStart_GoFromTheGamesPlaces_Every
          false},
         {"a longer name beside the settings", mSettings + ".Quellorbs_Settings2.0a1b2c",
          Kind::kFile, hour, false},
+        {"the options file's", mOptions + ".options.c0ffee", Kind::kFile, hour, true},
+        {"another file's beside the options", mOptions + ".notes.c0ffee", Kind::kFile, hour, false},
         {"in the data folder itself", mData + "/.Loose.0a1b2c", Kind::kFile, hour, false},
         {"in the home", mHome.path() + "/.profile.0a1b2c", Kind::kFile, hour, false},
         {"written after the start", mScores + ".99000.aaaaaa", Kind::kFile, -5, false},

@@ -69,7 +69,7 @@ TEST_F(ControlPanelLayoutTest, StoredPanel_Rehydrated_HasTheWindowsPlaceTitleAnd
 {
     EXPECT_STREQ(" Control Panel    ", mPanel->Title());
     EXPECT_STREQ(" Control Panel    ", mPanel->Name());
-    EXPECT_EQ(BRect(14, 149, 150, 463), mPanel->Frame());
+    EXPECT_EQ(BRect(14, 149, 150, 490), mPanel->Frame());
     EXPECT_EQ(B_TITLED_WINDOW_LOOK, mPanel->Look());
     EXPECT_EQ(B_NORMAL_WINDOW_FEEL, mPanel->Feel());
     EXPECT_EQ(0xdcu, mPanel->Flags());
@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         buttonCase{"About...", false, BRect(16, 155, 136, 179), kMsgAbout, 12},
         buttonCase{"Key Config...", false, BRect(16, 182, 136, 206), kMsgShowKeyConfig, 12},
         buttonCase{"Quit", false, BRect(16, 209, 136, 233), B_QUIT_REQUESTED, 12},
-        buttonCase{"High Scores...", false, BRect(16, 291, 136, 315), kMsgShowHighScores, 12}));
+        buttonCase{"High Scores...", false, BRect(16, 291, 136, 315), kMsgShowHighScores, 12},
+        buttonCase{"Options...", false, BRect(16, 318, 136, 342), kMsgShowOptions, 12}));
 
 TEST_F(ControlPanelLayoutTest, BoxScoreAndShieldBar_Rehydrated_HaveTheirPlacesAndStartingState)
 {
@@ -162,7 +163,7 @@ TEST_F(ControlPanelLayoutTest, BoxScoreAndShieldBar_Rehydrated_HaveTheirPlacesAn
     EXPECT_EQ(16, bar->BarHeight());
     EXPECT_EQ(100, bar->CurrentValue());
     EXPECT_EQ(100, bar->MaxValue());
-    EXPECT_EQ(8, mBackground->CountChildren());
+    EXPECT_EQ(9, mBackground->CountChildren());
 }
 
 class KeyConfigLayoutTest : public ::testing::Test

@@ -6,9 +6,11 @@
 #include "platform/app/AppDefs.h"
 #include "platform/interface/Box.h"
 #include "platform/interface/Button.h"
+#include "platform/interface/CheckBox.h"
 #include "platform/interface/Menu.h"
 #include "platform/interface/MenuBar.h"
 #include "platform/interface/MenuItem.h"
+#include "platform/interface/Slider.h"
 #include "platform/interface/StatusBar.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/TextView.h"
@@ -242,6 +244,161 @@ TEST(WindowArchiveTest, ArchiveNamingNoRegisteredView_RebuildsTheRestOfTheWindow
     EXPECT_EQ(1, window->CountChildren());
     EXPECT_NE(nullptr, window->FindView("kept"));
     quitWindow(window);
+}
+
+// A window of check boxes and a slider, worked with the keyboard and the mouse, and a view
+// outside the tab order that takes every key itself.
+class ControlsTest : public ::testing::Test
+{
+protected:
+    static constexpr uint32 kFirst = 'cb1 ';
+    static constexpr uint32 kDisabled = 'cb2 ';
+    static constexpr uint32 kLast = 'cb3 ';
+    static constexpr uint32 kSlid = 'sld ';
+    static constexpr uint32 kSliding = 'sldm';
+
+    void SetUp() override
+    {
+        mTitle = uniqueTitle("Controls");
+        mWindow = new RecordingWindow(BRect(100, 100, 399, 299), mTitle.c_str(), mLog);
+        BView* background = new BView(mWindow->Bounds(), "", B_FOLLOW_ALL, B_WILL_DRAW);
+        background->SetViewColor(220, 220, 220);
+        mWindow->AddChild(background);
+        mFirst = new BCheckBox(BRect(10, 10, 200, 28), "first", "First", new BMessage(kFirst));
+        background->AddChild(mFirst);
+        mSlider = new BSlider(BRect(10, 36, 280, 76), "level", "Level", new BMessage(kSlid), 0, 10);
+        mSlider->SetModificationMessage(new BMessage(kSliding));
+        mSlider->SetKeyIncrementValue(2);
+        background->AddChild(mSlider);
+        BCheckBox* disabled =
+            new BCheckBox(BRect(10, 84, 200, 102), "disabled", "Off", new BMessage(kDisabled));
+        disabled->SetEnabled(false);
+        background->AddChild(disabled);
+        mLast = new BCheckBox(BRect(10, 110, 200, 128), "last", "Last", new BMessage(kLast));
+        background->AddChild(mLast);
+        mKeys = new RecordingView(BRect(10, 140, 280, 190), "keys", B_FOLLOW_NONE, mLog);
+        background->AddChild(mKeys);
+        mWindow->Show();
+        mWindow->Activate();
+        ASSERT_TRUE(eventually([&] { return mWindow->IsActive(); }));
+    }
+
+    void TearDown() override
+    {
+        xserver::xdotool("keyup shift");
+        quitWindow(mWindow);
+    }
+
+    // The value the count-th message of that code carried.
+    int32 valueSent(uint32 what, int count = 1)
+    {
+        BMessage sent;
+        if (!mLog->waitFor(what, &sent, count))
+            return -1;
+        return int32Field(sent, "be:value");
+    }
+
+    bool clickAt(float x, float y)
+    {
+        BRect frame = mWindow->Frame();
+        return xserver::xdotool("mousemove " + std::to_string(int(frame.left + x)) + " " +
+                                std::to_string(int(frame.top + y)) + " click 1");
+    }
+
+    std::shared_ptr<MessageLog> mLog = std::make_shared<MessageLog>();
+    std::string mTitle;
+    RecordingWindow* mWindow = nullptr;
+    BCheckBox* mFirst = nullptr;
+    BSlider* mSlider = nullptr;
+    BCheckBox* mLast = nullptr;
+    RecordingView* mKeys = nullptr;
+};
+
+TEST_F(ControlsTest, Keyboard_TabMovesAlongTheControls_SpaceTicksArrowsSlide)
+{
+    ASSERT_TRUE(xserver::xdotool("key Tab space"));
+    EXPECT_EQ(B_CONTROL_ON, valueSent(kFirst));
+    EXPECT_EQ(mFirst, mWindow->CurrentFocus());
+
+    ASSERT_TRUE(xserver::xdotool("key Tab Right Right End Left Home"));
+    EXPECT_EQ(2, valueSent(kSlid, 1));
+    EXPECT_EQ(4, valueSent(kSlid, 2));
+    EXPECT_EQ(10, valueSent(kSlid, 3));
+    EXPECT_EQ(8, valueSent(kSlid, 4));
+    EXPECT_EQ(0, valueSent(kSlid, 5));
+
+    // The disabled box is passed over; Tab wraps round, Shift+Tab goes back.
+    ASSERT_TRUE(xserver::xdotool("key Tab space Tab shift+Tab space"));
+    EXPECT_EQ(B_CONTROL_ON, valueSent(kLast, 1));
+    EXPECT_EQ(B_CONTROL_OFF, valueSent(kLast, 2));
+    EXPECT_EQ(mLast, mWindow->CurrentFocus());
+    EXPECT_EQ(0, mLog->count(kDisabled));
+    EXPECT_EQ(0, mLog->count(kSliding));
+    EXPECT_EQ(1, mLog->count(kFirst));
+
+    // A focus view outside the tab order keeps its Tab.
+    ASSERT_TRUE(mWindow->Lock());
+    mKeys->MakeFocus(true);
+    mWindow->Unlock();
+    ASSERT_TRUE(xserver::xdotool("key Tab"));
+    BMessage typed;
+    ASSERT_TRUE(mLog->waitFor(kLogKeyDown, &typed));
+    EXPECT_EQ("\t", stringField(typed, "bytes"));
+    EXPECT_EQ(mKeys, mWindow->CurrentFocus());
+}
+
+TEST_F(ControlsTest, Mouse_ClickTicksTheBox_ClickOnTheBarMovesTheKnobThere)
+{
+    // A click that comes before the window takes input is tried again.
+    ASSERT_TRUE(eventually([&] {
+        return clickAt(20, 19) &&
+               mLog->waitFor(kFirst, nullptr, 1, std::chrono::milliseconds(1500));
+    }));
+    EXPECT_EQ(B_CONTROL_ON, valueSent(kFirst));
+    EXPECT_EQ(mFirst, mWindow->CurrentFocus());
+
+    // The bar's right end, below the label.
+    ASSERT_TRUE(clickAt(276, 64));
+    EXPECT_EQ(10, valueSent(kSlid));
+    EXPECT_EQ(10, valueSent(kSliding));
+    EXPECT_EQ(10, mSlider->Value());
+    EXPECT_EQ(mSlider, mWindow->CurrentFocus());
+    EXPECT_EQ(1, mLog->count(kFirst));
+}
+
+TEST(ControlsArchiveTest, CheckBoxAndSlider_ArchivedAndRebuilt_KeepTheirState)
+{
+    BCheckBox box(BRect(1, 2, 100, 20), "box", "Box", new BMessage('cbox'));
+    box.SetValue(B_CONTROL_ON);
+    BSlider slider(BRect(1, 30, 200, 70), "slider", "Slider", new BMessage('sldr'), -5, 50);
+    slider.SetValue(35);
+    slider.SetKeyIncrementValue(5);
+    slider.SetModificationMessage(new BMessage('sldm'));
+
+    BMessage boxArchive;
+    BMessage sliderArchive;
+    ASSERT_EQ(B_OK, box.Archive(&boxArchive, true));
+    ASSERT_EQ(B_OK, slider.Archive(&sliderArchive, true));
+    std::unique_ptr<BCheckBox> rebuiltBox(
+        dynamic_cast<BCheckBox*>(instantiate_object(&boxArchive)));
+    std::unique_ptr<BSlider> rebuiltSlider(
+        dynamic_cast<BSlider*>(instantiate_object(&sliderArchive)));
+    ASSERT_NE(nullptr, rebuiltBox);
+    ASSERT_NE(nullptr, rebuiltSlider);
+
+    EXPECT_STREQ("Box", rebuiltBox->Label());
+    EXPECT_EQ(B_CONTROL_ON, rebuiltBox->Value());
+    EXPECT_EQ('cbox', rebuiltBox->Command());
+    int32 minimum = 0;
+    int32 maximum = 0;
+    rebuiltSlider->GetLimits(&minimum, &maximum);
+    EXPECT_EQ(-5, minimum);
+    EXPECT_EQ(50, maximum);
+    EXPECT_EQ(35, rebuiltSlider->Value());
+    EXPECT_EQ(5, rebuiltSlider->KeyIncrementValue());
+    ASSERT_NE(nullptr, rebuiltSlider->ModificationMessage());
+    EXPECT_EQ('sldm', rebuiltSlider->ModificationMessage()->what);
+    EXPECT_EQ(BRect(1, 30, 200, 70), rebuiltSlider->Frame());
 }
 
 // A window with a File menu, as the key configuration window has.

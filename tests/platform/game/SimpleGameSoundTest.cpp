@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -77,6 +80,46 @@ TEST(SimpleGameSound, Loaded_StartPlaying_SoundsForTheFilesLengthUntilStopped)
     EXPECT_FALSE(sound.IsPlaying());
     const int64_t afterStop = output.size() + DiskAudioOutput::kLagBytes;
     EXPECT_EQ(soundingSeconds(output.samplesAfter(afterStop, 0.3)), 0.0);
+}
+
+int peakOf(const std::vector<int16_t>& samples)
+{
+    int peak = 0;
+    for (int16_t sample : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    return peak;
+}
+
+TEST(SimpleGameSound, Gain_HalfPlaysAtHalfTheLevel_NoneSilencesTheCopiesPlaying)
+{
+    DiskAudioOutput& output = DiskAudioOutput::instance();
+    entry_ref ref = refFor(soundsBesideExecutable(), "newGame.aiff");
+    BSimpleGameSound sound(&ref);
+    ASSERT_EQ(sound.InitCheck(), B_OK);
+    const double length = effectSeconds("newGame.aiff");
+    auto heardAt = [&](float gain) {
+        EXPECT_EQ(sound.SetGain(gain), B_OK);
+        const int64_t before = output.size();
+        EXPECT_EQ(sound.StartPlaying(), B_OK);
+        return output.samplesAfter(before, length + 0.3);
+    };
+    const int full = peakOf(heardAt(1));
+    ASSERT_GT(full, 1000);
+    EXPECT_NEAR(peakOf(heardAt(0.5f)), full / 2, full * 0.02);
+
+    ASSERT_EQ(sound.SetGain(1), B_OK);
+    ASSERT_EQ(sound.StartPlaying(), B_OK);
+    ASSERT_EQ(sound.SetGain(0), B_OK);
+    const int64_t afterChange = output.size() + DiskAudioOutput::kLagBytes;
+    EXPECT_EQ(soundingSeconds(output.samplesAfter(afterChange, length)), 0.0);
+
+    // Kept within silence and the file's own level; no number changes nothing.
+    EXPECT_EQ(sound.SetGain(3), B_OK);
+    EXPECT_EQ(sound.Gain(), 1.0f);
+    EXPECT_EQ(sound.SetGain(-1), B_OK);
+    EXPECT_EQ(sound.Gain(), 0.0f);
+    EXPECT_EQ(sound.SetGain(std::nanf("")), B_BAD_VALUE);
+    EXPECT_EQ(sound.Gain(), 0.0f);
 }
 
 } // namespace
