@@ -150,11 +150,11 @@ TEST(IncludeCheck, FixtureTrees_Checked_ReportEveryBrokenRuleAndNothingElse)
           {"platform/game/Sound.cpp", 1, "\"platform/display/DisplayServer.h\"",
            "platform/game may not include platform/display"}}},
         {"headers the table does not know",
-         {{"controls/keyMapper.cpp", "#include <X11/Xlib.h>\n"
+         {{"controls/keyMapper.cpp", "#include <gtk/gtk.h>\n"
                                      "#include <platform/app/Message.h>\n"
                                      "#include \"nowhere/thing.h\"\n"},
           {"editor/tool.cpp", "#include <vector>\n"}},
-         {{"controls/keyMapper.cpp", 1, "<X11/Xlib.h>", "a header of no group"},
+         {{"controls/keyMapper.cpp", 1, "<gtk/gtk.h>", "a header of no group"},
           {"controls/keyMapper.cpp", 2, "<platform/app/Message.h>", "included with quotes"},
           {"controls/keyMapper.cpp", 3, "\"nowhere/thing.h\"", "neither beside the file"},
           {"editor/tool.cpp", 0, "", "the folder editor has no line under [folders]"}}},
