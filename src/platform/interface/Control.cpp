@@ -97,6 +97,16 @@ status_t BControl::Invoke(BMessage* message)
     return deliver(&copy, Window());
 }
 
+status_t BControl::invokeWithValue(BMessage* message)
+{
+    const BMessage* sent = message != nullptr ? message : Message();
+    if (sent == nullptr)
+        return B_BAD_VALUE;
+    BMessage copy(*sent);
+    copy.AddInt32("be:value", Value());
+    return BControl::Invoke(&copy);
+}
+
 void BControl::clicked()
 {
     if (mEnabled)

@@ -43,6 +43,9 @@ public:
     virtual status_t Invoke(BMessage* message = nullptr);
 
 protected:
+    // Invoke with the control's value added as "be:value", as controls that hold a value
+    // (check boxes, sliders) send it.
+    status_t invokeWithValue(BMessage* message);
     // The user clicked the control (on the window's thread); the base invokes it.
     virtual void clicked();
     std::string labelText() const;

@@ -146,12 +146,7 @@ void BSlider::KeyDown(const char* bytes, int32 numBytes)
 
 status_t BSlider::Invoke(BMessage* message)
 {
-    const BMessage* sent = message != nullptr ? message : Message();
-    if (sent == nullptr)
-        return B_BAD_VALUE;
-    BMessage copy(*sent);
-    copy.AddInt32("be:value", Value());
-    return BControl::Invoke(&copy);
+    return invokeWithValue(message);
 }
 
 void BSlider::clicked()
