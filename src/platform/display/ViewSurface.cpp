@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 // One view's context: on a connection of its own (display set), or SDL's (sdlContext set).
 struct ViewSurface
@@ -115,14 +116,33 @@ void turnOffSwapWaits(ViewSurface& surface)
     }
 }
 
+// Connections of views that have gone, kept for the next views: each one's GL screen holds
+// what the driver made for it (its programs among them), which a closed connection would
+// not all give back, and which a new one would make again. One view at a time uses each.
+std::vector<Display*> sIdleConnections;
+
+Display* takeConnection(Display* sdlDisplay)
+{
+    if (!sIdleConnections.empty()) {
+        Display* idle = sIdleConnections.back();
+        sIdleConnections.pop_back();
+        return idle;
+    }
+    return XOpenDisplay(DisplayString(sdlDisplay));
+}
+
 void freeOwn(ViewSurface& surface)
 {
     if (surface.drawable != 0)
         glXDestroyWindow(surface.display, surface.drawable);
     if (surface.context != nullptr)
         glXDestroyContext(surface.display, surface.context);
-    XCloseDisplay(surface.display);
+    // Done before the window goes: the server must see the drawable gone first.
+    XSync(surface.display, False);
+    sIdleConnections.push_back(surface.display);
     surface.display = nullptr;
+    surface.drawable = 0;
+    surface.context = nullptr;
 }
 
 // A context and GL drawable for the X window on a new connection to its server.
@@ -131,7 +151,7 @@ bool makeOwn(ViewSurface& surface, Display* sdlDisplay, ::Window window)
     XWindowAttributes attributes;
     if (XGetWindowAttributes(sdlDisplay, window, &attributes) == 0)
         return false;
-    surface.display = XOpenDisplay(DisplayString(sdlDisplay));
+    surface.display = takeConnection(sdlDisplay);
     if (surface.display == nullptr)
         return false;
     ErrorCatcher catcher(surface.display);
@@ -214,6 +234,7 @@ void view_surface_delete(ViewSurface* surface)
     if (surface == nullptr)
         return;
     if (surface->display != nullptr) {
+        std::lock_guard<std::mutex> guard(sKindLock);
         freeOwn(*surface);
     } else {
         GLSoleGuard gl;

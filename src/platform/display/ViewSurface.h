@@ -8,8 +8,10 @@
 // the other views' requests. A connection of its own is also a GL screen of its own for
 // Mesa's software rasterisers, whose contexts then never walk each other's records (see
 // GLLock.h). Its GL drawable is made once, so binding it again each frame makes nothing
-// anew. Elsewhere (Wayland, or an X connection that cannot be opened) the view's context
-// is SDL's, on SDL's connection, as the widget windows' context is.
+// anew. A view that goes leaves its connection to the next view made, so that windows opened
+// and closed for a long time keep as many connections as were ever open at once. Elsewhere
+// (Wayland, or an X connection that cannot be opened) the view's context is SDL's, on SDL's
+// connection, as the widget windows' context is.
 
 #include <SDL.h>
 
