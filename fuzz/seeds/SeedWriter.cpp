@@ -263,6 +263,18 @@ std::string recording(ScriptedPilot& pilot, int32 ticks, bool opponent, size_t c
     return std::string(recorded.iVBytes.data(), end);
 }
 
+// A round of three played together, as the driver records one in player 1's game.
+std::string roundRecording()
+{
+    scriptedRound round;
+    round.iIPlayers = 3;
+    round.iILocalPlayer = 1;
+    round.iITicks = 330;
+    round.iVNames = {"Ann", "Zoë", "Cyd"};
+    recordedGame recorded = recordScriptedRound(round);
+    return std::string(recorded.iVBytes.data(), recorded.iVBytes.size());
+}
+
 // The kind's number for the game-object target, then the object's archive flattened.
 std::string objectSeed(uint8_t kind, const gameObject& object)
 {
@@ -344,6 +356,7 @@ int main(int argc, char** argv)
     ok &= write(folder, "replay_file", "hunting", recording(hunter, 620, false));
     ok &= write(folder, "replay_file", "opponent-arriving", recording(holdingFire, 320, true));
     ok &= write(folder, "replay_file", "cut-after-a-chunk", recording(hunter, 620, false, 2));
+    ok &= write(folder, "replay_file", "round-of-three", roundRecording());
 
     // The together link's traffic: a tick datagram, the handshake, what steers a round,
     // and a discovery query and its answer.

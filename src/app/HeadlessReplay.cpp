@@ -27,6 +27,12 @@ int runHeadlessReplay(const char* path)
     std::printf("replay: %d ticks, score %.0f, digest %016" PRIx64 ", %d/%d checks hold\n",
                 player.ticks(), static_cast<double>(arena->iGlfScore), worldDigest(*arena),
                 player.checksHeld(), player.checks());
+    const GameRecording& recording = read.iRecording;
+    for (int32 p = 0; recording.together() && p < recording.iIPlayers; p++)
+        std::printf("player %d: %s, score %.0f%s\n", p + 1,
+                    recording.iVNames[static_cast<size_t>(p)].c_str(),
+                    static_cast<double>(arena->iGlfPlayerScore[p]),
+                    p == recording.iILocalPlayer ? ", whose game recorded it" : "");
     if (read.iBCut)
         std::fprintf(stderr, "quellorbs: %s ends early: played to its last whole part\n", path);
     if (player.partedAt() >= 0) {

@@ -7,10 +7,10 @@
 #include "platform/storage/Path.h"
 #include "protocol/MessageCodes.h"
 #include "replay/GameRecording.h"
+#include "replay/RecordingPlayer.h"
 #include "replay/RecordingReader.h"
 #include "replay/ReplayFiles.h"
 #include "sim/zuffMoveThread.h"
-#include "world/NewGame.h"
 #include "world/ScoreTable.h"
 #include "world/ringMaster.h"
 
@@ -99,7 +99,7 @@ bool zuffApp::watchReplay(const char* path)
     iBWatchingReplay = true;
     iI16NextFirstId = read.iRecording.iI16FirstId;
     iGrNextReplay = std::make_unique<GameRecording>(std::move(read.iRecording));
-    ringMaster* arena = newGameArena(&iMoveThread->iRmLive, iI16NextFirstId);
+    ringMaster* arena = newRecordedArena(&iMoveThread->iRmLive, *iGrNextReplay);
     ringMaster* live = nullptr;
     beginGame(arena, live);
     initZuffMoveThread(live);

@@ -75,7 +75,7 @@ public:
     int32 ownNewest() const;
     // This game's digest after `ticks` ticks, once every player's commands for them are
     // known and they were stepped with them; false before, and for digests long gone.
-    bool ownDigest(int32 ticks, uint64* digest) const;
+    bool ownDigest(int32 ticks, uint64* digest) const override;
     // Through which tick every one of a player's commands is known (-1: none yet); for the
     // local player, the latest of its own.
     int32 heardThrough(int32 player) const;
@@ -84,7 +84,7 @@ public:
     // Every player's commands for tick, once all are known (tick <= agreedThrough()) and
     // while recent: what a record of the round keeps, asked for after each step. False
     // otherwise.
-    bool agreedCommands(int32 tick, std::vector<std::string>* commands) const;
+    bool agreedCommands(int32 tick, std::vector<std::string>* commands) const override;
     // A player who has left: after lastTick (at most what was heard from them), their ship
     // takes no more commands and the game no longer waits for them.
     void playerLeft(int32 player, int32 lastTick);

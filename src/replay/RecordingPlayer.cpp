@@ -8,9 +8,17 @@
 
 RecordingPlayer::RecordingPlayer(const GameRecording& recording) : iRecording(recording) {}
 
+ringMaster* newRecordedArena(ringMaster** handle, const GameRecording& recording)
+{
+    if (recording.together())
+        return newTogetherArena(handle, recording.iI16FirstId, recording.iIPlayers,
+                                recording.iILocalPlayer);
+    return newGameArena(handle, recording.iI16FirstId);
+}
+
 ringMaster* RecordingPlayer::newArena(ringMaster** handle) const
 {
-    return newGameArena(handle, iRecording.iI16FirstId);
+    return newRecordedArena(handle, iRecording);
 }
 
 void RecordingPlayer::step(ringMaster& arena)
@@ -34,8 +42,13 @@ void RecordingPlayer::step(ringMaster& arena)
     }
     const recordedTick& tick = iRecording.iVTicks[static_cast<size_t>(iITicks)];
     arena.iWsSources.iWcClock.beginTick(tick.iBtStart);
-    for (char command : tick.iSCommands)
-        arena.keyboard(static_cast<unsigned char>(command));
+    if (iRecording.together()) {
+        tick.playerCommands(iRecording.iIPlayers, iVPlayerCommands);
+        arena.playerCommands(iVPlayerCommands);
+    } else {
+        for (char command : tick.iSCommands)
+            arena.keyboard(static_cast<unsigned char>(command));
+    }
     arena.collideObjects();
     arena.moveObjects();
     iITicks++;

@@ -2,24 +2,32 @@
 
 #include "replay/GameRecording.h"
 
+#include <string>
+#include <vector>
+
 class ringMaster;
 
+// The arena of the recorded game's start, identifiers as they stood: a new game's, or a
+// round played together's, viewed from the ship of the player whose game recorded it. The
+// caller owns it.
+ringMaster* newRecordedArena(ringMaster** handle, const GameRecording& recording);
+
 // Steps a recorded game again, tick by tick, into an arena built as the game began, and
-// checks the world against each digest the recording holds.
+// checks the world against each digest the recording holds. A round played together is
+// stepped as its games stepped it: every player's commands of a tick to that player's ship.
 class RecordingPlayer
 {
 public:
     // The recording must outlive the player.
     explicit RecordingPlayer(const GameRecording& recording);
 
-    // The arena of the recorded game's start, identifiers as they stood; the caller owns it,
-    // and *handle must point at it before the first step.
+    // newRecordedArena's; *handle must point at it before the first step.
     ringMaster* newArena(ringMaster** handle) const;
 
     bool done() const { return iITicks >= static_cast<int32>(iRecording.iVTicks.size()); }
     // One tick into the arena: the objects that entered before it, the clock at its start,
-    // its commands, collisions and moves; then the digest check when one is due. Nothing
-    // once done.
+    // its commands (every player's, in a round played together), collisions and moves; then
+    // the digest check when one is due. Nothing once done.
     void step(ringMaster& arena);
 
     int32 ticks() const { return iITicks; }
@@ -39,4 +47,5 @@ private:
     int32 iIChecks = 0;
     int32 iIHeld = 0;
     int32 iIPartedAt = -1;
+    std::vector<std::string> iVPlayerCommands;
 };

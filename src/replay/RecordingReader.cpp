@@ -1,8 +1,10 @@
 #include "replay/RecordingReader.h"
 
 #include "platform/support/DataIO.h"
+#include "replay/RecordedName.h"
 #include "replay/ReplayFormat.h"
 #include "replay/VarInt.h"
+#include "world/Players.h"
 
 #include <cstring>
 #include <fstream>
@@ -32,6 +34,29 @@ bool isWorldObject(const BMessage& archive)
     return false;
 }
 
+// The players of a round played together, and the one whose game recorded it.
+bool readPlayers(const BMessage& header, GameRecording& into)
+{
+    type_code type = 0;
+    int32 names = 0;
+    if (header.FindInt32("players", &into.iIPlayers) != B_OK || into.iIPlayers < 2 ||
+        into.iIPlayers > kMostPlayers ||
+        header.FindInt32("local player", &into.iILocalPlayer) != B_OK || into.iILocalPlayer < 0 ||
+        into.iILocalPlayer >= into.iIPlayers || header.GetInfo("name", &type, &names) != B_OK ||
+        names != into.iIPlayers)
+        return false;
+    for (int32 i = 0; i < names; i++) {
+        const char* name = nullptr;
+        if (header.FindString("name", i, &name) != B_OK)
+            return false;
+        std::string kept(name, strnlen(name, kMostNameBytes + 1));
+        if (!isRecordableName(kept))
+            return false;
+        into.iVNames.push_back(std::move(kept));
+    }
+    return true;
+}
+
 bool readHeader(const BMessage& header, GameRecording& into, recordingRead& refusal)
 {
     const char* program = nullptr;
@@ -39,11 +64,12 @@ bool readHeader(const BMessage& header, GameRecording& into, recordingRead& refu
         refusal = refused(recordingRefusal::kNotARecording, "It is not a recording of a game.");
         return false;
     }
-    if (into.iIFormat != kFormatVersion) {
+    if (into.iIFormat != kFormatVersion && into.iIFormat != kTogetherFormatVersion) {
         refusal = refused(recordingRefusal::kOtherVersion,
                           "It was recorded in format " + std::to_string(into.iIFormat) +
-                              ", and this version of the game plays format " +
-                              std::to_string(kFormatVersion) + " only.");
+                              ", and this version of the game plays formats " +
+                              std::to_string(kFormatVersion) + " and " +
+                              std::to_string(kTogetherFormatVersion) + " only.");
         return false;
     }
     if (header.FindString("program", &program) != B_OK ||
@@ -56,6 +82,10 @@ bool readHeader(const BMessage& header, GameRecording& into, recordingRead& refu
         return false;
     }
     into.iSProgram.assign(program, strnlen(program, kMostProgramLength));
+    if (into.iIFormat == kTogetherFormatVersion && !readPlayers(header, into)) {
+        refusal = refused(recordingRefusal::kDamaged, "Its header is damaged.");
+        return false;
+    }
     return true;
 }
 
@@ -77,10 +107,8 @@ bool readChunk(const BMessage& chunk, GameRecording& into)
     int32 count = 0;
     while (at < length) {
         int64 offset = 0;
-        uint64 commands = 0;
         if (++count > kMostTicksPerChunk || static_cast<int32>(into.iVTicks.size()) >= kMostTicks ||
-            !readVarInt(bytes, length, at, offset) || !readVarUint(bytes, length, at, commands) ||
-            commands > static_cast<uint64>(kMostCommandsPerTick) || commands > length - at)
+            !readVarInt(bytes, length, at, offset))
             return false;
         // The first tick of all begins at the header's start; every other one after the last.
         bool firstOfAll = into.iVTicks.empty();
@@ -91,9 +119,18 @@ bool readChunk(const BMessage& chunk, GameRecording& into)
             return false;
         recordedTick tick;
         tick.iBtStart = last + delta;
-        tick.iSCommands.assign(reinterpret_cast<const char*>(bytes + at),
-                               static_cast<size_t>(commands));
-        at += static_cast<size_t>(commands);
+        // A game of one's own has one player's commands, a round played together each one's.
+        for (int32 player = 0; player < into.iIPlayers; player++) {
+            uint64 commands = 0;
+            if (!readVarUint(bytes, length, at, commands) ||
+                commands > static_cast<uint64>(kMostCommandsPerTick) || commands > length - at)
+                return false;
+            tick.iSCommands.append(reinterpret_cast<const char*>(bytes + at),
+                                   static_cast<size_t>(commands));
+            if (into.together())
+                tick.iAU8Counts[static_cast<size_t>(player)] = static_cast<uint8>(commands);
+            at += static_cast<size_t>(commands);
+        }
         last = tick.iBtStart;
         into.iVTicks.push_back(std::move(tick));
     }
@@ -105,7 +142,9 @@ bool readChunk(const BMessage& chunk, GameRecording& into)
         objects = 0;
     if (chunk.GetInfo("object tick", &type, &objectTicks) != B_OK)
         objectTicks = 0;
-    if (objects != objectTicks || objects > kMostObjectsPerChunk)
+    // No object comes in from the network in a round played together.
+    if (objects != objectTicks || objects > kMostObjectsPerChunk ||
+        (into.together() && objects > 0))
         return false;
     for (int32 i = 0; i < objects; i++) {
         recordedObject object;
@@ -122,14 +161,15 @@ bool readChunk(const BMessage& chunk, GameRecording& into)
         digests = 0;
     if (chunk.GetInfo("digest tick", &type, &digestTicks) != B_OK)
         digestTicks = 0;
-    if (digests != digestTicks || digests > kMostTicksPerChunk / kDigestEvery + 1)
+    const int32 every = into.together() ? kTogetherDigestEvery : kDigestEvery;
+    if (digests != digestTicks || digests > kMostTicksPerChunk / every + 1)
         return false;
     for (int32 i = 0; i < digests; i++) {
         int32 after = 0;
         int64 digest = 0;
         if (chunk.FindInt32("digest tick", i, &after) != B_OK ||
             chunk.FindInt64("digest", i, &digest) != B_OK || after <= first || after > end ||
-            after % kDigestEvery != 0)
+            after % every != 0)
             return false;
         into.iMDigests[after] = static_cast<uint64>(digest);
     }

@@ -24,9 +24,10 @@ struct recordingRead
     bool iBCut = false;
 };
 
-// Reads a recording from outside bytes. Every count, size and tick delta is bounded
-// (replay/ReplayFormat.h), and objects are the world's kinds only: anything else refuses the
-// whole file; bytes that end inside a
-// message, or that stop being messages, end the recording at the last whole chunk before them.
+// Reads a recording from outside bytes, of a game of one's own or of a round played
+// together. Every count, size and tick delta is bounded (replay/ReplayFormat.h), objects are
+// the world's kinds only, and the players' names are text (replay/RecordedName.h): anything
+// else refuses the whole file; bytes that end inside a message, or that stop being messages,
+// end the recording at the last whole chunk before them.
 recordingRead readRecording(const void* bytes, size_t size);
 recordingRead readRecordingFile(const char* path);

@@ -1,48 +1,98 @@
 #include "replay/RecordingWriter.h"
 
+#include "replay/RecordedName.h"
 #include "replay/ReplayFormat.h"
 #include "replay/VarInt.h"
+#include "world/Players.h"
+
+#include <algorithm>
 
 using namespace replayFormat;
 
 RecordingWriter::RecordingWriter(Sink sink, const char* program, bigtime_t tickPeriod,
                                  int16 firstId)
     : iSink(std::move(sink)), iSProgram(program != nullptr ? program : ""),
-      iBtTickPeriod(tickPeriod), iI16FirstId(firstId), iMChunk(kChunk)
+      iBtTickPeriod(tickPeriod), iI16FirstId(firstId), iIDigestEvery(kDigestEvery), iMChunk(kChunk)
 {
+}
+
+RecordingWriter::RecordingWriter(Sink sink, const char* program, bigtime_t tickPeriod,
+                                 int16 firstId, recordedPlayers players)
+    : RecordingWriter(std::move(sink), program, tickPeriod, firstId)
+{
+    iIPlayers = std::clamp<int32>(players.iIPlayers, 2, kMostPlayers);
+    iIDigestEvery = kTogetherDigestEvery;
+    iRpPlayers.iILocal = std::clamp<int32>(players.iILocal, 0, iIPlayers - 1);
+    iRpPlayers.iVNames = std::move(players.iVNames);
+    iRpPlayers.iVNames.resize(static_cast<size_t>(iIPlayers));
+    for (size_t player = 0; player < iRpPlayers.iVNames.size(); player++) {
+        if (!isRecordableName(iRpPlayers.iVNames[player]))
+            iRpPlayers.iVNames[player] = "Player " + std::to_string(player + 1);
+    }
 }
 
 void RecordingWriter::objectEntered(const BMessage& archive)
 {
-    if (iBFinished)
+    if (iBFinished || together())
         return;
     iMChunk.AddInt32("object tick", iITicks);
     iMChunk.AddMessage("object", &archive);
 }
 
-void RecordingWriter::tickBegun(bigtime_t start, const std::string& commands)
+bool RecordingWriter::beginTick(bigtime_t start)
 {
     if (iBFinished)
-        return;
+        return false;
     if (iITicks == 0) {
         BMessage header(kHeader);
-        header.AddInt32("format", kFormatVersion);
+        header.AddInt32("format", together() ? kTogetherFormatVersion : kFormatVersion);
         header.AddString("program", iSProgram.c_str());
         header.AddInt64("tick period", iBtTickPeriod);
         header.AddInt64("first tick", start);
         header.AddInt16("first id", iI16FirstId);
+        if (together()) {
+            header.AddInt32("players", iIPlayers);
+            header.AddInt32("local player", iRpPlayers.iILocal);
+            for (const std::string& name : iRpPlayers.iVNames)
+                header.AddString("name", name.c_str());
+        }
         emit(header);
         iBtLastStart = start;
     }
     appendVarInt(iSChunkTicks, start - iBtLastStart - iBtTickPeriod);
     iBtLastStart = start;
-    appendVarUint(iSChunkTicks, commands.size());
-    iSChunkTicks += commands;
+    return true;
+}
+
+void RecordingWriter::appendCommands(const std::string& commands)
+{
+    size_t count = std::min(commands.size(), static_cast<size_t>(kMostCommandsPerTick));
+    appendVarUint(iSChunkTicks, count);
+    iSChunkTicks.append(commands, 0, count);
+}
+
+void RecordingWriter::tickBegun(bigtime_t start, const std::string& commands)
+{
+    if (!beginTick(start))
+        return;
+    appendCommands(commands);
+    // A round played together has a count for every player.
+    for (int32 player = 1; player < iIPlayers; player++)
+        appendVarUint(iSChunkTicks, 0);
+}
+
+void RecordingWriter::tickBegun(bigtime_t start, const std::vector<std::string>& commands)
+{
+    if (!beginTick(start))
+        return;
+    static const std::string kNone;
+    for (size_t player = 0; player < static_cast<size_t>(iIPlayers); player++)
+        appendCommands(player < commands.size() ? commands[player] : kNone);
 }
 
 bool RecordingWriter::digestDue() const
 {
-    return (iITicks + 1) % kDigestEvery == 0;
+    return (iITicks + 1) % iIDigestEvery == 0;
 }
 
 void RecordingWriter::tickStepped(uint64 digest)
@@ -50,7 +100,7 @@ void RecordingWriter::tickStepped(uint64 digest)
     if (iBFinished)
         return;
     iITicks += 1;
-    if (iITicks % kDigestEvery == 0) {
+    if (iITicks % iIDigestEvery == 0) {
         iMChunk.AddInt32("digest tick", iITicks);
         iMChunk.AddInt64("digest", static_cast<int64>(digest));
     }

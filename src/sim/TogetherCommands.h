@@ -38,4 +38,12 @@ public:
     virtual void digestAfter(int32 ticks, uint64 digest) = 0;
     // The count of ticks after which another player's world was found to differ, or -1.
     virtual int32 partedAt() const = 0;
+
+    // What a recording of the round keeps, asked for after each step. Every player's
+    // commands for tick once all of them are known, and while recent; false otherwise.
+    virtual bool agreedCommands(int32 tick, std::vector<std::string>* commands) const = 0;
+    // This game's digest after `ticks` ticks (a multiple of kDigestEvery) once every player's
+    // commands for them are known and they were stepped with them; false before, and for
+    // digests long gone.
+    virtual bool ownDigest(int32 ticks, uint64* digest) const = 0;
 };

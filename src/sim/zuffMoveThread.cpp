@@ -14,6 +14,7 @@
 #include "replay/ReplayFiles.h"
 #include "sim/TogetherCommands.h"
 #include "sim/TogetherGame.h"
+#include "sim/TogetherRecorder.h"
 #include "sim/TogetherRound.h"
 #include "world/Score.h"
 #include "world/WorldDigest.h"
@@ -264,6 +265,8 @@ void zuffMoveThread::togetherTick()
         iKmKeyMapper->poll(local, KeyStateReader::Simulation);
     pollGamepad(local);
     iTgTogether->step(local.read());
+    if (iTrRecorder != nullptr)
+        iTrRecorder->record(iTgTogether->now());
     publishSnapshot();
     reportTogether();
 }
@@ -341,6 +344,7 @@ void zuffMoveThread::takeArena(BMessage* message, ringMaster* arena)
     iRpPlayer.reset();
     iGrReplay.reset();
     iTgTogether.reset();
+    iTrRecorder.reset();
     iTrRound.reset();
     iIReportedWaiting = -1;
     iIReportedTogetherParting = -1;
@@ -365,30 +369,52 @@ void zuffMoveThread::takeArena(BMessage* message, ringMaster* arena)
             iTrRound.reset();
             return;
         }
-        iTgTogether = std::make_unique<TogetherGame>(
-            &iRmLive, *iTrRound->iTcCommands, iTrRound->iILocalPlayer, iTrRound->iBtWorldStart);
+        TogetherCommands* commands = iTrRound->iTcCommands.get();
+        RecordingWriter::Sink sink = openRecording(message);
+        if (sink) {
+            int16 firstId = 0;
+            message->FindInt16("first id", &firstId);
+            iTrRecorder = std::make_unique<TogetherRecorder>(
+                *commands, &iRmLive, std::move(sink), gCZuffVersion, firstId,
+                iTrRound->iBtWorldStart,
+                recordedPlayers{commands->players(), iTrRound->iILocalPlayer, iTrRound->iVNames});
+            commands = iTrRecorder.get();
+        }
+        iTgTogether = std::make_unique<TogetherGame>(&iRmLive, *commands, iTrRound->iILocalPlayer,
+                                                     iTrRound->iBtWorldStart);
         iBtRoundStart = iTrRound->iBtLocalStart != 0 ? iTrRound->iBtLocalStart : system_time();
         return;
     }
-    const char* path = nullptr;
-    if (message->FindString("recording", &path) != B_OK || path == nullptr || *path == '\0')
+    RecordingWriter::Sink sink = openRecording(message);
+    if (!sink)
         return;
     int16 firstId = 0;
     message->FindInt16("first id", &firstId);
+    iRwRecording =
+        std::make_unique<RecordingWriter>(std::move(sink), gCZuffVersion, kTickPeriod, firstId);
+}
+
+RecordingWriter::Sink zuffMoveThread::openRecording(const BMessage* message)
+{
+    const char* path = nullptr;
+    if (message->FindString("recording", &path) != B_OK || path == nullptr || *path == '\0')
+        return nullptr;
     iRfRecordingFile = std::make_unique<RecordingFile>(path);
     RecordingFile* file = iRfRecordingFile.get();
-    iRwRecording = std::make_unique<RecordingWriter>(
-        [file](std::vector<char>&& bytes) { file->append(std::move(bytes)); }, gCZuffVersion,
-        kTickPeriod, firstId);
+    return [file](std::vector<char>&& bytes) { file->append(std::move(bytes)); };
 }
 
 void zuffMoveThread::endRecording(const BMessage* message)
 {
-    if (iRwRecording == nullptr)
+    if (iRfRecordingFile == nullptr)
         return;
-    if (iRmLive != nullptr)
+    if (iRwRecording != nullptr && iRmLive != nullptr)
         iRwRecording->finish(worldDigest(*iRmLive), iRmLive->iGlfScore);
     iRwRecording.reset();
+    // A round played together ends where its ticks were last agreed and checked; the
+    // recorder still stands between the round and its lock-step.
+    if (iTrRecorder != nullptr)
+        iTrRecorder->finish();
     // Without the application's word (the driver's own end), the file keeps its name and
     // the folder is left as it is.
     if (message != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "controls/gamepadMapper.h"
 #include "platform/app/Looper.h"
+#include "replay/RecordingWriter.h"
 
 #include <memory>
 #include <string>
@@ -9,8 +10,8 @@
 class BMessage;
 class RecordingFile;
 class RecordingPlayer;
-class RecordingWriter;
 class TogetherGame;
+class TogetherRecorder;
 struct TogetherRound;
 class commandObject;
 struct GameRecording;
@@ -38,7 +39,8 @@ class ringMaster;
 // so that a game that had to wait catches up again, a few ticks at a time. While another
 // player's commands are too far behind, no tick is stepped and no snapshot posted. The
 // application hears 'tgst' when the waiting, the parting of the worlds or the round's end
-// changes.
+// changes. Such a round is recorded when its 'init' names a file, from every player's
+// commands as they become agreed (TogetherRecorder).
 class zuffMoveThread : public BLooper
 {
 public:
@@ -106,6 +108,9 @@ private:
     void reportTogether();
     // Takes the arena and whatever its 'init' says about recording or replaying it.
     void takeArena(BMessage* message, ringMaster* arena);
+    // The file the 'init' names for the game's recording, made and handed its parts by the
+    // sink returned; none when it names no file.
+    RecordingWriter::Sink openRecording(const BMessage* message);
     // 'rpen', a new arena or the end: the game's recording gets its trailer, and its name
     // when the message gives one.
     void endRecording(const BMessage* message);
@@ -128,6 +133,8 @@ private:
     bool iBReplayEnded = false;
     int32 iIReportedParting = -1;
     std::unique_ptr<TogetherRound> iTrRound;
+    // Between the round's lock-step and the together game, which it outlives.
+    std::unique_ptr<TogetherRecorder> iTrRecorder;
     std::unique_ptr<TogetherGame> iTgTogether;
     // When tick 0 of the round played together is due on the real clock.
     bigtime_t iBtRoundStart = 0;

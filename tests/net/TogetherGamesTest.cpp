@@ -2,14 +2,21 @@
 // lock-step and copies of its last ticks, each stepping on its own, their commands and
 // digests carried between them by a queue that delays, reorders and loses them as a
 // network would: every game ends in the same world as one stepped with every command known
-// from the start, a world made to differ is found at the next comparison, and the ticks
-// stepped again tell the application nothing a second time.
+// from the start, a world made to differ is found at the next comparison, the ticks
+// stepped again tell the application nothing a second time, and every game's recording of
+// the round plays it again to that world.
 #include "MessageRecorders.h"
 #include "ScriptedPilot.h"
 
+#include "ScriptedRecording.h"
+
 #include "net/LockStep.h"
+#include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
+#include "replay/RecordingReader.h"
+#include "replay/ReplayFormat.h"
 #include "sim/TogetherGame.h"
+#include "sim/TogetherRecorder.h"
 #include "world/NewGame.h"
 #include "world/WorldDigest.h"
 #include "world/ringMaster.h"
@@ -62,12 +69,24 @@ struct datagram
 class PlayerGame
 {
 public:
-    PlayerGame(int32 players, int32 number, int32 inputDelay)
+    // A game that records the round keeps its recording's bytes in `recording`.
+    PlayerGame(int32 players, int32 number, int32 inputDelay, bool recorded = false)
         : lock(players, number, inputDelay),
           iArena(newTogetherArena(&iLive, kLastId, players, number)), iINumber(number)
     {
         iLive = iArena.get();
-        game = std::make_unique<TogetherGame>(&iLive, lock, number, kWorldStart);
+        TogetherCommands* commands = &lock;
+        if (recorded) {
+            recorder = std::make_unique<TogetherRecorder>(
+                lock, &iLive,
+                [this](std::vector<char>&& part) {
+                    recording.insert(recording.end(), part.begin(), part.end());
+                },
+                "scripted", kLastId, kWorldStart,
+                recordedPlayers{players, number, {"Ann", "Bea", "Cyd", "Dot"}});
+            commands = recorder.get();
+        }
+        game = std::make_unique<TogetherGame>(&iLive, *commands, number, kWorldStart);
     }
 
     // Reads the pilot's keys and steps, unless the game waits.
@@ -84,6 +103,8 @@ public:
         }
         read[game->now() + lock.inputDelay()] = keys.read;
         game->step(keys.read);
+        if (recorder != nullptr)
+            recorder->record(game->now());
         return true;
     }
 
@@ -119,6 +140,8 @@ public:
     ringMaster& arena() { return *iLive; }
 
     LockStep lock;
+    std::unique_ptr<TogetherRecorder> recorder;
+    std::vector<char> recording;
     std::unique_ptr<TogetherGame> game;
     // The player's own commands by the tick they act at.
     std::map<int32, std::string> read;
@@ -145,10 +168,11 @@ struct networkCase
 class TogetherRound
 {
 public:
-    explicit TogetherRound(const networkCase& c) : iCase(c), iDraws(c.seed)
+    explicit TogetherRound(const networkCase& c, bool recorded = false) : iCase(c), iDraws(c.seed)
     {
         for (int32 number = 0; number < c.players; number++)
-            games.push_back(std::make_unique<PlayerGame>(c.players, number, c.inputDelay));
+            games.push_back(
+                std::make_unique<PlayerGame>(c.players, number, c.inputDelay, recorded));
     }
 
     // Until every game has stepped `ticks` ticks; false when they got stuck.
@@ -186,8 +210,11 @@ public:
         deliver(true);
         sendAll(true);
         deliver(true);
-        for (auto& player : games)
+        for (auto& player : games) {
             player->game->settle();
+            if (player->recorder != nullptr)
+                player->recorder->record(player->game->now());
+        }
     }
 
     // The world stepped with every player's commands known from the start.
@@ -422,5 +449,72 @@ TEST(TogetherGames, RollbackStepsAgain_TellsNothingTwice)
     if (!shields.empty()) {
         const ship* own = world.playerShip(0);
         EXPECT_EQ(shields.back(), own != nullptr ? own->iGlfShieldsLeft / ship::kFullShields : 0);
+    }
+}
+
+// Every game of the round records it from the commands agreed, while rollbacks step its
+// own world again: each recording is the same but for whose game made it, and plays the
+// round again, every one of its digests holding, to the world all the games ended in.
+TEST(TogetherGames, RecordedInEveryGame_EachRecordingReplaysToTheSameWorld)
+{
+    const int32 kTicks = 900;
+    const networkCase cases[] = {
+        {"two games", 2, 2, 6, 10, 31},
+        {"four games", 4, 2, 8, 10, 32},
+    };
+    for (const networkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TogetherRound round(c, true);
+        ASSERT_TRUE(round.playTo(kTicks)) << "the games got stuck";
+        round.finish();
+        const uint64 reference = round.referenceDigest(kTicks);
+
+        std::vector<char> firsts;
+        int32 rollbacks = 0;
+        for (int32 number = 0; number < c.players; number++) {
+            SCOPED_TRACE("player " + std::to_string(number));
+            PlayerGame* player = round.games[static_cast<size_t>(number)].get();
+            ASSERT_EQ(worldDigest(player->arena()), reference);
+            rollbacks += player->game->rollbacks();
+            player->recorder->finish();
+            EXPECT_EQ(player->recorder->ticks(), kTicks);
+
+            recordingRead read = readRecording(player->recording.data(), player->recording.size());
+            ASSERT_EQ(read.iRefusal, recordingRefusal::kNone) << read.iSWhy;
+            const GameRecording& recording = read.iRecording;
+            EXPECT_TRUE(recording.iBEnded);
+            EXPECT_EQ(recording.iIPlayers, c.players);
+            EXPECT_EQ(recording.iILocalPlayer, number);
+            EXPECT_EQ(recording.iVNames.size(), static_cast<size_t>(c.players));
+            EXPECT_EQ(recording.iMDigests.size(),
+                      static_cast<size_t>(kTicks / replayFormat::kTogetherDigestEvery));
+            EXPECT_EQ(recording.iFScore, round.referenceScore);
+
+            replayedGame replayed = replayRecording(recording);
+            EXPECT_EQ(replayed.iITicks, kTicks);
+            EXPECT_EQ(replayed.iIChecks, static_cast<int32>(recording.iMDigests.size()) + 1);
+            EXPECT_EQ(replayed.iIHeld, replayed.iIChecks);
+            EXPECT_EQ(replayed.iIPartedAt, -1);
+            EXPECT_EQ(replayed.iU64FinalDigest, reference);
+
+            // The same bytes once the header says player 0's game made it: the local player
+            // is an int32 of the header, written in place.
+            BMessage header;
+            ASSERT_EQ(header.Unflatten(player->recording.data(),
+                                       static_cast<ssize_t>(player->recording.size())),
+                      B_OK);
+            const size_t headerSize = static_cast<size_t>(header.FlattenedSize());
+            ASSERT_EQ(header.ReplaceInt32("local player", 0), B_OK);
+            std::vector<char> asPlayer0(headerSize);
+            ASSERT_EQ(header.Flatten(asPlayer0.data(), static_cast<ssize_t>(headerSize)), B_OK);
+            asPlayer0.insert(asPlayer0.end(),
+                             player->recording.begin() + static_cast<long>(headerSize),
+                             player->recording.end());
+            if (number == 0)
+                firsts = asPlayer0;
+            else
+                EXPECT_TRUE(asPlayer0 == firsts) << "the recordings differ beyond the header";
+        }
+        EXPECT_GT(rollbacks, 0) << "late commands sent games back while they recorded";
     }
 }

@@ -45,6 +45,19 @@ const recordedGame& scriptedGame1000()
     return game;
 }
 
+// A round of two played together, recorded in player 1's game, as long as the game.
+const recordedGame& scriptedRound1000()
+{
+    static const recordedGame round = [] {
+        scriptedRound script;
+        script.iILocalPlayer = 1;
+        script.iITicks = kGameTicks;
+        script.iVNames = {"Ann", "Bea"};
+        return recordScriptedRound(script);
+    }();
+    return round;
+}
+
 std::vector<char> flattened(const BMessage& message)
 {
     std::vector<char> bytes(static_cast<size_t>(message.FlattenedSize()));
@@ -101,9 +114,9 @@ std::string secondTickOffset(int64 offset)
     return ticks;
 }
 
-TEST(DamagedRecording, CutAtOrInsideEveryPart_PlaysToItsLastWholeChunk)
+// Cuts at, and inside, every part of a game's recording of kGameTicks ticks.
+void expectEveryCutPlaysToItsLastWholeChunk(const recordedGame& game, bool together)
 {
-    const recordedGame& game = scriptedGame1000();
     const std::vector<size_t>& ends = game.iVPartEnds;
     // The header, four chunks, the trailer.
     ASSERT_EQ(ends.size(), 6u);
@@ -136,6 +149,7 @@ TEST(DamagedRecording, CutAtOrInsideEveryPart_PlaysToItsLastWholeChunk)
             EXPECT_EQ(read.iBCut, !whole);
             EXPECT_EQ(read.iRecording.iBEnded, whole);
             ASSERT_EQ(static_cast<int32>(read.iRecording.iVTicks.size()), c.ticks);
+            EXPECT_EQ(read.iRecording.together(), together);
             replayedGame replayed = replayRecording(read.iRecording);
             EXPECT_EQ(replayed.iITicks, c.ticks);
             EXPECT_EQ(replayed.iIPartedAt, -1);
@@ -144,13 +158,23 @@ TEST(DamagedRecording, CutAtOrInsideEveryPart_PlaysToItsLastWholeChunk)
     }
 }
 
+TEST(DamagedRecording, CutAtOrInsideEveryPart_PlaysToItsLastWholeChunk)
+{
+    {
+        SCOPED_TRACE("a game of one's own");
+        expectEveryCutPlaysToItsLastWholeChunk(scriptedGame1000(), false);
+    }
+    SCOPED_TRACE("a round played together");
+    expectEveryCutPlaysToItsLastWholeChunk(scriptedRound1000(), true);
+}
+
 TEST(DamagedRecording, WhatNoRecordingHolds_IsRefusedWithItsReason)
 {
     const recordedGame& game = scriptedGame1000();
     std::vector<char> whole = game.iVBytes;
 
     BMessage otherVersion(kHeader);
-    otherVersion.AddInt32("format", kFormatVersion + 1);
+    otherVersion.AddInt32("format", kTogetherFormatVersion + 1);
     otherVersion.AddString("program", "later");
     otherVersion.AddInt64("tick period", kScriptedTickPeriod);
     otherVersion.AddInt64("first tick", 10033333);
@@ -259,6 +283,152 @@ TEST(DamagedRecording, WhatNoRecordingHolds_IsRefusedWithItsReason)
             replayRecording(read.iRecording);
     }
     EXPECT_EQ(gStrangersRebuilt, 0);
+}
+
+// The header of a round played together, as the writer writes one but for what a case
+// changes.
+struct roundHeaderFields
+{
+    int32 format = kTogetherFormatVersion;
+    int32 players = 2;
+    int32 local = 1;
+    std::vector<std::string> names = {"Ann", "Bea"};
+    bool withPlayers = true;
+};
+
+BMessage roundHeader(const roundHeaderFields& fields)
+{
+    BMessage header(kHeader);
+    header.AddInt32("format", fields.format);
+    header.AddString("program", "scripted");
+    header.AddInt64("tick period", kScriptedTickPeriod);
+    header.AddInt64("first tick", 7000000);
+    header.AddInt16("first id", 30);
+    if (fields.withPlayers) {
+        header.AddInt32("players", fields.players);
+        header.AddInt32("local player", fields.local);
+    }
+    for (const std::string& name : fields.names)
+        header.AddString("name", name.c_str());
+    return header;
+}
+
+// A round's header, then the given parts.
+std::vector<char> afterRoundHeader(std::initializer_list<BMessage> parts)
+{
+    std::vector<char> bytes = flattened(roundHeader({}));
+    for (const BMessage& part : parts) {
+        std::vector<char> more = flattened(part);
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    }
+    return bytes;
+}
+
+// The ticks field of n ticks of a round of two, a period apart, with no commands.
+std::string quietRoundTicks(int n)
+{
+    std::string ticks;
+    for (int i = 0; i < n; i++) {
+        appendVarInt(ticks, i == 0 ? -kScriptedTickPeriod : 0);
+        appendVarUint(ticks, 0);
+        appendVarUint(ticks, 0);
+    }
+    return ticks;
+}
+
+TEST(DamagedRecording, WhatNoRoundsRecordingHolds_IsRefusedWithItsReason)
+{
+    // What the cases change is all that is wrong with them.
+    std::vector<char> plainBytes = afterRoundHeader({chunkOf(quietRoundTicks(30))});
+    recordingRead plain = readRecording(plainBytes.data(), plainBytes.size());
+    ASSERT_EQ(plain.iRefusal, recordingRefusal::kNone) << plain.iSWhy;
+    EXPECT_EQ(plain.iRecording.iVNames, (std::vector<std::string>{"Ann", "Bea"}));
+    EXPECT_EQ(plain.iRecording.iILocalPlayer, 1);
+
+    auto header = [](std::function<void(roundHeaderFields&)> change) {
+        roundHeaderFields fields;
+        change(fields);
+        return flattened(roundHeader(fields));
+    };
+
+    std::string lastPlayerMissing = quietRoundTicks(1);
+    appendVarInt(lastPlayerMissing, 0);
+    appendVarUint(lastPlayerMissing, 0); // player 0's count, and no more
+    std::string tooManyCommands = quietRoundTicks(1);
+    appendVarInt(tooManyCommands, 0);
+    appendVarUint(tooManyCommands, 0);
+    appendVarUint(tooManyCommands, kMostCommandsPerTick + 1);
+    tooManyCommands += std::string(kMostCommandsPerTick + 1, 'F');
+
+    BMessage withObject = chunkOf(quietRoundTicks(1));
+    BMessage rock('obj ');
+    rock.AddString("class", "rock");
+    withObject.AddInt32("object tick", 0);
+    withObject.AddMessage("object", &rock);
+    BMessage digestOfAGameAlone = chunkOf(quietRoundTicks(600));
+    digestOfAGameAlone.AddInt32("digest tick", 500);
+    digestOfAGameAlone.AddInt64("digest", 1);
+
+    struct damageCase
+    {
+        const char* name;
+        std::vector<char> bytes;
+        recordingRefusal refusal;
+    };
+    const damageCase cases[] = {
+        {"a round's format without its players",
+         header([](roundHeaderFields& f) { f.withPlayers = false; }), recordingRefusal::kDamaged},
+        {"a round of one", header([](roundHeaderFields& f) {
+             f.players = 1;
+             f.local = 0;
+         }),
+         recordingRefusal::kDamaged},
+        {"a round of five", header([](roundHeaderFields& f) {
+             f.players = 5;
+             f.names = {"A", "B", "C", "D", "E"};
+         }),
+         recordingRefusal::kDamaged},
+        {"a local player beyond the round's", header([](roundHeaderFields& f) { f.local = 2; }),
+         recordingRefusal::kDamaged},
+        {"a local player below 0", header([](roundHeaderFields& f) { f.local = -1; }),
+         recordingRefusal::kDamaged},
+        {"fewer names than players", header([](roundHeaderFields& f) { f.names = {"Ann"}; }),
+         recordingRefusal::kDamaged},
+        {"more names than players", header([](roundHeaderFields& f) {
+             f.names = {"Ann", "Bea", "Cy"};
+         }),
+         recordingRefusal::kDamaged},
+        {"an empty name", header([](roundHeaderFields& f) { f.names[1] = ""; }),
+         recordingRefusal::kDamaged},
+        {"a name of 65 bytes",
+         header([](roundHeaderFields& f) { f.names[1] = std::string(65, 'z'); }),
+         recordingRefusal::kDamaged},
+        {"a name with an escape", header([](roundHeaderFields& f) { f.names[0] = "A\x1b[2Jnn"; }),
+         recordingRefusal::kDamaged},
+        {"a name with a C1 control",
+         header([](roundHeaderFields& f) { f.names[0] = "A\xc2\x9bn"; }),
+         recordingRefusal::kDamaged},
+        {"a name cut inside a character",
+         header([](roundHeaderFields& f) { f.names[0] = "Zo\xc3"; }), recordingRefusal::kDamaged},
+        {"a round of another format version",
+         header([](roundHeaderFields& f) { f.format = kTogetherFormatVersion + 1; }),
+         recordingRefusal::kOtherVersion},
+        {"a tick without the last player's commands",
+         afterRoundHeader({chunkOf(lastPlayerMissing)}), recordingRefusal::kDamaged},
+        {"a player's tick of 256 commands", afterRoundHeader({chunkOf(tooManyCommands)}),
+         recordingRefusal::kDamaged},
+        {"an object from the network in a round", afterRoundHeader({withObject}),
+         recordingRefusal::kDamaged},
+        {"a digest after 500 ticks, off the round's checks", afterRoundHeader({digestOfAGameAlone}),
+         recordingRefusal::kDamaged},
+    };
+    for (const damageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        recordingRead read = readRecording(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(read.iRefusal, c.refusal);
+        EXPECT_FALSE(read.iSWhy.empty());
+        EXPECT_TRUE(read.iRecording.iVTicks.empty());
+    }
 }
 
 // Bytes after the last whole chunk that are no message at all, as a disk that filled up

@@ -175,6 +175,93 @@ TEST(RecordingReplay, CommandByteFlippedInTheFile_ReadsAndParts)
     EXPECT_GE(replayed.iIPartedAt, 0);
 }
 
+// Rounds played together, recorded with every player's commands in one player's game: the
+// recording names each player as it can, says whose game made it, and plays the round again
+// to the bit, every player's score with it.
+TEST(RecordingReplay, ScriptedRounds_ReplayedFromTheirBytes_EveryDigestHolds)
+{
+    struct roundCase
+    {
+        const char* name;
+        int32 players;
+        int32 local;
+        std::vector<std::string> names;
+        std::vector<std::string> recordedNames;
+    };
+    const roundCase cases[] = {
+        {"two, recorded in the guest's game", 2, 1, {"Ann", "Zoë"}, {"Ann", "Zoë"}},
+        {"four, names missing or no text",
+         4,
+         3,
+         {"Ann", "", "Cy\n"},
+         {"Ann", "Player 2", "Player 3", "Player 4"}},
+    };
+    for (const roundCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scriptedRound script;
+        script.iIPlayers = c.players;
+        script.iILocalPlayer = c.local;
+        script.iITicks = 900;
+        script.iVNames = c.names;
+        recordedGame live = recordScriptedRound(script);
+
+        recordingRead read = readRecording(live.iVBytes.data(), live.iVBytes.size());
+        ASSERT_EQ(read.iRefusal, recordingRefusal::kNone) << read.iSWhy;
+        const GameRecording& recording = read.iRecording;
+        EXPECT_FALSE(read.iBCut);
+        EXPECT_TRUE(recording.iBEnded);
+        EXPECT_EQ(recording.iIFormat, replayFormat::kTogetherFormatVersion);
+        EXPECT_EQ(recording.iIPlayers, c.players);
+        EXPECT_EQ(recording.iILocalPlayer, c.local);
+        EXPECT_EQ(recording.iVNames, c.recordedNames);
+        ASSERT_EQ(static_cast<int32>(recording.iVTicks.size()), script.iITicks);
+        EXPECT_EQ(recording.iMDigests, live.iMDigests);
+        EXPECT_EQ(recording.iMDigests.size(),
+                  static_cast<size_t>(script.iITicks / replayFormat::kTogetherDigestEvery));
+
+        replayedGame replayed = replayRecording(recording);
+        EXPECT_EQ(replayed.iITicks, script.iITicks);
+        EXPECT_EQ(replayed.iIChecks, static_cast<int32>(live.iMDigests.size()) + 1);
+        EXPECT_EQ(replayed.iIHeld, replayed.iIChecks);
+        EXPECT_EQ(replayed.iIPartedAt, -1);
+        EXPECT_EQ(replayed.iU64FinalDigest, live.iU64FinalDigest);
+        EXPECT_EQ(replayed.iVPlayerScores, live.iVPlayerScores);
+        EXPECT_GT(live.iVPlayerScores[0], 0) << "the hunter broke rocks";
+    }
+}
+
+// The recordings of games made before rounds were played together, as the fuzz target's
+// seeds keep them, read and play as they did.
+TEST(RecordingReplay, EarlierRecordings_StillReplayToTheirDigests)
+{
+    struct earlierCase
+    {
+        const char* file;
+        int32 ticks;
+        int32 checks; // every 500 ticks, and the trailer's
+        bool cut;
+    };
+    const earlierCase cases[] = {
+        {"hunting", 620, 2, false},
+        {"opponent-arriving", 320, 1, false},
+        {"cut-after-a-chunk", 300, 0, true},
+    };
+    for (const earlierCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string path = std::string(QUELL_SOURCE_DIR "/fuzz/corpus/replay_file/") + c.file;
+        recordingRead read = readRecordingFile(path.c_str());
+        ASSERT_EQ(read.iRefusal, recordingRefusal::kNone) << read.iSWhy;
+        EXPECT_EQ(read.iRecording.iIFormat, replayFormat::kFormatVersion);
+        EXPECT_FALSE(read.iRecording.together());
+        EXPECT_EQ(read.iBCut, c.cut);
+        replayedGame replayed = replayRecording(read.iRecording);
+        EXPECT_EQ(replayed.iITicks, c.ticks);
+        EXPECT_EQ(replayed.iIChecks, c.checks);
+        EXPECT_EQ(replayed.iIHeld, replayed.iIChecks);
+        EXPECT_EQ(replayed.iIPartedAt, -1);
+    }
+}
+
 // The driver's sink: the recording appended part by part on the file's own thread is the
 // same bytes, and reads back from the file.
 TEST(RecordingReplay, RecordedThroughTheFile_ReadsBackTheSame)

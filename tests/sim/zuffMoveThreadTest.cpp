@@ -568,12 +568,17 @@ namespace {
 class DriverTogetherTest : public DriverGamepadTest
 {
 protected:
-    void startRound()
+    // Recorded into the file at recording, when one is named, with the players' names.
+    void startRound(const std::string& recording = "", const std::vector<std::string>& names = {})
     {
         set_gamepad_button(B_GAMEPAD_A, true);
         BMessage message(kMsgInitArena);
         message.AddPointer("ringMaster", newTogetherArena(&driver->iRmLive, kFirstId, 2, 0));
-        message.AddPointer("together", new TogetherRound{lockStep, 0, kWorldStart, 0});
+        message.AddPointer("together", new TogetherRound{lockStep, 0, kWorldStart, 0, names});
+        if (!recording.empty()) {
+            message.AddString("recording", recording);
+            message.AddInt16("first id", kFirstId);
+        }
         driver->PostMessage(&message);
     }
 
@@ -659,4 +664,63 @@ TEST_F(DriverTogetherTest, OtherPlayersCommandsLate_WaitsAtTheHistorysReachThenS
     driver->Unlock();
     EXPECT_GT(shotsOf[0], 0);
     EXPECT_GT(shotsOf[1], 0);
+}
+
+// A round the driver records from the commands agreed: the recording names the players and
+// the local one, holds the ticks through the last check before the other player went
+// quiet, and, handed back to the driver as a replay, plays to the world those commands
+// make, every check holding.
+TEST_F(DriverTogetherTest, RecordedRound_PlaysBackToTheWorldItStepped)
+{
+    startRound(recordingPath(), {"Ann", "Bea"});
+    // The other player's commands as the link hands them in, no further ahead than the
+    // lock-step takes them.
+    const int32 heardThrough = 219;
+    int32 next = 2;
+    ASSERT_TRUE(eventually([&] {
+        while (next <= heardThrough &&
+               lockStep->arrived(1, next, "4F") == LockStep::Arrival::kTaken)
+            next++;
+        return next > heardThrough;
+    }));
+    ASSERT_TRUE(app->waitFor(static_cast<size_t>(heardThrough + 1 + LockStep::kMostBehind)));
+    driver->PostMessage(kMsgEndRecording);
+    settle();
+
+    recordingRead read = readRecordingFile(recordingPath().c_str());
+    ASSERT_EQ(read.iRefusal, recordingRefusal::kNone) << read.iSWhy;
+    const GameRecording& recording = read.iRecording;
+    EXPECT_TRUE(recording.iBEnded);
+    EXPECT_EQ(recording.iIPlayers, 2);
+    EXPECT_EQ(recording.iILocalPlayer, 0);
+    EXPECT_EQ(recording.iVNames, (std::vector<std::string>{"Ann", "Bea"}));
+    EXPECT_EQ(recording.iI16FirstId, kFirstId);
+    EXPECT_EQ(recording.iBtFirstTick, kWorldStart);
+    // Agreed through tick 219: the last check after them is after 210 ticks.
+    const int32 recorded = heardThrough + 1 - (heardThrough + 1) % LockStep::kDigestEvery;
+    ASSERT_EQ(static_cast<int32>(recording.iVTicks.size()), recorded);
+    EXPECT_EQ(recording.iMDigests.size(), static_cast<size_t>(recorded / LockStep::kDigestEvery));
+
+    BMessage replay(kMsgInitArena);
+    replay.AddPointer("ringMaster", newRecordedArena(&driver->iRmLive, recording));
+    replay.AddPointer("replay", new GameRecording(recording));
+    driver->PostMessage(&replay);
+    BMessage faster(kMsgReplaySpeed);
+    faster.AddInt32("speed", zuffMoveThread::kFastestReplay);
+    driver->PostMessage(&faster);
+    ASSERT_TRUE(eventually([&] {
+        for (const BMessage& state : app->messagesWith(kMsgReplayState)) {
+            bool ended = false;
+            if (state.FindBool("ended", &ended) == B_OK && ended)
+                return true;
+        }
+        return false;
+    }));
+    settle();
+    int32 parted = 0;
+    ASSERT_EQ(app->messagesWith(kMsgReplayState).back().FindInt32("parted", &parted), B_OK);
+    EXPECT_EQ(parted, -1);
+    ASSERT_TRUE(driver->Lock());
+    EXPECT_EQ(worldDigest(*driver->iRmLive), referenceAfter(recorded, "F", "4F"));
+    driver->Unlock();
 }

@@ -25,7 +25,7 @@ TEST(WatchRefusedTest, RecordingOfAnotherVersionOrNoneAtAll_AlertSaysWhyAndNothi
 {
     ScratchDirectory folder;
     BMessage later(replayFormat::kHeader);
-    later.AddInt32("format", replayFormat::kFormatVersion + 1);
+    later.AddInt32("format", replayFormat::kTogetherFormatVersion + 1);
     writeMessage(folder.file("later.replay"), later);
     std::ofstream(folder.file("notes.replay")) << "not a recording";
 
@@ -35,7 +35,8 @@ TEST(WatchRefusedTest, RecordingOfAnotherVersionOrNoneAtAll_AlertSaysWhyAndNothi
         std::string says;
     };
     const Case cases[] = {
-        {"later.replay", "recorded in format " + std::to_string(replayFormat::kFormatVersion + 1)},
+        {"later.replay",
+         "recorded in format " + std::to_string(replayFormat::kTogetherFormatVersion + 1)},
         {"notes.replay", "It is not a recording of a game."},
         {"missing.replay", "It cannot be read."},
     };

@@ -8,12 +8,28 @@
 #include "replay/RecordingWriter.h"
 #include "world/NewGame.h"
 #include "world/WorldDigest.h"
+#include "world/WorldSources.h"
 #include "world/gameObject.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"
 
 #include <memory>
 #include <string>
+
+namespace {
+
+// The commands a pilot sends in one tick, as the driver reads the local player's.
+class ReadCommands : public commandObject
+{
+public:
+    void command(unsigned char command) override { iSRead += static_cast<char>(command); }
+    const std::string& read() const { return iSRead; }
+
+private:
+    std::string iSRead;
+};
+
+} // namespace
 
 DrivenGame::DrivenGame(ScriptedPilot& pilot, RecordingWriter* writer, uint32_t jitterSeed,
                        bigtime_t firstTick, int16 firstId)
@@ -105,6 +121,57 @@ recordedGame recordScriptedGame(ScriptedPilot& pilot, const scriptedGame& game)
     return recorded;
 }
 
+recordedGame recordScriptedRound(const scriptedRound& round)
+{
+    recordedGame recorded;
+    RecordingWriter writer(
+        [&recorded](std::vector<char>&& bytes) {
+            recorded.iVBytes.insert(recorded.iVBytes.end(), bytes.begin(), bytes.end());
+            recorded.iVPartEnds.push_back(recorded.iVBytes.size());
+        },
+        "scripted", kScriptedTickPeriod, round.iI16FirstId,
+        recordedPlayers{round.iIPlayers, round.iILocalPlayer, round.iVNames});
+    ringMaster* live = nullptr;
+    std::unique_ptr<ringMaster> arena(
+        newTogetherArena(&live, round.iI16FirstId, round.iIPlayers, round.iILocalPlayer));
+    live = arena.get();
+    std::vector<std::unique_ptr<ScriptedPilot>> pilots;
+    for (int32 player = 0; player < round.iIPlayers; player++) {
+        if (player % 2 == 0)
+            pilots.push_back(std::make_unique<HunterPilot>());
+        else
+            pilots.push_back(std::make_unique<RammingPilot>());
+    }
+    std::vector<std::string> commands(static_cast<size_t>(round.iIPlayers));
+    for (int32 tick = 0; tick < round.iITicks; tick++) {
+        for (int32 player = 0; player < round.iIPlayers; player++) {
+            ReadCommands read;
+            if (ship* own = live->playerShip(player)) {
+                ActingWorld acting(live->iWsSources);
+                pilots[static_cast<size_t>(player)]->poll(*live, *own, read);
+            }
+            commands[static_cast<size_t>(player)] = read.read();
+        }
+        bigtime_t start = round.iBtWorldStart + tick * kScriptedTickPeriod;
+        writer.tickBegun(start, commands);
+        live->iWsSources.iWcClock.beginTick(start);
+        live->playerCommands(commands);
+        live->collideObjects();
+        live->moveObjects();
+        bool due = writer.digestDue();
+        uint64 digest = due ? worldDigest(*live) : 0;
+        if (due)
+            recorded.iMDigests[tick + 1] = digest;
+        writer.tickStepped(digest);
+    }
+    recorded.iU64FinalDigest = worldDigest(*live);
+    recorded.iFScore = live->iGlfScore;
+    recorded.iVPlayerScores.assign(live->iGlfPlayerScore, live->iGlfPlayerScore + round.iIPlayers);
+    recorded.iITicks = round.iITicks;
+    writer.finish(recorded.iU64FinalDigest, recorded.iFScore);
+    return recorded;
+}
+
 replayedGame replayRecording(const GameRecording& recording, int32 mostTicks)
 {
     RecordingPlayer player(recording);
@@ -122,5 +189,8 @@ replayedGame replayRecording(const GameRecording& recording, int32 mostTicks)
     replayed.iIPartedAt = player.partedAt();
     replayed.iU64FinalDigest = worldDigest(*live);
     replayed.iFScore = live->iGlfScore;
+    if (recording.together())
+        replayed.iVPlayerScores.assign(live->iGlfPlayerScore,
+                                       live->iGlfPlayerScore + recording.iIPlayers);
     return replayed;
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 class RecordingWriter;
@@ -48,6 +49,7 @@ struct recordedGame
     float iFScore = 0;
     int32 iITicks = 0;
     int32 iIObjectsEntered = 0;
+    std::vector<float> iVPlayerScores; // a round played together's, player 0's first
 };
 
 // The period the driver ticks at.
@@ -89,6 +91,22 @@ private:
 
 recordedGame recordScriptedGame(ScriptedPilot& pilot, const scriptedGame& game);
 
+// A round played together by scripted players, a hunter for each even number and a rammer
+// for each odd one, stepped as its games step it with every player's commands known at
+// once, and recorded as the driver records a round: every player's commands of each tick,
+// and the world's digest every 30 ticks.
+struct scriptedRound
+{
+    int32 iIPlayers = 2;
+    int32 iILocalPlayer = 0; // whose game the recording says it was made in
+    int32 iITicks = 600;
+    bigtime_t iBtWorldStart = 7000000;
+    int16 iI16FirstId = 30;
+    std::vector<std::string> iVNames; // the writer's "Player 1" and so on when missing
+};
+
+recordedGame recordScriptedRound(const scriptedRound& round);
+
 struct replayedGame
 {
     int32 iITicks = 0;
@@ -97,6 +115,7 @@ struct replayedGame
     int32 iIPartedAt = -1;
     uint64 iU64FinalDigest = 0;
     float iFScore = 0;
+    std::vector<float> iVPlayerScores; // a round played together's, player 0's first
 };
 
 // Steps the recording again as the headless replay does, at most mostTicks ticks, and checks
