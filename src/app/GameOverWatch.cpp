@@ -22,8 +22,15 @@ bool shotsInFlight(const ringMaster& copy)
 void GameOverWatch::newGame(int16 shipId)
 {
     mPhase = Phase::kWaitingForShip;
+    mReplay = false;
     mShipId = shipId;
     mScore = 0;
+}
+
+void GameOverWatch::newReplay(int16 shipId)
+{
+    newGame(shipId);
+    mReplay = true;
 }
 
 bool GameOverWatch::snapshotArrived(const ringMaster& copy)
@@ -36,7 +43,7 @@ bool GameOverWatch::snapshotArrived(const ringMaster& copy)
     mScore = copy.iGlfScore;
     if (mPhase == Phase::kShipBurst && !shotsInFlight(copy)) {
         mPhase = Phase::kOver;
-        return true;
+        return !mReplay;
     }
     return false;
 }
@@ -67,5 +74,5 @@ bool GameOverWatch::endNow()
     if (mPhase != Phase::kShipBurst)
         return false;
     mPhase = Phase::kOver;
-    return true;
+    return !mReplay;
 }

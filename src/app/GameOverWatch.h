@@ -20,6 +20,9 @@ public:
     // A new game whose ship has the identifier shipId; whatever was followed before is
     // dropped.
     void newGame(int16 shipId);
+    // A recording watched again: its ship is followed, but its end is no game over to
+    // record (the game it shows recorded its own), so neither call below reports one.
+    void newReplay(int16 shipId);
     // 'nwrm': true once, with the snapshot in which the game is over.
     bool snapshotArrived(const ringMaster& copy);
     // 'scor': the arena's new total.
@@ -47,6 +50,7 @@ private:
     };
 
     Phase mPhase = Phase::kNoGame;
+    bool mReplay = false;
     int16 mShipId = -1;
     float mScore = 0;
 };

@@ -59,8 +59,8 @@ void zuffApp::endGameInPlay()
     int32 created = 0;
     float score = 0;
     // A game whose ship has burst ends here, even with shots still in flight; a replay
-    // makes no record.
-    if (iGameOverWatch.endNow() && !iBWatchingReplay) {
+    // makes no record (its watch reports no end).
+    if (iGameOverWatch.endNow()) {
         score = iGameOverWatch.score();
         recorded = recordScore(score, &created);
     }

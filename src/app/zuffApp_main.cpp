@@ -263,7 +263,10 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
 ringMaster* zuffApp::beginGame(ringMaster* arena, ringMaster*& live)
 {
     iI16LastShipId = arena->iGoInput->iI16GoId;
-    iGameOverWatch.newGame(iI16LastShipId);
+    if (iBWatchingReplay)
+        iGameOverWatch.newReplay(iI16LastShipId);
+    else
+        iGameOverWatch.newGame(iI16LastShipId);
 
     // The windows draw a copy until the driver's first snapshot of the new game comes in:
     // the arena itself belongs to the driver from 'init' on.

@@ -86,6 +86,25 @@ TEST_F(GameOverWatchTest, ShipBurstWithShotsInFlight_OverOnceTheLastShotIsGone)
     EXPECT_FALSE(mWatch.endNow());
 }
 
+// A watched recording's ship bursts as the game it shows did, which recorded its own score.
+TEST_F(GameOverWatchTest, ReplayedShipBurst_NeitherSnapshotsNorEndNowReportAGameOver)
+{
+    for (bool shotsLeft : {false, true}) {
+        SCOPED_TRACE(shotsLeft ? "ended while shots fly" : "its last shot gone");
+        PlayedGame game;
+        mWatch.newReplay(game.shipId());
+        game.fireShot();
+        EXPECT_FALSE(overWith(game));
+        mWatch.objectsRemoved(game.burst());
+        game.score(30);
+        if (!shotsLeft)
+            game.shotsGone();
+        EXPECT_FALSE(overWith(game));
+        EXPECT_FALSE(mWatch.endNow());
+        EXPECT_FALSE(overWith(game));
+    }
+}
+
 TEST_F(GameOverWatchTest, ShipStillFlying_NeitherSnapshotsNorNewGameEndIt)
 {
     PlayedGame game;
