@@ -337,10 +337,27 @@ BRect BWindow::Bounds() const
     return BRect(0, 0, frame.Width(), frame.Height());
 }
 
-void BWindow::setFrameFromDisplay(BRect frame)
+void BWindow::setFrameFromDisplay(BRect frame, int32 drawableWidth, int32 drawableHeight)
 {
     std::lock_guard<std::mutex> guard(mStateLock);
     mFrame = frame;
+    mDrawableWidth = drawableWidth;
+    mDrawableHeight = drawableHeight;
+}
+
+void BWindow::setDrawableFromDisplay(int32 drawableWidth, int32 drawableHeight)
+{
+    std::lock_guard<std::mutex> guard(mStateLock);
+    mDrawableWidth = drawableWidth;
+    mDrawableHeight = drawableHeight;
+}
+
+void BWindow::frameAndDrawable(BRect* frame, int32* drawableWidth, int32* drawableHeight) const
+{
+    std::lock_guard<std::mutex> guard(mStateLock);
+    *frame = mFrame;
+    *drawableWidth = mDrawableWidth;
+    *drawableHeight = mDrawableHeight;
 }
 
 void BWindow::setActiveFromDisplay(bool active)
