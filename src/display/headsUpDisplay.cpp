@@ -206,14 +206,26 @@ std::vector<hudText> headsUpDisplay::helpTexts() const
     return texts;
 }
 
-void headsUpDisplay::draw(int width, int height, keyMapper* keys) const
+int headsUpDisplay::displayPixelSize(int width, int pixelSize)
 {
+    // By the notice of a lost ship, the widest of a game, so that the display keeps its size
+    // whatever it shows.
+    const int widest = BitmapFont::textWidth(kShipLostText) + 2 * kMargin;
+    int size = std::max(1, pixelSize);
+    while (size > 1 && widest * size > width)
+        size--;
+    return size;
+}
+
+void headsUpDisplay::draw(int width, int height, keyMapper* keys, int pixelSize) const
+{
+    const int size = iBHelpShown ? 1 : displayPixelSize(width, pixelSize);
     std::vector<hudText> notices;
     if (!iBHelpShown)
-        notices = noticeTexts(width, height);
+        notices = noticeTexts(width / size, height / size);
     if (!iBShown && !iBHelpShown && notices.empty())
         return;
-    ScreenOverlay overlay(width, height);
+    ScreenOverlay overlay(width, height, size);
     if (iBHelpShown) {
         drawHelp(overlay);
         return;

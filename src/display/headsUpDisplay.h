@@ -52,8 +52,10 @@ public:
     // The texts of the display and of the help overlay, as they are drawn now in a view of
     // width x height pixels; keys decides which fixed keys are in force.
     std::vector<hudText> texts(int width, int height, keyMapper* keys) const;
-    // Draws both over the current frame; the GL state is left as it was.
-    void draw(int width, int height, keyMapper* keys) const;
+    // Draws both over the current frame, in a view of width x height pixels, with each pixel
+    // of the font drawn pixelSize pixels across as far as the window is wide enough for the
+    // longest notice; the GL state is left as it was.
+    void draw(int width, int height, keyMapper* keys, int pixelSize = 1) const;
 
     bool iBShown = true;
     bool iBHelpShown = false;
@@ -81,6 +83,8 @@ private:
         bool heading;
     };
 
+    // The largest pixel size up to pixelSize at which the display's notices fit the width.
+    static int displayPixelSize(int width, int pixelSize);
     void drawDisplay(ScreenOverlay& overlay, keyMapper* keys) const;
     void drawHelp(ScreenOverlay& overlay) const;
     std::vector<hudText> displayTexts(int width, int height, keyMapper* keys) const;
