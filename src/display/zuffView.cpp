@@ -444,12 +444,19 @@ void zuffView::pollGamepad(bool windowActive)
 
 void zuffView::toggleHelp()
 {
-    if (iHud.iBHelpShown) {
-        hideHelp();
+    if (!iHud.iBHelpShown) {
+        iHud.buildHelp(iKmKeyMapper);
+        iHud.iIHelpPage = 0;
+        iHud.iBHelpShown = true;
         return;
     }
-    iHud.buildHelp(iKmKeyMapper);
-    iHud.iBHelpShown = true;
+    // A help of several pages shows the next, and goes after the last.
+    if (iHud.iIHelpPage + 1 <
+        iHud.helpPageCount(iIViewportWidth, iIViewportHeight, iKmKeyMapper, hudPixelSize())) {
+        iHud.iIHelpPage++;
+        return;
+    }
+    hideHelp();
 }
 
 void zuffView::hideHelp()

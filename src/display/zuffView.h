@@ -93,8 +93,9 @@ public:
     // The fixed keys' handlers: the heads-up display on or off; a new game, as the control
     // panel's New Game asks for it; the game paused or going on, as the application decides
     // for every window; the replay shown slower or faster, as the application decides; the
-    // window over the whole screen or back in its frame; the help overlay on or off, and off;
-    // the point of view back to where a new window's starts.
+    // window over the whole screen or back in its frame; the help overlay on, on to its next
+    // page when it has several (helpOverlay.h), or off, and off; the point of view back to
+    // where a new window's starts.
     void toggleHud();
     void showHud(bool shown);
     void startNewGame();

@@ -310,6 +310,40 @@ TEST(GameViewTest, DrawableLargerThanTheFrame_ArenaDrawnOnAllOfIt_DisplayAsLarge
     set_interface_scale(1);
 }
 
+TEST(GameViewTest, HelpAtAnInterfaceOf200_AsLargeAsOnePageHoldsIt)
+{
+    struct Case
+    {
+        float units; // the view's width and height, less one
+        int pixelSize;
+    };
+    const Case cases[] = {{719, 2}, {350, 1}}; // a new window's 351 pixels hold it at 1
+    OffscreenGL gl(720, 720);
+    ASSERT_TRUE(gl.isCurrent());
+    ringMaster* live = nullptr;
+    ringMaster arena(&live);
+    putShipAtCentre(arena, &live);
+    keyMapper keys;
+    keys.setDefaults();
+    set_interface_scale(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        auto view = windowView(&keys);
+        view->setUpGL(BRect(0, 0, c.units, c.units));
+        view->resizeViewport(c.units, c.units);
+        view->keyDown("\x10", 1, 0x02); // F1
+
+        view->drawFrame(arena);
+        view->drawHud(arena);
+
+        FontPicture picture{gl.width(), gl.height(), gl.topDownPixels()};
+        EXPECT_TRUE(findText(picture, "Pivoting Left", 0xffffff, c.pixelSize).found());
+        EXPECT_TRUE(findText(picture, "Global view on/off", 0xffffff, c.pixelSize).found());
+        EXPECT_FALSE(findText(picture, "Page ", 0x999999, c.pixelSize).found()) << "in pages";
+    }
+    set_interface_scale(1);
+}
+
 // An arena copy with a ship at the centre looking at a rock, as the application hands out.
 class GameViewFrameTest : public ::testing::Test
 {

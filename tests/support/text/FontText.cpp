@@ -3,6 +3,7 @@
 #include "graphics/BitmapFont.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,30 @@ TextPlace findText(const FontPicture& picture, const std::string& utf8, uint32_t
         }
     }
     return {};
+}
+
+std::string readText(const FontPicture& picture, uint32_t colour, int left, int top)
+{
+    // Printable ASCII and the em dash, the blank last, as UTF-8.
+    std::vector<std::pair<uint32_t, std::string>> glyphs;
+    for (uint32_t c = 0x21; c <= 0x7e; c++)
+        glyphs.emplace_back(c, std::string(1, static_cast<char>(c)));
+    glyphs.emplace_back(0x2014, "\u2014");
+    glyphs.emplace_back(' ', " ");
+    std::string text;
+    for (int cell = left;; cell += BitmapFont::kCellWidth) {
+        const std::string* found = nullptr;
+        for (const auto& [codePoint, utf8] : glyphs) {
+            if (matchesAt(picture, {codePoint}, colour, cell, top, 1)) {
+                found = &utf8;
+                break;
+            }
+        }
+        if (found == nullptr || (text.empty() && *found == " "))
+            break;
+        text += *found;
+    }
+    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 std::string readDigits(const FontPicture& picture, uint32_t colour, int left, int top)

@@ -37,5 +37,9 @@ bool textAt(const FontPicture& picture, const std::string& utf8, uint32_t colour
 // The first place, row by row, where the text stands; not found() when it is nowhere.
 TextPlace findText(const FontPicture& picture, const std::string& utf8, uint32_t colour,
                    int pixelSize = 1);
+// The characters that stand one cell after another from (left, top), read as far as the font
+// knows them and without the blanks after the last; empty unless the first is not a blank.
+// A cell of another colour reads as a blank.
+std::string readText(const FontPicture& picture, uint32_t colour, int left, int top);
 // The digits that stand one cell after another from (left, top), as far as they go.
 std::string readDigits(const FontPicture& picture, uint32_t colour, int left, int top);
