@@ -1,6 +1,6 @@
 // The interface at 200 %: the control panel and the widget windows it opens drawn twice as
-// large, their buttons answering where they are drawn, while the game windows keep the
-// frames they are given.
+// large, their buttons answering where they are drawn, and back at 100 % as soon as the
+// option says so.
 #include "GameFixture.h"
 #include "ScratchHome.h"
 
@@ -35,7 +35,7 @@ protected:
     ScopedScratchHome mHome;
 };
 
-TEST_F(InterfaceScaleTest, At200Percent_PanelDrawnTwiceAsLarge_ItsButtonsAnswerWhereTheyAreDrawn)
+TEST_F(InterfaceScaleTest, At200Percent_PanelTwiceAsLarge_ButtonsAnswerWhereDrawn_ChangeActsAtOnce)
 {
     EXPECT_EQ(kScale * kPanelWidth, mPanel.frame.width());
     EXPECT_EQ(kScale * kPanelHeight, mPanel.frame.height());
@@ -54,9 +54,25 @@ TEST_F(InterfaceScaleTest, At200Percent_PanelDrawnTwiceAsLarge_ItsButtonsAnswerW
     EXPECT_EQ(kScale * kOptionsWidth, optionsWindow.frame.width());
     EXPECT_EQ(kScale * kOptionsHeight, optionsWindow.frame.height());
 
-    clickOnPanel(scaled(panel::kQuit));
+    // From the volume, which has the keyboard, to the interface size, and to its first step:
+    // automatic, which is 100 % on this screen. The open windows follow at once.
+    ASSERT_TRUE(mScreen->focus(optionsWindow));
+    ASSERT_TRUE(mScreen->xdotool("key Tab Tab Tab Tab Tab Tab Home"));
+    EXPECT_TRUE(eventually(
+        [&] {
+            ScreenWindow panelNow = controlPanel();
+            std::vector<ScreenWindow> options = mScreen->windowsTitled("Options");
+            return panelNow.frame.width() == kPanelWidth &&
+                   panelNow.frame.height() == kPanelHeight && options.size() == 1 &&
+                   options[0].frame.width() == kOptionsWidth &&
+                   options[0].frame.height() == kOptionsHeight;
+        },
+        10s))
+        << "the open windows did not come back to 100 %";
+
+    clickOnPanel(panel::kQuit);
     int status = -1;
-    ASSERT_TRUE(mGame->waitForExit(20s, &status)) << "Quit did not answer a click at 200 %";
+    ASSERT_TRUE(mGame->waitForExit(20s, &status)) << "Quit did not answer a click at 100 %";
     EXPECT_EQ(0, status);
 }
 
