@@ -144,7 +144,8 @@ std::vector<hudText> headsUpDisplay::texts(int width, int height, keyMapper* key
         all.insert(all.end(), notices.begin(), notices.end());
     }
     if (iBHelpShown) {
-        const std::vector<hudText>& help = helpPage(layOutHelpRows(width, height, keys, 1));
+        const helpLayout layout = layOutHelpRows(width, height, keys, 1);
+        const std::vector<hudText>& help = helpPage(layout);
         all.insert(all.end(), help.begin(), help.end());
     }
     return all;

@@ -56,7 +56,7 @@ public:
     // How many pixels of its window's drawable one unit of the view's coordinates covers,
     // across and down: 1 unless the back end gives the window more pixels than its frame has
     // units, as on high-DPI screens (and 1 while the drawable is not known). A viewport is
-    // the view's size times these. Safe from any thread.
+    // the view's size times these. On the window's thread.
     void GetPixelRatio(float* across, float* down) const;
 
 protected:
