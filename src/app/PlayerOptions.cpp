@@ -1,10 +1,12 @@
 #include "app/PlayerOptions.h"
 
+#include "app/InterfaceSize.h"
 #include "app/OwnFiles.h"
 #include "app/PlayerNotices.h"
 #include "app/zuffApp.h"
 #include "display/optionsWindow.h"
 #include "platform/app/Message.h"
+#include "platform/interface/InterfaceScale.h"
 #include "platform/storage/Directory.h"
 #include "platform/storage/File.h"
 #include "platform/storage/FileReplacement.h"
@@ -36,6 +38,13 @@ bool PlayerOptions::filePath(BPath& path)
 }
 
 void PlayerOptions::load()
+{
+    readFile();
+    // Before the first windows are shown, so that they open at their size.
+    set_interface_scale(interfaceScaleOf(mValues.size));
+}
+
+void PlayerOptions::readFile()
 {
     mValues = optionValues();
     BPath path;
@@ -100,6 +109,8 @@ void PlayerOptions::takeEffect(const optionValues& before)
     mApp.iBPauseWhenInactive = mValues.pauseWhenInactive;
     if (effectsGain(mValues) != effectsGain(before))
         postEffectsGain();
+    if (mValues.size != before.size)
+        set_interface_scale(interfaceScaleOf(mValues.size));
 }
 
 void PlayerOptions::postEffectsGain()

@@ -23,9 +23,10 @@ public:
     PlayerOptions(const PlayerOptions&) = delete;
     PlayerOptions& operator=(const PlayerOptions&) = delete;
 
-    // Start-up, before the first game windows open: reads the options file. No file gives
-    // the defaults; one that cannot be read or is damaged gives them too, with one line on
-    // standard error, and stays as it is until the player changes an option.
+    // Start-up, before the first windows are shown: reads the options file and sets the
+    // interface size. No file gives the defaults; one that cannot be read or is damaged
+    // gives them too, with one line on standard error, and stays as it is until the player
+    // changes an option.
     void load();
     // Start-up, once the game windows, the driver and the sound player are there: smooth
     // mode (on anyway with --smooth), pausing when the keyboard leaves, the effects' volume,
@@ -50,10 +51,10 @@ public:
 
 private:
     // The one place where a change of options acts on the running game: every open window
-    // follows at once, except for what only new windows and the next start take (the
-    // heads-up display, full screen). The interface size is kept but acts on nothing yet:
-    // the scaling of the widget windows belongs here, beside the others.
+    // follows at once (the interface size too), except for what only new windows and the
+    // next start take (the heads-up display, full screen).
     void takeEffect(const optionValues& before);
+    void readFile();
     void postEffectsGain();
     void write();
 

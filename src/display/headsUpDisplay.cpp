@@ -21,21 +21,13 @@ const uint8 kHelpKeyCode = 0x02;
 const int kMargin = 6;
 const int kPadding = 3;
 const int kLine = BitmapFont::kCellHeight;
-// The help's lines are one pixel closer, the blank rows of the cells still apart, so that the
-// whole list fits the 351 pixels of a new window.
-const int kHelpLine = kLine - 1;
 const int kBarWidth = 60;
 const int kBarHeight = 7;
-// Room for the longest command name and the gap before its key.
-const int kHelpKeyColumn = 40 * BitmapFont::kCellWidth;
 
 const OverlayColour kDisplayText = {1, 1, 0, 1};
 const OverlayColour kLostText = {1, 0.3f, 0.3f, 1};
 const OverlayColour kHintText = {0.6f, 0.6f, 0.6f, 1};
 const OverlayColour kNoticeColour = {1, 1, 1, 1};
-const OverlayColour kHelpText = {1, 1, 1, 1};
-const OverlayColour kHelpHeading = {1, 1, 0, 1};
-const OverlayColour kHelpKey = {0, 1, 1, 1};
 const OverlayColour kBacking = {0, 0, 0, 0.7f};
 const OverlayColour kHelpBacking = {0, 0, 0, 0.8f};
 const OverlayColour kBarFrame = {1, 1, 0, 1};
@@ -96,7 +88,7 @@ void headsUpDisplay::setReplay(int32 speed, bool ended, int32 parted)
 void headsUpDisplay::buildHelp(keyMapper* keys)
 {
     iHelpRows.clear();
-    iHelpRows.push_back({"Keys", "", true});
+    iHelpRows.push_back({"Keys", "", true, ""});
     // Key names come from a copy: naming writes the map's buffer, and the live map is read
     // by other threads.
     keyMapper* names = keys != nullptr ? new keyMapper(*keys) : nullptr;
@@ -107,20 +99,39 @@ void headsUpDisplay::buildHelp(keyMapper* keys)
             if (code != 0)
                 key = names->keyDescription(static_cast<unsigned char>(code));
         }
-        iHelpRows.push_back({commandName(entry), key, false});
+        iHelpRows.push_back({commandName(entry), key, false, ""});
     }
     delete names;
 
-    iHelpRows.push_back({"Window keys, when no command has them", "", true});
+    iHelpRows.push_back({"Window keys, when no command has them", "", true, ""});
     for (int32 i = 0; i < kFixedKeyCount; i++) {
         const fixedKey& fixed = kFixedKeys[i];
-        char command = commandOfFixedKey(fixed, keys);
-        std::string action = command == 0 ? fixed.action : "(off: a command has the key)";
-        iHelpRows.push_back({action, fixed.keyName, false});
+        const bool off = commandOfFixedKey(fixed, keys) != 0;
+        iHelpRows.push_back(
+            {fixed.action, fixed.keyName, false, off ? "(off: a command has the key)" : ""});
     }
     // These two act by the character typed, whatever the key map says.
-    iHelpRows.push_back({"Another game window", "+", false});
-    iHelpRows.push_back({"Global view on/off", "=", false});
+    iHelpRows.push_back({"Another game window", "+", false, ""});
+    iHelpRows.push_back({"Global view on/off", "=", false, ""});
+}
+
+helpLayout headsUpDisplay::layOutHelpRows(int width, int height, keyMapper* keys,
+                                          int pixelSize) const
+{
+    return layOutHelp(iHelpRows, width, height, pixelSize, helpKeyInForce(keys));
+}
+
+const std::vector<hudText>& headsUpDisplay::helpPage(const helpLayout& layout) const
+{
+    const size_t page = static_cast<size_t>(std::max<int32>(0, iIHelpPage));
+    return layout.pages[std::min(page, layout.pages.size() - 1)];
+}
+
+int headsUpDisplay::helpPageCount(int width, int height, keyMapper* keys, int pixelSize) const
+{
+    if (width <= 0 || height <= 0)
+        return 1;
+    return static_cast<int>(layOutHelpRows(width, height, keys, pixelSize).pages.size());
 }
 
 std::vector<hudText> headsUpDisplay::texts(int width, int height, keyMapper* keys) const
@@ -133,7 +144,8 @@ std::vector<hudText> headsUpDisplay::texts(int width, int height, keyMapper* key
         all.insert(all.end(), notices.begin(), notices.end());
     }
     if (iBHelpShown) {
-        std::vector<hudText> help = helpTexts();
+        const helpLayout layout = layOutHelpRows(width, height, keys, 1);
+        const std::vector<hudText>& help = helpPage(layout);
         all.insert(all.end(), help.begin(), help.end());
     }
     return all;
@@ -191,33 +203,28 @@ std::vector<hudText> headsUpDisplay::noticeTexts(int width, int height) const
     return texts;
 }
 
-std::vector<hudText> headsUpDisplay::helpTexts() const
+int headsUpDisplay::displayPixelSize(int width, int pixelSize)
 {
-    std::vector<hudText> texts;
-    int top = kMargin;
-    for (const helpRow& row : iHelpRows) {
-        if (row.heading && top > kMargin)
-            top += kHelpLine / 2;
-        texts.push_back({kMargin, top, row.name, row.heading ? kHelpHeading : kHelpText});
-        if (!row.key.empty())
-            texts.push_back({kMargin + kHelpKeyColumn, top, row.key, kHelpKey});
-        top += kHelpLine;
-    }
-    return texts;
+    // By the notice of a lost ship, the widest of a game, so that the display keeps its size
+    // whatever it shows.
+    const int widest = BitmapFont::textWidth(kShipLostText) + 2 * kMargin;
+    int size = std::max(1, pixelSize);
+    while (size > 1 && widest * size > width)
+        size--;
+    return size;
 }
 
-void headsUpDisplay::draw(int width, int height, keyMapper* keys) const
+void headsUpDisplay::draw(int width, int height, keyMapper* keys, int pixelSize) const
 {
-    std::vector<hudText> notices;
-    if (!iBHelpShown)
-        notices = noticeTexts(width, height);
-    if (!iBShown && !iBHelpShown && notices.empty())
-        return;
-    ScreenOverlay overlay(width, height);
     if (iBHelpShown) {
-        drawHelp(overlay);
+        drawHelp(width, height, keys, pixelSize);
         return;
     }
+    const int size = displayPixelSize(width, pixelSize);
+    std::vector<hudText> notices = noticeTexts(width / size, height / size);
+    if (!iBShown && notices.empty())
+        return;
+    ScreenOverlay overlay(width, height, size);
     if (iBShown)
         drawDisplay(overlay, keys);
     for (const hudText& text : notices) {
@@ -249,9 +256,12 @@ void headsUpDisplay::drawDisplay(ScreenOverlay& overlay, keyMapper* keys) const
                      kBarFill);
 }
 
-void headsUpDisplay::drawHelp(ScreenOverlay& overlay) const
+void headsUpDisplay::drawHelp(int width, int height, keyMapper* keys, int pixelSize) const
 {
-    overlay.fillRect(0, 0, overlay.width(), overlay.height(), kHelpBacking);
-    for (const hudText& text : helpTexts())
+    helpLayout layout = layOutHelpRows(width, height, keys, pixelSize);
+    ScreenOverlay overlay(width, height, layout.pixelSize);
+    // To the last pixel, past the overlay's last whole one.
+    overlay.fillRect(0, 0, overlay.width() + 1, overlay.height() + 1, kHelpBacking);
+    for (const hudText& text : helpPage(layout))
         overlay.drawText(text.left, text.top, text.text.c_str(), text.colour);
 }

@@ -7,6 +7,8 @@
 // Everything is read from the arena copy the view draws and kept here between frames; it is drawn
 // in the view's GL context after the arena, on the window's thread, like the rest of the view.
 
+#include "display/helpOverlay.h"
+#include "display/hudText.h"
 #include "graphics/ScreenOverlay.h"
 #include "platform/support/SupportDefs.h"
 
@@ -15,15 +17,6 @@
 
 class keyMapper;
 class ringMaster;
-
-// One line of text at a place in window pixels.
-struct hudText
-{
-    int left;
-    int top;
-    std::string text;
-    OverlayColour colour;
-};
 
 class headsUpDisplay
 {
@@ -43,8 +36,10 @@ public:
     // measured yet).
     void setFrameRate(bool shown, float rate);
     // The help overlay's lines for this key map (none when null): every command with the
-    // name of its key, then the fixed keys and whether each is in force.
+    // name of its key, then the fixed keys, each marked when a command has its key.
     void buildHelp(keyMapper* keys);
+    // How many pages the help takes in a view of width x height pixels (helpOverlay.h).
+    int helpPageCount(int width, int height, keyMapper* keys, int pixelSize = 1) const;
     // The replay the window shows: its speed (0: none, the live game), whether it has played
     // to its end, and the tick from which it no longer matches its recording (below 0: none).
     void setReplay(int32 speed, bool ended, int32 parted);
@@ -52,11 +47,15 @@ public:
     // The texts of the display and of the help overlay, as they are drawn now in a view of
     // width x height pixels; keys decides which fixed keys are in force.
     std::vector<hudText> texts(int width, int height, keyMapper* keys) const;
-    // Draws both over the current frame; the GL state is left as it was.
-    void draw(int width, int height, keyMapper* keys) const;
+    // Draws both over the current frame, in a view of width x height pixels, with each pixel
+    // of the font drawn pixelSize pixels across as far as the window is wide enough for the
+    // longest notice; the GL state is left as it was.
+    void draw(int width, int height, keyMapper* keys, int pixelSize = 1) const;
 
     bool iBShown = true;
     bool iBHelpShown = false;
+    // The page of the help shown, from 0; the last there is when the view has fewer.
+    int32 iIHelpPage = 0;
     // Shown whether or not the rest of the display is, but not over the help.
     bool iBPaused = false;
     // The replay's marks, shown like "Paused": its speed in a corner and, once known, that it
@@ -74,17 +73,14 @@ public:
     float iFFrameRate = -1;
 
 private:
-    struct helpRow
-    {
-        std::string name;
-        std::string key;
-        bool heading;
-    };
-
+    // The largest pixel size up to pixelSize at which the display's notices fit the width.
+    static int displayPixelSize(int width, int pixelSize);
     void drawDisplay(ScreenOverlay& overlay, keyMapper* keys) const;
-    void drawHelp(ScreenOverlay& overlay) const;
+    void drawHelp(int width, int height, keyMapper* keys, int pixelSize) const;
     std::vector<hudText> displayTexts(int width, int height, keyMapper* keys) const;
-    std::vector<hudText> helpTexts() const;
+    helpLayout layOutHelpRows(int width, int height, keyMapper* keys, int pixelSize) const;
+    // The page of the layout shown now.
+    const std::vector<hudText>& helpPage(const helpLayout& layout) const;
     // "Paused" and the replay's marks, which show whether or not the rest does.
     std::vector<hudText> noticeTexts(int width, int height) const;
 

@@ -8,6 +8,7 @@
 #include "platform/app/Message.h"
 #include "platform/game/DirectWindow.h"
 #include "platform/interface/DisplayLink.h"
+#include "platform/interface/InterfaceScale.h"
 #include "platform/kernel/OS.h"
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
@@ -15,6 +16,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,6 +44,13 @@ const float kTurnStep = 0.03f;
 
 static_assert(kGLOptions == 0x22, "game views ask for RGB, double buffering and depth");
 static_assert(B_FOLLOW_ALL == 0x1234, "a rebuilt game view follows all four sides");
+
+// The pixels a length of units covers at a pixel ratio: at a ratio of 1, the whole units
+// and the last one begun.
+int32 pixelsOf(float units, float ratio)
+{
+    return static_cast<int32>(std::lround((static_cast<int32>(units) + 1) * ratio));
+}
 
 BRect boundsOrUnknown(BMessage* archive)
 {
@@ -278,6 +287,7 @@ bool zuffView::newRingMaster(BMessage* message)
             drawn = &iSbBlend.blend(iRmOlder, *iRmNewer, alpha);
         }
         LockGL();
+        followDrawable();
         drawFrame(*drawn);
         drawHud(*copy);
         SwapBuffers();
@@ -434,12 +444,19 @@ void zuffView::pollGamepad(bool windowActive)
 
 void zuffView::toggleHelp()
 {
-    if (iHud.iBHelpShown) {
-        hideHelp();
+    if (!iHud.iBHelpShown) {
+        iHud.buildHelp(iKmKeyMapper);
+        iHud.iIHelpPage = 0;
+        iHud.iBHelpShown = true;
         return;
     }
-    iHud.buildHelp(iKmKeyMapper);
-    iHud.iBHelpShown = true;
+    // A help of several pages shows the next, and goes after the last.
+    if (iHud.iIHelpPage + 1 <
+        iHud.helpPageCount(iIViewportWidth, iIViewportHeight, iKmKeyMapper, hudPixelSize())) {
+        iHud.iIHelpPage++;
+        return;
+    }
+    hideHelp();
 }
 
 void zuffView::hideHelp()
@@ -458,8 +475,10 @@ void zuffView::setUpGL(const BRect& bounds)
     enableArenaLight();
     glClearColor(bgColor[0], bgColor[1], bgColor[2], 1);
     glColor3fv(kWhite);
-    glViewport(0, 0, static_cast<GLsizei>(std::ceil(bounds.right - bounds.left)) + 1,
-               static_cast<GLsizei>(std::ceil(bounds.bottom - bounds.top)) + 1);
+    iBrViewport =
+        BRect(0, 0, std::ceil(bounds.right - bounds.left), std::ceil(bounds.bottom - bounds.top));
+    iIViewportWidth = 0;
+    followDrawable();
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -468,7 +487,43 @@ void zuffView::setUpGL(const BRect& bounds)
 void zuffView::resizeViewport(float width, float height)
 {
     iBrLastBounds = BRect(0, 0, width, height);
-    glViewport(0, 0, static_cast<GLsizei>(width) + 1, static_cast<GLsizei>(height) + 1);
+    iBrViewport = iBrLastBounds;
+    iIViewportWidth = 0;
+    followDrawable();
+}
+
+void zuffView::resizeViewport(float width, float height, int32 drawableWidth, int32 drawableHeight)
+{
+    iBrLastBounds = BRect(0, 0, width, height);
+    iBrViewport = iBrLastBounds;
+    setViewport(drawableWidth, drawableHeight);
+}
+
+void zuffView::followDrawable()
+{
+    if (iBrViewport.Width() < 0 || iBrViewport.Height() < 0)
+        return;
+    float across = 1;
+    float down = 1;
+    GetPixelRatio(&across, &down);
+    int32 width = pixelsOf(iBrViewport.Width(), across);
+    int32 height = pixelsOf(iBrViewport.Height(), down);
+    if (width != iIViewportWidth || height != iIViewportHeight)
+        setViewport(width, height);
+}
+
+void zuffView::setViewport(int32 width, int32 height)
+{
+    iIViewportWidth = width;
+    iIViewportHeight = height;
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+}
+
+int zuffView::hudPixelSize() const
+{
+    const float units = iBrViewport.Width() + 1;
+    const float density = units > 0 ? static_cast<float>(iIViewportWidth) / units : 1;
+    return std::max(1, static_cast<int>(std::lround(interface_scale() * density)));
 }
 
 void zuffView::drawFrame(ringMaster& arena)
@@ -481,12 +536,11 @@ void zuffView::drawFrame(ringMaster& arena)
 void zuffView::drawHud(const ringMaster& arena)
 {
     iHud.readArena(arena);
-    int width = static_cast<int>(iBrLastBounds.right - iBrLastBounds.left) + 1;
-    int height = static_cast<int>(iBrLastBounds.bottom - iBrLastBounds.top) + 1;
-    if (width <= 0 || height <= 0) {
+    if (iBrLastBounds.Width() < 0 || iBrLastBounds.Height() < 0 || iIViewportWidth <= 0 ||
+        iIViewportHeight <= 0) {
         return;
     }
-    iHud.draw(width, height, iKmKeyMapper);
+    iHud.draw(iIViewportWidth, iIViewportHeight, iKmKeyMapper, hudPixelSize());
 }
 
 bool zuffView::getDisplayList(const unsigned int& key, unsigned long& list) const

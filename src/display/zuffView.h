@@ -93,8 +93,9 @@ public:
     // The fixed keys' handlers: the heads-up display on or off; a new game, as the control
     // panel's New Game asks for it; the game paused or going on, as the application decides
     // for every window; the replay shown slower or faster, as the application decides; the
-    // window over the whole screen or back in its frame; the help overlay on or off, and off;
-    // the point of view back to where a new window's starts.
+    // window over the whole screen or back in its frame; the help overlay on, on to its next
+    // page when it has several (helpOverlay.h), or off, and off; the point of view back to
+    // where a new window's starts.
     void toggleHud();
     void showHud(bool shown);
     void startNewGame();
@@ -119,8 +120,17 @@ public:
     // The one-time set-up of a fresh context: flat shading, the arena's light, the clear
     // colour bgColor, white, the viewport of the bounds, depth test, identity model-view.
     void setUpGL(const BRect& bounds);
-    // Records the new size as the bounds (from 0, 0) and fits the viewport to it.
+    // Records the new size as the bounds (from 0, 0) and fits the viewport to the drawable
+    // behind them: the size times the window's pixel ratio (BGLView::GetPixelRatio), which
+    // outside a window is 1.
     void resizeViewport(float width, float height);
+    // The same, for a drawable of drawableWidth x drawableHeight pixels: a back end may give
+    // a window more pixels than its frame has units, and the frame is drawn whole on all of
+    // them.
+    void resizeViewport(float width, float height, int32 drawableWidth, int32 drawableHeight);
+    // Fits the viewport again when the window's pixel ratio has changed since it was set (a
+    // window moved to a screen of another density); once a frame, before drawing.
+    void followDrawable();
     // Clears colour and depth and draws the arena copy from this view's point of view.
     // The copy is only read; the caller swaps the buffers.
     void drawFrame(ringMaster& arena);
@@ -150,6 +160,10 @@ public:
     bool iBGlobalView;
     // The view's size as last reported, from (0, 0); (0, 0, -1, -1) until known.
     BRect iBrLastBounds;
+    // The bounds the viewport was last fitted to, and its size in pixels.
+    BRect iBrViewport = BRect(0, 0, -1, -1);
+    int32 iIViewportWidth = 0;
+    int32 iIViewportHeight = 0;
     bigtime_t iTtSinceLastDraw;
     // The live key map, polled on key-down; not owned, may be null.
     keyMapper* iKmKeyMapper;
@@ -175,6 +189,10 @@ public:
 
 private:
     void turn(const quaternion& step);
+    void setViewport(int32 width, int32 height);
+    // The heads-up display's pixel size: the interface scale times the viewport's pixels per
+    // unit, in whole steps.
+    int hudPixelSize() const;
     // Smooth mode: keeps copy as the newest, and answers the hold it gives up (the older
     // copy, or copy itself when it is the newest lent again), if any.
     ringMaster* keepNewest(ringMaster* copy);

@@ -28,7 +28,8 @@ template <typename Visit> void forEachRun(uint8_t row, Visit visit)
 
 } // namespace
 
-ScreenOverlay::ScreenOverlay(int width, int height) : mWidth(width), mHeight(height)
+ScreenOverlay::ScreenOverlay(int width, int height, int pixelSize)
+    : mWidth(width), mHeight(height), mPixelSize(pixelSize < 1 ? 1 : pixelSize)
 {
     glPushAttrib(kSavedState);
     glMatrixMode(GL_PROJECTION);
@@ -68,18 +69,19 @@ void ScreenOverlay::drawText(int left, int top, const char* utf8, const OverlayC
     // rectangles: a software driver then builds no program of its own for text (bitmaps
     // need one), and a window's first frame comes sooner. Quads past the viewport are cut
     // off there.
+    const int size = mPixelSize;
     glColor4f(colour.red, colour.green, colour.blue, 1);
     glBegin(GL_QUADS);
     int cellLeft = left;
     for (uint32_t codePoint : BitmapFont::codePoints(utf8)) {
         const uint8_t* glyph = BitmapFont::glyphRows(codePoint);
         for (int row = 0; row < BitmapFont::kGlyphRows; row++) {
-            int rowTop = mHeight - (top + BitmapFont::kGlyphTop + row);
+            int rowTop = mHeight - (top + BitmapFont::kGlyphTop + row) * size;
             forEachRun(glyph[row], [&](int first, int last) {
-                glVertex2i(cellLeft + first, rowTop - 1);
-                glVertex2i(cellLeft + last + 1, rowTop - 1);
-                glVertex2i(cellLeft + last + 1, rowTop);
-                glVertex2i(cellLeft + first, rowTop);
+                glVertex2i((cellLeft + first) * size, rowTop - size);
+                glVertex2i((cellLeft + last + 1) * size, rowTop - size);
+                glVertex2i((cellLeft + last + 1) * size, rowTop);
+                glVertex2i((cellLeft + first) * size, rowTop);
             });
         }
         cellLeft += BitmapFont::kCellWidth;
@@ -91,8 +93,9 @@ void ScreenOverlay::fillRect(int left, int top, int right, int bottom, const Ove
 {
     if (right <= left || bottom <= top)
         return;
+    const int size = mPixelSize;
     glColor4f(colour.red, colour.green, colour.blue, colour.alpha);
-    glRecti(left, mHeight - bottom, right, mHeight - top);
+    glRecti(left * size, mHeight - bottom * size, right * size, mHeight - top * size);
 }
 
 void ScreenOverlay::frameRect(int left, int top, int right, int bottom, const OverlayColour& colour)

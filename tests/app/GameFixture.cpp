@@ -2,14 +2,38 @@
 
 #include "FontText.h"
 
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "protocol/OptionFields.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 const char* const kPanelTitle = " Control Panel    ";
 const char* const kGameTitle = "Quellorbs!";
 const char* const hud::kShipLost = "Ship lost \u2014 press N or click New Game";
 const SweepKeys kKeypadSweeps{"Down", {"KP_Left", "KP_Up", "KP_Left KP_Up", "KP_Right KP_Begin"}};
+
+void writeInterfaceSizeOption(int32_t percent)
+{
+    BMessage options(kMsgOptions);
+    options.AddInt32(optionFields::kInterfaceSize, percent);
+    std::string bytes(static_cast<size_t>(options.FlattenedSize()), '\0');
+    ASSERT_EQ(B_OK, options.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size())));
+    const std::filesystem::path folder =
+        std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "quellorbs";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "options", std::ios::binary) << bytes;
+}
+
+ScreenRect scaledRegion(const ScreenRect& region, int32_t percent)
+{
+    auto scaled = [percent](int length) { return length * percent / 100; };
+    return {scaled(region.left), scaled(region.top), scaled(region.right + 1) - 1,
+            scaled(region.bottom + 1) - 1};
+}
 
 void GameFixture::SetUp()
 {

@@ -30,6 +30,13 @@ const ScreenRect kOptions{8, 314, 128, 338};
 extern const char* const kPanelTitle;
 extern const char* const kGameTitle;
 
+// Writes an options file that holds only the interface size (a per cent of
+// kInterfaceSizes), as the options window would leave it, into the options folder under
+// XDG_CONFIG_HOME: the next start draws its widget windows at that size.
+void writeInterfaceSizeOption(int32_t percent);
+// A region of a widget window at 100 %, where it lies at an interface size of percent.
+ScreenRect scaledRegion(const ScreenRect& region, int32_t percent);
+
 // The heads-up display's colours and its notice once the ship has burst.
 namespace hud {
 const uint32_t kText = 0xffff00;

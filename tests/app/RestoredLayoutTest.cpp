@@ -1,4 +1,5 @@
-// A start whose settings file names a window layout brings that layout back.
+// A start whose settings file names a window layout brings that layout back, at every
+// interface size.
 #include "GameFixture.h"
 
 #include "ScratchHome.h"
@@ -73,7 +74,8 @@ bool byPosition(const ScreenRect& a, const ScreenRect& b)
     return a.left != b.left ? a.left < b.left : a.top < b.top;
 }
 
-class RestoredLayoutTest : public GameFixture
+// The interface size of the start, in per cent.
+class RestoredLayoutTest : public GameFixture, public ::testing::WithParamInterface<int32_t>
 {
 protected:
     void SetUp() override
@@ -96,6 +98,7 @@ protected:
         BMessage settings(kSettingsCode);
         settings.AddString("WindowConfig", mLayoutPath.c_str());
         write(mSettingsPath, flattened(settings));
+        ASSERT_NO_FATAL_FAILURE(writeInterfaceSizeOption(GetParam()));
 
         mScratch = std::make_unique<ScratchDirectory>();
         mScreen = std::make_unique<XScreen>();
@@ -121,7 +124,7 @@ protected:
     std::string mSettingsPath;
 };
 
-TEST_F(RestoredLayoutTest, SettingsNameALayout_ItsWindowsAndThePanelComeBackWhereTheyWere)
+TEST_P(RestoredLayoutTest, SettingsNameALayout_ItsWindowsAndThePanelComeBackWhereTheyWere)
 {
     ASSERT_TRUE(eventually([&] { return gameWindows().size() == 3; }, 20s)) << mGame->log();
     std::vector<ScreenRect> frames;
@@ -142,12 +145,20 @@ TEST_F(RestoredLayoutTest, SettingsNameALayout_ItsWindowsAndThePanelComeBackWher
     std::string settings = contentOf(mSettingsPath);
     std::string layout = contentOf(mLayoutPath);
     mPanel = controlPanel();
-    clickOnPanel(panel::kQuit);
+    // A larger panel lies partly under the game windows opened after it.
+    ASSERT_TRUE(mScreen->xdotool("windowraise " + std::to_string(mPanel.id)));
+    clickOnPanel(scaledRegion(panel::kQuit, GetParam()));
     int status = -1;
     ASSERT_TRUE(mGame->waitForExit(20s, &status)) << mGame->threadStacks();
     EXPECT_EQ(0, status);
     EXPECT_EQ(settings, contentOf(mSettingsPath));
     EXPECT_EQ(layout, contentOf(mLayoutPath));
 }
+
+// The game windows keep the frames the layout gives them, whatever the size of the panel.
+INSTANTIATE_TEST_SUITE_P(InterfaceSize, RestoredLayoutTest, ::testing::Values(100, 200),
+                         [](const ::testing::TestParamInfo<int32_t>& size) {
+                             return "At" + std::to_string(size.param) + "Percent";
+                         });
 
 } // namespace

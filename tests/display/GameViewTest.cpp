@@ -1,6 +1,7 @@
 // The game view away from any window: its commands, keys, archive and frame pacing, and
 // smooth mode's, drawn into an off-screen context current on the test's thread.
 #include "ArenaBuilder.h"
+#include "FontText.h"
 #include "MessageFields.h"
 #include "OffscreenGL.h"
 #include "RecordingApplication.h"
@@ -8,6 +9,7 @@
 
 #include "controls/keyMapper.h"
 #include "display/zuffView.h"
+#include "platform/interface/InterfaceScale.h"
 #include "platform/interface/Keyboard.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
@@ -252,6 +254,94 @@ TEST(GameViewTest, FrameResized_RecordsTheBoundsAndFitsTheViewport)
     EXPECT_EQ(0, viewport[1]);
     EXPECT_EQ(41, viewport[2]);
     EXPECT_EQ(21, viewport[3]);
+}
+
+TEST(GameViewTest, DrawableLargerThanTheFrame_ArenaDrawnOnAllOfIt_DisplayAsLargeAndSharp)
+{
+    struct Case
+    {
+        const char* name;
+        float units; // the view's width and height, less one
+        float interfaceScale;
+    };
+    const Case cases[] = {
+        // A back end that gives a window of 360 units 720 pixels each way, as high-DPI
+        // screens do.
+        {"drawable of twice the frame", 359, 1},
+        // The display follows the interface size too.
+        {"interface at 200 %", 719, 2},
+    };
+    OffscreenGL gl(720, 720);
+    ASSERT_TRUE(gl.isCurrent());
+    ringMaster* live = nullptr;
+    ringMaster arena(&live);
+    putShipAtCentre(arena, &live);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_interface_scale(c.interfaceScale);
+        auto view = windowView();
+        view->iBGlobalView = true; // the whole box in view, across the middle of the frame
+        view->setUpGL(BRect(0, 0, c.units, c.units));
+
+        view->resizeViewport(c.units, c.units, 720, 720);
+        view->drawFrame(arena);
+        view->drawHud(arena);
+
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(720, viewport[2]);
+        EXPECT_EQ(720, viewport[3]);
+        FontPicture picture{gl.width(), gl.height(), gl.topDownPixels()};
+        for (int quarter = 0; quarter < 4; quarter++) {
+            int lit = 0;
+            for (int y = 0; y < 360; y++)
+                for (int x = 0; x < 360; x++)
+                    lit += picture.at(x + quarter % 2 * 360, y + quarter / 2 * 360) != 0 ? 1 : 0;
+            EXPECT_GT(lit, 0) << "the arena is not drawn over the whole drawable";
+        }
+        // The display's font in squares of two pixels, at twice its margin.
+        TextPlace score = findText(picture, "Score 0", 0xffff00, 2);
+        EXPECT_TRUE(score.found()) << "the display is not drawn at twice its size";
+        if (score.found()) {
+            EXPECT_EQ(12, score.left);
+            EXPECT_EQ(12, score.top);
+        }
+    }
+    set_interface_scale(1);
+}
+
+TEST(GameViewTest, HelpAtAnInterfaceOf200_AsLargeAsOnePageHoldsIt)
+{
+    struct Case
+    {
+        float units; // the view's width and height, less one
+        int pixelSize;
+    };
+    const Case cases[] = {{719, 2}, {350, 1}}; // a new window's 351 pixels hold it at 1
+    OffscreenGL gl(720, 720);
+    ASSERT_TRUE(gl.isCurrent());
+    ringMaster* live = nullptr;
+    ringMaster arena(&live);
+    putShipAtCentre(arena, &live);
+    keyMapper keys;
+    keys.setDefaults();
+    set_interface_scale(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        auto view = windowView(&keys);
+        view->setUpGL(BRect(0, 0, c.units, c.units));
+        view->resizeViewport(c.units, c.units);
+        view->keyDown("\x10", 1, 0x02); // F1
+
+        view->drawFrame(arena);
+        view->drawHud(arena);
+
+        FontPicture picture{gl.width(), gl.height(), gl.topDownPixels()};
+        EXPECT_TRUE(findText(picture, "Pivoting Left", 0xffffff, c.pixelSize).found());
+        EXPECT_TRUE(findText(picture, "Global view on/off", 0xffffff, c.pixelSize).found());
+        EXPECT_FALSE(findText(picture, "Page ", 0x999999, c.pixelSize).found()) << "in pages";
+    }
+    set_interface_scale(1);
 }
 
 // An arena copy with a ship at the centre looking at a rock, as the application hands out.

@@ -7,8 +7,11 @@
 #include "OffscreenGL.h"
 #include "RecordingApplication.h"
 
+#include "controls/commandTable.h"
 #include "controls/keyMapper.h"
+#include "display/fixedKeys.h"
 #include "display/zuffView.h"
+#include "graphics/BitmapFont.h"
 #include "platform/interface/Gamepad.h"
 #include "platform/interface/Keyboard.h"
 #include "protocol/MessageCodes.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -307,6 +311,92 @@ TEST_F(HeadsUpDisplayTest, Help_FitsANewWindowToItsLastLine)
     FontPicture picture = frame();
     EXPECT_TRUE(findText(picture, "Global view on/off", kHelpText).found());
     EXPECT_TRUE(findText(picture, "Keys", 0xffff00).found());
+}
+
+// One row of the help as a player reads it: its name, over as many lines as it takes, and
+// its key.
+struct HelpRowRead
+{
+    std::string name;
+    std::string key;
+    bool operator==(const HelpRowRead& other) const
+    {
+        return name == other.name && key == other.key;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const HelpRowRead& row)
+{
+    return out << "\"" << row.name << "\" " << row.key;
+}
+
+// The rows of the help on a picture: the lines of names that begin at the help's margin,
+// each row ending on the line that has a key.
+std::vector<HelpRowRead> readHelpRows(const FontPicture& picture)
+{
+    const int kHelpMargin = 6;
+    std::vector<HelpRowRead> rows;
+    std::string name;
+    for (int top = 0; top + BitmapFont::kCellHeight <= picture.height; top++) {
+        std::string line = readText(picture, kHelpText, kHelpMargin, top);
+        if (line.size() < 3)
+            continue;
+        name += (name.empty() ? "" : " ") + line;
+        for (int left = kHelpMargin + BitmapFont::kCellWidth; left < picture.width; left++) {
+            std::string key = readText(picture, kHelpKey, left, top);
+            if (!key.empty()) {
+                rows.push_back({name, key});
+                name.clear();
+                break;
+            }
+        }
+        top += BitmapFont::kCellHeight - 2; // the next line lies a line further down
+    }
+    return rows;
+}
+
+TEST_F(HeadsUpDisplayTest, Help_InA250PixelWindow_ShowsEveryRowWholeWithItsKeyOverItsPages)
+{
+    mKeys.mapKey(static_cast<char>(kKeyH), 'F'); // H fires: its window key is marked off
+    keyMapper names(mKeys);
+    std::vector<HelpRowRead> expected;
+    for (const commandEntry& entry : kCommandTable) {
+        char key = names.commandKey(entry.command);
+        std::string name =
+            entry.group[0] == '\0' ? entry.label : std::string(entry.group) + " " + entry.label;
+        expected.push_back(
+            {name, key == 0 ? "-" : names.keyDescription(static_cast<unsigned char>(key))});
+    }
+    for (int32 i = 0; i < kFixedKeyCount; i++) {
+        const fixedKey& fixed = kFixedKeys[i];
+        std::string name = fixed.action;
+        // The mark stands beside the key's description, which stays.
+        if (mKeys.keyCommand(fixed.keyCode) != 0)
+            name += " (off: a command has the key)";
+        expected.push_back({name, fixed.keyName});
+    }
+    expected.push_back({"Another game window", "+"});
+    expected.push_back({"Global view on/off", "="});
+
+    mView->resizeViewport(249, 249);
+    mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    std::vector<HelpRowRead> read;
+    int pages = 0;
+    // F1 turns the pages, and hides the help after the last.
+    for (FontPicture picture = frame(); findText(picture, "Page ", kHintText).found();
+         picture = frame()) {
+        pages++;
+        SCOPED_TRACE(pages);
+        ASSERT_LE(pages, 5) << "the help never ends";
+        std::vector<HelpRowRead> rows = readHelpRows(picture);
+        EXPECT_FALSE(rows.empty());
+        read.insert(read.end(), rows.begin(), rows.end());
+        mView->keyDown(kFunctionKeyByte, 1, kKeyF1);
+    }
+    EXPECT_GE(pages, 2) << "the help does not fit 250 pixels on one page";
+    EXPECT_EQ(expected, read);
+    EXPECT_FALSE(mView->iHud.iBHelpShown);
+    EXPECT_TRUE(findText(frame(), "Score 0", kDisplayText).found());
 }
 
 TEST_F(HeadsUpDisplayTest, KeyMapGivingAFixedKeyToACommand_Wins)

@@ -25,6 +25,9 @@ ScratchHome::ScratchHome()
     // this is unset rather than through HOME.
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     setenv("XDG_STATE_HOME", state.c_str(), 1);
+    // The player's own interface scale would move every widget that a started game is
+    // clicked on.
+    unsetenv("QUELLORBS_SCALE");
 }
 
 ScopedScratchHome::ScopedScratchHome()

@@ -11,7 +11,7 @@
 // A home of the process's own in a fresh scratch directory: from the constructor on, HOME,
 // XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_STATE_HOME point into it, so that
 // neither the process nor the programs it starts (nor the libraries they load) read or write
-// the user's own files.
+// the user's own files; and QUELLORBS_SCALE, the user's interface scale, is unset.
 class ScratchHome
 {
 public:

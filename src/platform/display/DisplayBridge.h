@@ -15,5 +15,12 @@ public:
     static bool hasGLView(BWindow* window) { return window->hasGLView(); }
     // The window's cached state, which has a small lock of its own.
     static void setActive(BWindow* window, bool active) { window->setActiveFromDisplay(active); }
-    static void setFrame(BWindow* window, BRect frame) { window->setFrameFromDisplay(frame); }
+    static void setFrame(BWindow* window, BRect frame, int32 drawableWidth, int32 drawableHeight)
+    {
+        window->setFrameFromDisplay(frame, drawableWidth, drawableHeight);
+    }
+    static void setDrawable(BWindow* window, int32 drawableWidth, int32 drawableHeight)
+    {
+        window->setDrawableFromDisplay(drawableWidth, drawableHeight);
+    }
 };

@@ -192,31 +192,30 @@ void DisplayServer::State::handleWindowEvent(const SDL_WindowEvent& event)
         break;
     }
     case SDL_WINDOWEVENT_MOVED: {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(native->sdl, &width, &height);
+        reportFrame(*native);
         float x = static_cast<float>(event.data1);
         float y = static_cast<float>(event.data2);
-        DisplayBridge::setFrame(owner, BRect(x, y, x + width - 1, y + height - 1));
         BMessage notice(kMsgWindowMoved);
         notice.AddPoint("where", BPoint(x, y));
         deliver(*native, notice);
         break;
     }
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        int x = 0;
-        int y = 0;
-        SDL_GetWindowPosition(native->sdl, &x, &y);
-        float width = static_cast<float>(event.data1 - 1);
-        float height = static_cast<float>(event.data2 - 1);
-        DisplayBridge::setFrame(owner, BRect(x, y, x + width, y + height));
+        // The size the window has now, not the event's: an earlier event may still carry the
+        // size of another interface scale.
+        reportFrame(*native);
         BMessage notice(kMsgWindowResized);
-        notice.AddFloat("width", width);
-        notice.AddFloat("height", height);
+        notice.AddFloat("width", static_cast<float>(native->unitWidth - 1));
+        notice.AddFloat("height", static_cast<float>(native->unitHeight - 1));
         deliver(*native, notice);
         redraw = true;
         break;
     }
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        // On another screen the back end may give the window another number of pixels.
+        reportFrame(*native);
+        redraw = true;
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
         redraw = true;
         break;

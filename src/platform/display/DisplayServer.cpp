@@ -4,13 +4,17 @@
 #include "platform/display/DisplayState.h"
 #include "platform/display/ViewSurface.h"
 #include "platform/display/WindowIcon.h"
+#include "platform/display/XResources.h"
 #include "platform/interface/GLLock.h"
+#include "platform/interface/InterfaceScale.h"
 #include "platform/interface/Keyboard.h"
 #include "platform/interface/WidgetLock.h"
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,6 +43,17 @@ bool realDisplay()
         if (SDL_strcasecmp(driver, unseen) == 0)
             return false;
     return true;
+}
+
+// A length in units drawn at a scale, in SDL's window coordinates, and back.
+int scaledLength(int units, float scale)
+{
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(units) * scale)));
+}
+
+int unitLength(int length, float scale)
+{
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(length) / scale)));
 }
 
 } // namespace
@@ -176,7 +191,9 @@ uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* titl
     uint32 id = 0;
     std::string name = title ? title : "";
     call([&] {
-        Uint32 sdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+        // Where the back end gives a window more pixels than its size (Wayland's scaled
+        // outputs), its GL drawable has them all; the drawing follows the drawable's size.
+        Uint32 sdlFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
         bool fixedSize = (flags & B_NOT_RESIZABLE) != 0 ||
                          ((flags & B_NOT_H_RESIZABLE) != 0 && (flags & B_NOT_V_RESIZABLE) != 0);
         if (!fixedSize)
@@ -199,6 +216,12 @@ uint32 DisplayServer::createWindow(BWindow* owner, BRect frame, const char* titl
         native.sdl = sdl;
         native.owner = owner;
         native.flags = flags;
+        native.unitWidth = width < 1 ? 1 : width;
+        native.unitHeight = height < 1 ? 1 : height;
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+        SDL_GL_GetDrawableSize(sdl, &drawableWidth, &drawableHeight);
+        DisplayBridge::setDrawable(owner, drawableWidth, drawableHeight);
         applyWindowIcon(sdl);
     });
     return id;
@@ -228,6 +251,8 @@ void DisplayServer::showWindow(uint32 id, bool shown)
             return;
         native->shown = shown;
         if (shown) {
+            // Only now are a window's views all there, and with them whether GL draws it.
+            mState->applyScale(*native);
             SDL_ShowWindow(native->sdl);
             if ((native->flags & B_AVOID_FOCUS) == 0) {
                 SDL_RaiseWindow(native->sdl);
@@ -262,8 +287,13 @@ void DisplayServer::moveWindow(uint32 id, int x, int y)
 void DisplayServer::resizeWindow(uint32 id, int width, int height)
 {
     post([=] {
-        if (NativeWindow* native = mState->window(id))
-            SDL_SetWindowSize(native->sdl, width < 1 ? 1 : width, height < 1 ? 1 : height);
+        NativeWindow* native = mState->window(id);
+        if (native == nullptr)
+            return;
+        native->unitWidth = width < 1 ? 1 : width;
+        native->unitHeight = height < 1 ? 1 : height;
+        SDL_SetWindowSize(native->sdl, scaledLength(native->unitWidth, native->scale),
+                          scaledLength(native->unitHeight, native->scale));
     });
 }
 
@@ -274,11 +304,83 @@ void DisplayServer::setSizeLimits(uint32 id, int minWidth, int maxWidth, int min
         NativeWindow* native = mState->window(id);
         if (native == nullptr)
             return;
-        SDL_SetWindowMinimumSize(native->sdl, minWidth < 1 ? 1 : minWidth,
-                                 minHeight < 1 ? 1 : minHeight);
-        SDL_SetWindowMaximumSize(native->sdl, maxWidth < 1 ? 1 : maxWidth,
-                                 maxHeight < 1 ? 1 : maxHeight);
+        native->limited = true;
+        native->minWidth = minWidth < 1 ? 1 : minWidth;
+        native->maxWidth = maxWidth < 1 ? 1 : maxWidth;
+        native->minHeight = minHeight < 1 ? 1 : minHeight;
+        native->maxHeight = maxHeight < 1 ? 1 : maxHeight;
+        mState->applySizeLimits(*native);
     });
+}
+
+void DisplayServer::State::applySizeLimits(NativeWindow& native)
+{
+    if (!native.limited)
+        return;
+    SDL_SetWindowMinimumSize(native.sdl, scaledLength(native.minWidth, native.scale),
+                             scaledLength(native.minHeight, native.scale));
+    SDL_SetWindowMaximumSize(native.sdl, scaledLength(native.maxWidth, native.scale),
+                             scaledLength(native.maxHeight, native.scale));
+}
+
+void DisplayServer::State::applyScale(NativeWindow& native)
+{
+    bool drawnByGL = false;
+    {
+        WidgetGuard guard(widget_lock());
+        drawnByGL = DisplayBridge::hasGLView(native.owner);
+    }
+    const float wanted = drawnByGL ? 1.0f : interface_scale();
+    if (wanted == native.scale)
+        return;
+    native.scale = wanted;
+    // The limits first: SDL holds a new size within the old ones. The owner hears of the
+    // size in the event that SDL queues for it, in the same units as before.
+    applySizeLimits(native);
+    SDL_SetWindowSize(native.sdl, scaledLength(native.unitWidth, wanted),
+                      scaledLength(native.unitHeight, wanted));
+    redraw = true;
+}
+
+void DisplayServer::State::reportFrame(NativeWindow& native)
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowPosition(native.sdl, &x, &y);
+    SDL_GetWindowSize(native.sdl, &width, &height);
+    SDL_GL_GetDrawableSize(native.sdl, &drawableWidth, &drawableHeight);
+    native.unitWidth = unitLength(width, native.scale);
+    native.unitHeight = unitLength(height, native.scale);
+    BRect frame(x, y, x + native.unitWidth - 1, y + native.unitHeight - 1);
+    DisplayBridge::setFrame(native.owner, frame, drawableWidth, drawableHeight);
+}
+
+void DisplayServer::interfaceScaleChanged()
+{
+    post([this] {
+        for (auto& entry : mState->windows) {
+            if (entry.second.shown)
+                mState->applyScale(entry.second);
+        }
+    });
+}
+
+DesktopResolution DisplayServer::desktopResolution()
+{
+    DesktopResolution resolution;
+    call([&] {
+        float diagonal = 0;
+        if (SDL_GetDisplayDPI(0, &diagonal, nullptr, nullptr) == 0 && diagonal > 0)
+            resolution.screenDpi = diagonal;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && SDL_strcasecmp(driver, "x11") == 0)
+            resolution.xResourcesDpi = x_resources_dpi();
+    });
+    return resolution;
 }
 
 void DisplayServer::setTitle(uint32 id, const char* title)

@@ -53,6 +53,10 @@ public:
     BRect screenFrame() override;
     // SDL's display mode of the main screen; 60 when it gives no rate.
     float refreshRate() override;
+    // Xft.dpi of the X resources (under X), and SDL's diagonal DPI of the main screen.
+    DesktopResolution desktopResolution() override;
+    // Widget windows are drawn at interface_scale() (InterfaceScale.h); game windows at 1.
+    void interfaceScaleChanged() override;
 
     // A GL context for the window, made on the display thread and current nowhere; the
     // caller makes it current on its own thread. Empty on failure.

@@ -30,8 +30,23 @@ struct NativeWindow
     BWindow* owner = nullptr;
     uint32 flags = 0;
     bool shown = false;
+    // The content's size in the views' units, and the interface scale its native window is
+    // drawn at (always 1 for a window that its GL views draw): the native window's size is
+    // the one times the other, and so are its size limits, kept here in units.
+    int unitWidth = 1;
+    int unitHeight = 1;
+    float scale = 1;
+    bool limited = false;
+    int minWidth = 1;
+    int maxWidth = 1;
+    int minHeight = 1;
+    int maxHeight = 1;
     // Widget drawing: the window's ImGui context and the mouse as ImGui is to see it.
     ImGuiContext* imgui = nullptr;
+    // What its ImGui context was built for: the interface scale, and the drawable's pixels
+    // per unit of SDL's window coordinates (above 1 on high-DPI back ends).
+    float builtScale = 0;
+    float builtDensity = 0;
     float mouseX = -1e30f;
     float mouseY = -1e30f;
     bool mouseDown[3] = {false, false, false};
@@ -121,6 +136,12 @@ struct DisplayServer::State
     void destroyClosedWindows(bool waitForQuiet);
     void closeEverything();
     NativeWindow* window(uint32 id);
+    // Display thread: the window's native size and limits follow the interface scale (1 for
+    // a window that its GL views draw); its owner hears of its frame in units.
+    void applyScale(NativeWindow& window);
+    void applySizeLimits(NativeWindow& window);
+    // Display thread: tells the owner of the window's frame, in units, and of its drawable.
+    void reportFrame(NativeWindow& window);
 
     // Events (DisplayEvents.cpp).
     void handleEvent(const SDL_Event& event);

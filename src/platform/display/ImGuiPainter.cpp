@@ -8,60 +8,89 @@
 
 namespace {
 
-// Text of 12 points is drawn 13 pixels high, the size ImGui's own font is made for.
+// Text of 12 points is drawn 13 pixels high at scale 1, the size ImGui's own font is made
+// for.
 const float kPixelsPerPoint = 13.0f / 12.0f;
-// Around a check box's tick, and the width of a slider's knob, in pixels.
+// Around a check box's tick, and the width of a slider's knob, in units.
 const float kCheckBoxPadding = 2;
 const float kSliderKnobWidth = 12;
-
-// The loaded font nearest in size to the text's, which is then scaled the rest of the way.
-ImFont* fontFor(float pixels)
-{
-    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    ImFont* best = ImGui::GetFont();
-    for (ImFont* font : atlas->Fonts) {
-        if (std::fabs(font->FontSize - pixels) < std::fabs(best->FontSize - pixels))
-            best = font;
-    }
-    return best;
-}
+// ImGui's padding in a list and in a menu bar, in units.
+const float kListPaddingX = 3;
+const float kListPaddingY = 2;
+const float kMenuPaddingX = 4;
+const float kMenuPaddingY = 1;
+const float kSliderPaddingX = 4;
 
 ImU32 toImGui(rgb_color color)
 {
     return IM_COL32(color.red, color.green, color.blue, color.alpha);
 }
 
-ImVec2 corner(float x, float y)
-{
-    return ImVec2(x, y);
-}
-
-// A rectangle of inclusive edges covers one pixel more than its width.
-ImVec2 farCorner(const BRect& rect)
-{
-    return ImVec2(rect.right + 1, rect.bottom + 1);
-}
-
 } // namespace
+
+ImVec2 ImGuiPainter::at(float x, float y) const
+{
+    return ImVec2(x * mScale, y * mScale);
+}
+
+// A rectangle of inclusive edges covers one unit more than its width.
+ImVec2 ImGuiPainter::farCorner(const BRect& rect) const
+{
+    return at(rect.right + 1, rect.bottom + 1);
+}
+
+ImVec2 ImGuiPainter::sizeOf(const BRect& rect) const
+{
+    return ImVec2((rect.Width() + 1) * mScale, (rect.Height() + 1) * mScale);
+}
+
+float ImGuiPainter::pixelsOf(float points) const
+{
+    return points * kPixelsPerPoint * mScale;
+}
+
+// The loaded font nearest in size to the text's, which is then scaled the rest of the way.
+ImFont* ImGuiPainter::fontFor(float pixels) const
+{
+    const float rasterised = pixels * mDensity;
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ImFont* best = ImGui::GetFont();
+    for (ImFont* font : atlas->Fonts) {
+        if (std::fabs(font->FontSize - rasterised) < std::fabs(best->FontSize - rasterised))
+            best = font;
+    }
+    return best;
+}
+
+// ImGui shows its fonts at 1 / density of their size (FontGlobalScale).
+float ImGuiPainter::fontScale(const ImFont* font, float pixels) const
+{
+    return pixels * mDensity / font->FontSize;
+}
 
 void ImGuiPainter::fill(const BRect& rect, rgb_color color)
 {
-    ImGui::GetWindowDrawList()->AddRectFilled(corner(rect.left, rect.top), farCorner(rect),
+    ImGui::GetWindowDrawList()->AddRectFilled(at(rect.left, rect.top), farCorner(rect),
                                               toImGui(color));
 }
 
 void ImGuiPainter::stroke(const BRect& rect, rgb_color color, float thickness)
 {
-    ImGui::GetWindowDrawList()->AddRect(corner(rect.left + 0.5f, rect.top + 0.5f),
-                                        ImVec2(rect.right + 0.5f, rect.bottom + 0.5f),
-                                        toImGui(color), 0, 0, thickness);
+    // Along the inside of the rectangle's edges, in whole pixels.
+    const float width = std::max(1.0f, std::round(thickness * mScale));
+    const ImVec2 near = at(rect.left, rect.top);
+    const ImVec2 far = farCorner(rect);
+    ImGui::GetWindowDrawList()->AddRect(ImVec2(near.x + width / 2, near.y + width / 2),
+                                        ImVec2(far.x - width / 2, far.y - width / 2),
+                                        toImGui(color), 0, 0, width);
 }
 
 void ImGuiPainter::fillCircle(BPoint centre, float radius, rgb_color color)
 {
     if (radius <= 0)
         return;
-    ImGui::GetWindowDrawList()->AddCircleFilled(corner(centre.x, centre.y), radius, toImGui(color));
+    ImGui::GetWindowDrawList()->AddCircleFilled(at(centre.x, centre.y), radius * mScale,
+                                                toImGui(color));
 }
 
 void ImGuiPainter::fillPolygon(const std::vector<BPoint>& corners, rgb_color color)
@@ -71,7 +100,7 @@ void ImGuiPainter::fillPolygon(const std::vector<BPoint>& corners, rgb_color col
     std::vector<ImVec2> points;
     points.reserve(corners.size());
     for (const BPoint& point : corners)
-        points.push_back(corner(point.x, point.y));
+        points.push_back(at(point.x, point.y));
     // ImGui smooths the edges of clockwise polygons only (clockwise on the screen, where y
     // grows downwards): the shoelace sum is positive for those.
     float area = 0;
@@ -91,18 +120,21 @@ void ImGuiPainter::text(BPoint leftTop, const char* text, rgb_color color, float
 {
     if (text == nullptr || *text == '\0')
         return;
-    ImVec4 clipRect(clip.left, clip.top, clip.right + 1, clip.bottom + 1);
-    float pixels = points * kPixelsPerPoint;
-    ImGui::GetWindowDrawList()->AddText(fontFor(pixels), pixels, corner(leftTop.x, leftTop.y),
-                                        toImGui(color), text, nullptr, wrapWidth, &clipRect);
+    const ImVec2 clipNear = at(clip.left, clip.top);
+    const ImVec2 clipFar = farCorner(clip);
+    ImVec4 clipRect(clipNear.x, clipNear.y, clipFar.x, clipFar.y);
+    float pixels = pixelsOf(points);
+    ImGui::GetWindowDrawList()->AddText(fontFor(pixels), pixels, at(leftTop.x, leftTop.y),
+                                        toImGui(color), text, nullptr, wrapWidth * mScale,
+                                        &clipRect);
 }
 
 float ImGuiPainter::textWidth(const char* text, float points) const
 {
     if (text == nullptr)
         return 0;
-    float pixels = points * kPixelsPerPoint;
-    return fontFor(pixels)->CalcTextSizeA(pixels, 1e9f, 0, text).x;
+    float pixels = pixelsOf(points);
+    return fontFor(pixels)->CalcTextSizeA(pixels, 1e9f, 0, text).x / mScale;
 }
 
 float ImGuiPainter::lineHeight(float points) const
@@ -113,15 +145,15 @@ float ImGuiPainter::lineHeight(float points) const
 bool ImGuiPainter::button(const void* id, const BRect& rect, const char* label, float points,
                           bool enabled)
 {
-    float pixels = points * kPixelsPerPoint;
+    float pixels = pixelsOf(points);
     ImFont* font = fontFor(pixels);
     ImGui::PushID(id);
     ImGui::PushFont(font);
-    ImGui::SetWindowFontScale(pixels / font->FontSize);
-    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    ImGui::SetWindowFontScale(fontScale(font, pixels));
+    ImGui::SetCursorScreenPos(at(rect.left, rect.top));
     if (!enabled)
         ImGui::BeginDisabled();
-    bool clicked = ImGui::Button(label ? label : "", ImVec2(rect.Width() + 1, rect.Height() + 1));
+    bool clicked = ImGui::Button(label ? label : "", sizeOf(rect));
     if (!enabled)
         ImGui::EndDisabled();
     ImGui::SetWindowFontScale(1);
@@ -135,8 +167,8 @@ bool ImGuiPainter::clickArea(const void* id, const BRect& rect)
     if (rect.Width() < 0 || rect.Height() < 0)
         return false;
     ImGui::PushID(id);
-    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
-    bool clicked = ImGui::InvisibleButton("area", ImVec2(rect.Width() + 1, rect.Height() + 1));
+    ImGui::SetCursorScreenPos(at(rect.left, rect.top));
+    bool clicked = ImGui::InvisibleButton("area", sizeOf(rect));
     ImGui::PopID();
     return clicked;
 }
@@ -144,17 +176,18 @@ bool ImGuiPainter::clickArea(const void* id, const BRect& rect)
 bool ImGuiPainter::checkBox(const void* id, const BRect& rect, const char* label, bool checked,
                             float points, bool enabled)
 {
-    float pixels = points * kPixelsPerPoint;
+    float pixels = pixelsOf(points);
     ImFont* font = fontFor(pixels);
     ImGui::PushID(id);
     ImGui::PushFont(font);
-    ImGui::SetWindowFontScale(pixels / font->FontSize);
+    ImGui::SetWindowFontScale(fontScale(font, pixels));
     // The box is as high as the text and a little more, centred in the rectangle's height.
-    const float padding = kCheckBoxPadding;
+    const float padding = kCheckBoxPadding * mScale;
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(padding, padding));
     const float box = ImGui::GetFontSize() + 2 * padding;
-    ImGui::SetCursorScreenPos(
-        corner(rect.left, rect.top + std::max(0.0f, (rect.Height() + 1 - box) / 2)));
+    const float height = sizeOf(rect).y;
+    const ImVec2 near = at(rect.left, rect.top);
+    ImGui::SetCursorScreenPos(ImVec2(near.x, near.y + std::max(0.0f, (height - box) / 2)));
     if (!enabled)
         ImGui::BeginDisabled();
     bool ticked = checked;
@@ -173,12 +206,13 @@ WidgetPainter::SliderInput ImGuiPainter::slider(const void* id, const BRect& rec
 {
     SliderInput input;
     ImGui::PushID(id);
-    const float height = rect.Height() + 1;
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(4, std::max(0.0f, (height - ImGui::GetFontSize()) / 2)));
-    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, kSliderKnobWidth);
-    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
-    ImGui::SetNextItemWidth(rect.Width() + 1);
+    const ImVec2 size = sizeOf(rect);
+    ImGui::PushStyleVar(
+        ImGuiStyleVar_FramePadding,
+        ImVec2(kSliderPaddingX * mScale, std::max(0.0f, (size.y - ImGui::GetFontSize()) / 2)));
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, kSliderKnobWidth * mScale);
+    ImGui::SetCursorScreenPos(at(rect.left, rect.top));
+    ImGui::SetNextItemWidth(size.x);
     if (!enabled)
         ImGui::BeginDisabled();
     int moved = value;
@@ -202,15 +236,16 @@ WidgetPainter::ListClick ImGuiPainter::list(const void* id, const BRect& rect,
                                             bool scrollToSelected, float points)
 {
     ListClick click;
-    float pixels = points * kPixelsPerPoint;
+    float pixels = pixelsOf(points);
     ImFont* font = fontFor(pixels);
     ImGui::PushID(id);
-    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    ImGui::SetCursorScreenPos(at(rect.left, rect.top));
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(255, 255, 255, 255));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(3, 2));
-    ImGui::BeginChild("list", ImVec2(rect.Width() + 1, rect.Height() + 1), true);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+                        ImVec2(kListPaddingX * mScale, kListPaddingY * mScale));
+    ImGui::BeginChild("list", sizeOf(rect), true);
     ImGui::PushFont(font);
-    ImGui::SetWindowFontScale(pixels / font->FontSize);
+    ImGui::SetWindowFontScale(fontScale(font, pixels));
     for (int32 i = 0; i < static_cast<int32>(rows.size()); i++) {
         ImGui::PushID(i);
         bool isSelected = i == selected;
@@ -234,10 +269,11 @@ WidgetPainter::ListClick ImGuiPainter::list(const void* id, const BRect& rect,
 bool ImGuiPainter::beginMenuBar(const void* id, const BRect& rect)
 {
     ImGui::PushID(id);
-    ImGui::SetCursorScreenPos(corner(rect.left, rect.top));
+    ImGui::SetCursorScreenPos(at(rect.left, rect.top));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, 1));
-    ImGui::BeginChild("menubar", ImVec2(rect.Width() + 1, rect.Height() + 1), false,
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(kMenuPaddingX * mScale, kMenuPaddingY * mScale));
+    ImGui::BeginChild("menubar", sizeOf(rect), false,
                       ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoScrollbar);
     if (ImGui::BeginMenuBar())
         return true;

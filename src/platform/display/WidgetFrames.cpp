@@ -1,5 +1,13 @@
 // The display server's drawing of widget windows: one ImGui context per window, all drawn
 // with one GL context of the display thread.
+//
+// ImGui works in SDL's window coordinates, where the pointer comes in: the painter places
+// every widget at its frame in units times the window's interface scale, and ImGui's own
+// sizes (padding, spacing, borders) and its fonts are made at that scale, the fonts
+// rasterised at it rather than stretched. Where the drawable has more pixels than the window
+// has coordinates (high-DPI back ends), the fonts are rasterised at those pixels too and
+// ImGui renders through its framebuffer scale. A window whose scale or density changes gets
+// its context made again.
 
 #include "platform/display/DisplayBridge.h"
 #include "platform/display/DisplayState.h"
@@ -14,6 +22,8 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -28,22 +38,33 @@ const char* const kPlainFontFiles[] = {
 };
 // The pixel sizes of 10- and 12-point text, the sizes the stored layouts use.
 const float kFontPixelSizes[] = {13, 11};
+// The pixel size ImGui's own font is drawn at.
+const float kDefaultFontPixels = 13;
 
-void loadFonts()
+// The fonts rasterised at pixelsPerUnit pixels for each pixel of their sizes at scale 1.
+void loadFonts(float pixelsPerUnit)
 {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     for (const char* file : kPlainFontFiles) {
         if (FILE* probe = std::fopen(file, "rb")) {
             std::fclose(probe);
             for (float pixels : kFontPixelSizes)
-                atlas->AddFontFromFileTTF(file, pixels);
+                atlas->AddFontFromFileTTF(file, pixels * pixelsPerUnit);
             return;
         }
     }
-    atlas->AddFontDefault();
+    ImFontConfig config;
+    config.SizePixels = kDefaultFontPixels * pixelsPerUnit;
+    atlas->AddFontDefault(&config);
 }
 
-void setUpStyle()
+// Lines of one pixel at scale 1 stay whole pixels at every scale.
+float lineWidth(float scale)
+{
+    return std::max(1.0f, std::round(scale));
+}
+
+void setUpStyle(float scale)
 {
     ImGui::StyleColorsLight();
     ImGuiStyle& style = ImGui::GetStyle();
@@ -58,7 +79,17 @@ void setUpStyle()
     style.Colors[ImGuiCol_ButtonHovered] = ImVec4(246 / 255.f, 246 / 255.f, 246 / 255.f, 1);
     style.Colors[ImGuiCol_ButtonActive] = ImVec4(190 / 255.f, 190 / 255.f, 190 / 255.f, 1);
     style.Colors[ImGuiCol_Border] = ImVec4(0.45f, 0.45f, 0.45f, 1);
-    style.FrameBorderSize = 1;
+    style.ScaleAllSizes(scale);
+    style.FrameBorderSize = lineWidth(scale);
+}
+
+// How many drawable pixels the window has for each of its coordinates: 1 but on high-DPI
+// back ends.
+float densityOf(int windowWidth, int drawableWidth)
+{
+    if (windowWidth <= 0 || drawableWidth <= 0)
+        return 1;
+    return static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
 }
 
 } // namespace
@@ -86,6 +117,14 @@ void DisplayServer::State::paintWidgetWindows()
 
 bool DisplayServer::State::setUpWidgetDrawing(NativeWindow& native)
 {
+    int windowWidth = 0;
+    int drawableWidth = 0;
+    SDL_GetWindowSize(native.sdl, &windowWidth, nullptr);
+    SDL_GL_GetDrawableSize(native.sdl, &drawableWidth, nullptr);
+    const float density = densityOf(windowWidth, drawableWidth);
+    if (native.imgui != nullptr &&
+        (native.builtScale != native.scale || std::fabs(native.builtDensity - density) > 0.01f))
+        releaseWidgetDrawing(native);
     if (widgetContext != nullptr && native.imgui != nullptr)
         return true;
     GLSoleGuard gl;
@@ -100,8 +139,12 @@ bool DisplayServer::State::setUpWidgetDrawing(NativeWindow& native)
     ImGui::SetCurrentContext(native.imgui);
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::GetIO().LogFilename = nullptr;
-    setUpStyle();
-    loadFonts();
+    // The fonts hold the drawable's pixels; ImGui's own text is shown back at the window's.
+    ImGui::GetIO().FontGlobalScale = 1 / density;
+    setUpStyle(native.scale);
+    loadFonts(native.scale * density);
+    native.builtScale = native.scale;
+    native.builtDensity = density;
     ImGui_ImplOpenGL2_Init();
     // Makes the font texture now, while the context is current; later frames make nothing.
     ImGui_ImplOpenGL2_NewFrame();
@@ -115,10 +158,15 @@ void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
         return;
     ImGui::SetCurrentContext(native.imgui);
     ImGuiIO& io = ImGui::GetIO();
+    int windowWidth = 0;
+    int windowHeight = 0;
     int width = 0;
     int height = 0;
+    SDL_GetWindowSize(native.sdl, &windowWidth, &windowHeight);
     SDL_GL_GetDrawableSize(native.sdl, &width, &height);
-    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DisplaySize = ImVec2(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    io.DisplayFramebufferScale =
+        ImVec2(densityOf(windowWidth, width), densityOf(windowHeight, height));
     Uint64 now = SDL_GetPerformanceCounter();
     double seconds = native.lastFrame == 0
                          ? 1.0 / 60
@@ -145,7 +193,7 @@ void DisplayServer::State::paintWidgetWindow(NativeWindow& native)
     std::vector<BMessage> requests;
     {
         WidgetGuard guard(widget_lock());
-        ImGuiPainter painter(native.owner->CurrentFocus());
+        ImGuiPainter painter(native.owner->CurrentFocus(), native.scale, native.builtDensity);
         DisplayBridge::paint(native.owner, painter);
         for (BView* view : painter.focusRequests()) {
             BMessage request(kMsgFocusView);

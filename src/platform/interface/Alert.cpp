@@ -6,6 +6,7 @@
 #include "platform/app/Message.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/DisplayLink.h"
+#include "platform/interface/InterfaceScale.h"
 #include "platform/interface/TextView.h"
 #include "platform/interface/WidgetLock.h"
 #include "platform/interface/WidgetPainter.h"
@@ -174,9 +175,11 @@ BRect alertFrame(const char* text, alert_type type)
     if (hasIcon(type))
         textHeight = std::max(textHeight, kIconSize);
     float height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
+    // Placed on the screen as large as it is drawn there.
     BRect screen = display_link().screenFrame();
-    float left = std::max(0.0f, (screen.Width() - kAlertWidth) / 2);
-    float top = std::max(0.0f, (screen.Height() - height) / 3);
+    const float scale = interface_scale();
+    float left = std::max(0.0f, (screen.Width() - kAlertWidth * scale) / 2);
+    float top = std::max(0.0f, (screen.Height() - height * scale) / 3);
     return BRect(left, top, left + kAlertWidth - 1, top + height - 1);
 }
 

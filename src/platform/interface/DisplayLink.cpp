@@ -27,6 +27,8 @@ public:
     void setWindowIcon(const uint8*, int, int) override {}
     BRect screenFrame() override { return BRect(0, 0, 1023, 767); }
     float refreshRate() override { return kDefaultRefreshRate; }
+    DesktopResolution desktopResolution() override { return DesktopResolution(); }
+    void interfaceScaleChanged() override {}
     GLSurfaceHandle createGLContext(uint32) override { return GLSurfaceHandle(); }
     void deleteGLContext(GLSurfaceHandle) override {}
     void makeCurrent(GLSurfaceHandle) override {}

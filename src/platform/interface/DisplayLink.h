@@ -17,6 +17,13 @@ struct GLSurfaceHandle
     void* context = nullptr; // the back end's GL context
 };
 
+// What the desktop says of its resolution, in dots per inch; 0 for what it does not say.
+struct DesktopResolution
+{
+    float xResourcesDpi = 0; // Xft.dpi of the X server's resources
+    float screenDpi = 0;     // the main screen's, as the back end measures it
+};
+
 class DisplayLink
 {
 public:
@@ -52,6 +59,10 @@ public:
     // screen does not say.
     virtual float refreshRate() = 0;
     static constexpr float kDefaultRefreshRate = 60;
+    virtual DesktopResolution desktopResolution() = 0;
+    // interface_scale() has changed (InterfaceScale.h): every widget window on the screen
+    // follows it now, the hidden ones when next shown.
+    virtual void interfaceScaleChanged() = 0;
 
     // A GL context for the window, current nowhere; empty on failure.
     virtual GLSurfaceHandle createGLContext(uint32 id) = 0;

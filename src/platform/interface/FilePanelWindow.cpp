@@ -5,6 +5,7 @@
 #include "platform/interface/Alert.h"
 #include "platform/interface/Button.h"
 #include "platform/interface/DisplayLink.h"
+#include "platform/interface/InterfaceScale.h"
 #include "platform/interface/ListView.h"
 #include "platform/interface/TextControl.h"
 #include "platform/interface/TextView.h"
@@ -37,9 +38,11 @@ const size_t kMaxPlaces = 9;
 
 BRect panelFrame()
 {
+    // Placed on the screen as large as it is drawn there.
     BRect screen = display_link().screenFrame();
-    float left = std::max(0.0f, (screen.Width() - kWidth) / 2);
-    float top = std::max(0.0f, (screen.Height() - kHeight) / 3);
+    const float scale = interface_scale();
+    float left = std::max(0.0f, (screen.Width() - kWidth * scale) / 2);
+    float top = std::max(0.0f, (screen.Height() - kHeight * scale) / 3);
     return BRect(left, top, left + kWidth - 1, top + kHeight - 1);
 }
 

@@ -96,6 +96,25 @@ bool BGLView::HasContext() const
     return mSurface->handle.context != nullptr;
 }
 
+void BGLView::GetPixelRatio(float* across, float* down) const
+{
+    *across = 1;
+    *down = 1;
+    BWindow* window = Window();
+    if (window == nullptr)
+        return;
+    BRect frame;
+    int32 width = 0;
+    int32 height = 0;
+    window->frameAndDrawable(&frame, &width, &height);
+    const float unitsAcross = frame.Width() + 1;
+    const float unitsDown = frame.Height() + 1;
+    if (width <= 0 || height <= 0 || unitsAcross <= 0 || unitsDown <= 0)
+        return;
+    *across = static_cast<float>(width) / unitsAcross;
+    *down = static_cast<float>(height) / unitsDown;
+}
+
 void BGLView::LockGL()
 {
     mSurface->lock.lock();

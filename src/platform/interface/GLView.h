@@ -53,6 +53,11 @@ public:
     uint32 Options() const { return mOptions; }
     // Whether the view has a GL context (it gets one when added to a window).
     bool HasContext() const;
+    // How many pixels of its window's drawable one unit of the view's coordinates covers,
+    // across and down: 1 unless the back end gives the window more pixels than its frame has
+    // units, as on high-DPI screens (and 1 while the drawable is not known). A viewport is
+    // the view's size times these. On the window's thread.
+    void GetPixelRatio(float* across, float* down) const;
 
 protected:
     void willAttach() override;

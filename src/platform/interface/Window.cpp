@@ -270,6 +270,16 @@ void BWindow::ResizeTo(float width, float height)
     height = std::min(std::max(height, mMinHeight), mMaxHeight);
     {
         std::lock_guard<std::mutex> guard(mStateLock);
+        // The drawable keeps its pixels per unit until the screen reports its new size, so
+        // that views fitting themselves meanwhile fit the size to come.
+        const float oldWidth = mFrame.Width() + 1;
+        const float oldHeight = mFrame.Height() + 1;
+        if (mDrawableWidth > 0 && mDrawableHeight > 0 && oldWidth > 0 && oldHeight > 0) {
+            mDrawableWidth =
+                static_cast<int32>(std::lround(mDrawableWidth * (width + 1) / oldWidth));
+            mDrawableHeight =
+                static_cast<int32>(std::lround(mDrawableHeight * (height + 1) / oldHeight));
+        }
         mFrame.right = mFrame.left + width;
         mFrame.bottom = mFrame.top + height;
     }
@@ -337,10 +347,27 @@ BRect BWindow::Bounds() const
     return BRect(0, 0, frame.Width(), frame.Height());
 }
 
-void BWindow::setFrameFromDisplay(BRect frame)
+void BWindow::setFrameFromDisplay(BRect frame, int32 drawableWidth, int32 drawableHeight)
 {
     std::lock_guard<std::mutex> guard(mStateLock);
     mFrame = frame;
+    mDrawableWidth = drawableWidth;
+    mDrawableHeight = drawableHeight;
+}
+
+void BWindow::setDrawableFromDisplay(int32 drawableWidth, int32 drawableHeight)
+{
+    std::lock_guard<std::mutex> guard(mStateLock);
+    mDrawableWidth = drawableWidth;
+    mDrawableHeight = drawableHeight;
+}
+
+void BWindow::frameAndDrawable(BRect* frame, int32* drawableWidth, int32* drawableHeight) const
+{
+    std::lock_guard<std::mutex> guard(mStateLock);
+    *frame = mFrame;
+    *drawableWidth = mDrawableWidth;
+    *drawableHeight = mDrawableHeight;
 }
 
 void BWindow::setActiveFromDisplay(bool active)

@@ -131,10 +131,16 @@ private:
     void paintViews(WidgetPainter& painter);
     bool hasGLView() const;
     void setActiveFromDisplay(bool active);
-    void setFrameFromDisplay(BRect frame);
+    // The frame as the screen has it, and the size in pixels of the drawable behind it.
+    void setFrameFromDisplay(BRect frame, int32 drawableWidth, int32 drawableHeight);
+    void setDrawableFromDisplay(int32 drawableWidth, int32 drawableHeight);
+    // The frame and its drawable's size, read together; the size is 0 by 0 until known.
+    void frameAndDrawable(BRect* frame, int32* drawableWidth, int32* drawableHeight) const;
 
     mutable std::mutex mStateLock; // the frame, title and hidden count, read from any thread
     BRect mFrame;
+    int32 mDrawableWidth = 0;
+    int32 mDrawableHeight = 0;
     BRect mBoundsSeen; // the size the views were last laid out for
     std::string mTitle;
     int32 mHiddenCount = 1;

@@ -5,6 +5,7 @@
 #include "app/OptionsFile.h"
 #include "app/PlayerOptions.h"
 #include "platform/app/Message.h"
+#include "platform/interface/InterfaceScale.h"
 #include "platform/storage/Path.h"
 #include "protocol/MessageCodes.h"
 #include "protocol/OptionFields.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -284,6 +286,25 @@ TEST_F(PlayerOptionsTest, Changes_TakeEffectAtOnce_SmoothStaysOnWithTheCommandLi
     EXPECT_TRUE(app->smoothMode());
     EXPECT_FALSE(app->iPoOptions.values().smoothMotion);
     EXPECT_FALSE(readBack(fileBytes()).smoothMotion);
+}
+
+TEST_F(PlayerOptionsTest, InterfaceSizeChanged_WidgetWindowsScaleAtOnce_AutomaticAsTheStartFindsIt)
+{
+    setenv("QUELLORBS_SCALE", "150%", 1);
+    load();
+    EXPECT_FLOAT_EQ(1.5f, interface_scale()) << "a start with the automatic size";
+
+    change([](BMessage& m) {
+        m.AddInt32(optionFields::kInterfaceSize, static_cast<int32>(interfaceSize::k200));
+    });
+    EXPECT_FLOAT_EQ(2, interface_scale());
+    change([](BMessage& m) {
+        m.AddInt32(optionFields::kInterfaceSize, static_cast<int32>(interfaceSize::kAutomatic));
+    });
+    EXPECT_FLOAT_EQ(1.5f, interface_scale());
+
+    unsetenv("QUELLORBS_SCALE");
+    set_interface_scale(1);
 }
 
 } // namespace
