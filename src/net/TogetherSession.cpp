@@ -306,9 +306,14 @@ void TogetherSession::ticksArrived(const LinkEvent& event)
     std::vector<int32>& heard = round.heard[static_cast<size_t>(from)];
     for (size_t linkPlayer = 0; linkPlayer < round.indexOf.size(); linkPlayer++) {
         const int32 of = round.indexOf[linkPlayer];
-        if (of >= 0)
-            heard[static_cast<size_t>(of)] =
-                std::max(heard[static_cast<size_t>(of)], ticks.acknowledged[linkPlayer]);
+        if (of < 0)
+            continue;
+        // Nobody has heard ticks of this game's that it has not sent; and one past any
+        // tick stays a tick.
+        int32 acknowledged = std::min(ticks.acknowledged[linkPlayer], kMostTick);
+        if (of == round.local)
+            acknowledged = std::min(acknowledged, round.ownRecorded);
+        heard[static_cast<size_t>(of)] = std::max(heard[static_cast<size_t>(of)], acknowledged);
     }
 }
 

@@ -466,3 +466,55 @@ TEST(SessionLeaving, HostQuits_TheJoinerGoesOnAlone)
     EXPECT_FALSE(left.linkOpen);
     EXPECT_TRUE(games.playTo(300)) << "the joiner went on waiting for the host";
 }
+
+// A joined player whose game lies: its datagrams claim to have heard every tick there will
+// ever be. The host takes its commands as any other's and plays on.
+TEST(SessionHostile, JoinedPlayerClaimingEveryTickHeard_HostPlaysOn)
+{
+    SessionRecord record;
+    HostConfig config;
+    config.name = kNames[0];
+    config.versions = kVersions;
+    TogetherSession host(config, [&record](const SessionEvent& event) { record.take(event); });
+    host.start();
+    JoinConfig join;
+    join.port = host.port();
+    join.name = kNames[1];
+    join.versions = kVersions;
+    TogetherLink liar(join);
+    std::vector<LinkEvent> events;
+    auto heard = [&](LinkEventKind kind) {
+        for (const LinkEvent& event : events) {
+            if (event.kind == kind)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(eventually([&] {
+        liar.service(0, events);
+        return heard(LinkEventKind::kWelcomed);
+    }));
+    host.startRound(0);
+    ASSERT_TRUE(eventually([&] {
+        liar.service(0, events);
+        return heard(LinkEventKind::kRoundStarted) &&
+               record.find(SessionEvent::Kind::kRoundStarted);
+    }));
+    SessionEvent round;
+    record.find(SessionEvent::Kind::kRoundStarted, &round);
+    RoundDriver driver(round);
+    driver.target = 300;
+
+    int32 sent = 0;
+    EXPECT_TRUE(eventually([&] {
+        liar.service(0, events);
+        TickDatagram lie;
+        lie.firstTick = sent;
+        for (int32 tick = sent; tick < sent + togetherLimits::kTicksPerDatagram; tick++)
+            lie.commands.push_back(heldKeys(1, tick));
+        lie.acknowledged.fill(0x7fffffff);
+        if (liar.sendTicks(lie) == B_OK)
+            sent = std::min<int32>(sent + 4, 320);
+        return driver.now >= 300;
+    }));
+}
