@@ -6,7 +6,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 CTEST_FLAGS ?= --output-on-failure --timeout 600 -j$(JOBS)
 
-.PHONY: setup configure build run test package sanitize bench fuzz fuzz-corpus format check tidy
+.PHONY: setup configure build run test test-long package sanitize bench fuzz fuzz-corpus format check tidy
 
 setup:
 	@tools/setup.sh
@@ -23,8 +23,12 @@ run: configure
 	cmake --build $(BUILD) -j$(JOBS) --target quellorbs
 	./$(BUILD)/quellorbs $(ARGS)
 
+# The long runs (label "long": games played together kept in step for minutes) apart.
 test: build
-	cd $(BUILD) && ctest $(CTEST_FLAGS)
+	cd $(BUILD) && ctest $(CTEST_FLAGS) -LE long
+
+test-long: build
+	cd $(BUILD) && ctest $(CTEST_FLAGS) -L long
 
 # The Debian package, from a packager's build of its own (without the tests and benchmarks):
 # $(PACKAGE_BUILD)/quellorbs_<version>_<architecture>.deb, and the executable's debug
@@ -41,7 +45,7 @@ package: setup
 sanitize: setup
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUELL_SANITIZE=address
 	cmake --build build-asan -j$(JOBS)
-	cd build-asan && ctest $(CTEST_FLAGS)
+	cd build-asan && ctest $(CTEST_FLAGS) -LE long
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DQUELL_SANITIZE=thread
 	cmake --build build-tsan -j$(JOBS)
 	cd build-tsan && ctest $(CTEST_FLAGS) -L threads

@@ -73,7 +73,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
         bool flag = option == "--help" || option == "--version" || option == "--headless" ||
                     option == "--smooth";
         if (!flag && option != "--listen" && option != "--connect" && option != "--player" &&
-            option != "--replay") {
+            option != "--replay" && option != "--host" && option != "--join" &&
+            option != "--players") {
             line.iSError = "unknown option '" + option + "'";
             break;
         }
@@ -109,6 +110,24 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             if (!line.iBConnect)
                 line.iSError =
                     "--connect wants [HOST:]PORT, with a port from 1 to 65535, not '" + value + "'";
+        } else if (option == "--host") {
+            line.iBHost = readEndpoint(value, line.iSHostAddress, line.iIHostPort);
+            if (!line.iBHost)
+                line.iSError =
+                    "--host wants [ADDRESS:]PORT, with a port from 1 to 65535, not '" + value + "'";
+        } else if (option == "--join") {
+            // The game to join is named: a port alone would be a guess.
+            line.iBJoin =
+                readEndpoint(value, line.iSJoinHost, line.iIJoinPort) && !line.iSJoinHost.empty();
+            if (!line.iBJoin)
+                line.iSError =
+                    "--join wants HOST:PORT, with a port from 1 to 65535, not '" + value + "'";
+        } else if (option == "--players") {
+            if (value.size() == 1 && value[0] >= '2' && value[0] <= '4')
+                line.iIPlayers = value[0] - '0';
+            else
+                line.iSError =
+                    "--players wants a number of players from 2 to 4, not '" + value + "'";
         } else if (option == "--replay") {
             if (value.empty())
                 line.iSError = "--replay wants the file of a recording";
@@ -123,20 +142,66 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     }
     if (!line.iSError.empty())
         return line;
-    if (line.iBHelp && line.iBVersion)
+    if (line.iBHelp && line.iBVersion) {
         line.iSError = "--help and --version cannot go together";
+        return line;
+    }
+    if (line.iBHeadless && line.iSReplay.empty()) {
+        line.iSError = "--headless needs --replay, the recording to play through";
+        return line;
+    }
+    // Help says what the other options mean; it does not play.
+    if (line.iBHelp || line.iBVersion)
+        return line;
+    // A game played together is a game of its own: no opponent link beside it, no replay
+    // instead of it.
+    const char* const together = line.iBHost ? "--host" : line.iBJoin ? "--join" : nullptr;
+    const char* const other = line.iBHost && line.iBJoin ? "--join"
+                              : line.iBListen            ? "--listen"
+                              : line.iBConnect           ? "--connect"
+                              : !line.iSReplay.empty()   ? "--replay"
+                                                         : nullptr;
+    if (together != nullptr && other != nullptr)
+        line.iSError = std::string(together) + " and " + other + " cannot go together";
+    else if (line.iIPlayers != 0 && !line.iBHost)
+        line.iSError = "--players needs --host, which starts the first round";
     // The opponent's ships and shots come back to the port this game listens on, and the
     // game sends from that port: without a listener nothing would go out.
-    else if (line.iBConnect && !line.iBListen && !line.iBHelp && !line.iBVersion)
+    else if (line.iBConnect && !line.iBListen)
         line.iSError = "--connect needs --listen, the port the opponent sends back to";
-    else if (line.iBHeadless && line.iSReplay.empty())
-        line.iSError = "--headless needs --replay, the recording to play through";
     return line;
 }
 
+namespace {
+
+// The address of host in numbers, as the game will use it; false when it has no IPv4 one.
+bool lookUpHost(std::string& host)
+{
+    BNetAddress address(host.c_str(), 0);
+    if (address.InitCheck() != B_OK)
+        return false;
+    std::string found;
+    uint16 port = 0;
+    if (address.GetAddr(found, port) == B_OK)
+        host = found;
+    return true;
+}
+
+} // namespace
+
 void lookUpCommandLineHosts(CommandLine& line)
 {
-    if (!line.iSError.empty() || !line.iBConnect || line.iBHelp || line.iBVersion)
+    if (!line.iSError.empty() || line.iBHelp || line.iBVersion)
+        return;
+    if (line.iBHost && !lookUpHost(line.iSHostAddress)) {
+        line.iSError = "--host: cannot find an IPv4 address for '" + line.iSHostAddress + "'";
+        return;
+    }
+    if (line.iBJoin && !lookUpHost(line.iSJoinHost)) {
+        line.iSError = "--join: cannot find an IPv4 address for the host '" + line.iSJoinHost + "'";
+        return;
+    }
+    if (!line.iBConnect)
         return;
     const std::string where = line.iSConnectHost + ":" + std::to_string(line.iIConnectPort);
     BNetAddress opponent(line.iSConnectHost.c_str(), static_cast<uint16>(line.iIConnectPort));
@@ -179,8 +244,16 @@ std::string commandLineHelp(const char* programName)
            "  --connect [HOST:]PORT    send this game's ship and shots to an opponent there,\n"
            "                           from the start (127.0.0.1 when only a port is given);\n"
            "                           needs --listen\n"
-           "  --player NAME            the name in the high-score table (default: the login\n"
-           "                           name)\n"
+           "  --host [ADDRESS:]PORT    host a game played together by two to four players\n"
+           "                           on this UDP port (127.0.0.1 unless an address is\n"
+           "                           given); N starts each round. Not with --listen,\n"
+           "                           --connect or --replay\n"
+           "  --join HOST:PORT         join the game played together that is hosted there;\n"
+           "                           not with --listen, --connect or --replay\n"
+           "  --players N              with --host: start the first round by itself once N\n"
+           "                           players (2 to 4, the host among them) have joined\n"
+           "  --player NAME            the name in the high-score table and of your ship in a\n"
+           "                           game played together (default: the login name)\n"
            "  --replay FILE            watch the recording of a game instead of playing\n"
            "  --headless               with --replay: play it through without a window,\n"
            "                           check it and print one line (exit 0 when it holds,\n"

@@ -21,6 +21,21 @@ struct CommandLine
     std::string iSConnectHost = "127.0.0.1";
     int iIConnectPort = 0;
 
+    // --host [ADDR:]PORT: host a game played together there (loopback unless an address is
+    // given).
+    bool iBHost = false;
+    std::string iSHostAddress = "127.0.0.1";
+    int iIHostPort = 0;
+
+    // --join HOST:PORT: join the game played together that is hosted there.
+    bool iBJoin = false;
+    std::string iSJoinHost;
+    int iIJoinPort = 0;
+
+    // --players N, with --host: the first round starts by itself once N players (2 to 4, the
+    // host among them) have joined; 0 when the host starts it.
+    int iIPlayers = 0;
+
     // --player NAME: the name in the score records, in place of the login name.
     std::string iSPlayer;
 
@@ -43,10 +58,11 @@ struct CommandLine
 // in the answer's iSError, never an exit. Names are not looked up here.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
-// Looks up the host of --connect as the game will (IPv4), and sets iSError when it is not
-// found or when it is this game's own --listen address; when found, iSConnectHost becomes
-// the address in numbers, which the game then connects to. A line that plays alone, or is
-// in error already, is left as it is. May wait for the resolver.
+// Looks up the host of --connect and of --join, and the address of --host, as the game will
+// (IPv4), and sets iSError when one is not found or when --connect names this game's own
+// --listen address; when found, each becomes the address in numbers, which the game then
+// uses. A line that plays alone, or is in error already, is left as it is. May wait for the
+// resolver.
 void lookUpCommandLineHosts(CommandLine& line);
 
 // The text of --help, which also says where the game keeps its files.

@@ -2,15 +2,20 @@
 
 #include "platform/app/Message.h"
 #include "world/gameObject.h"
+#include "world/projectile.h"
 #include "world/ringMaster.h"
 
 namespace {
 
-bool shotsInFlight(const ringMaster& copy)
+// The shots that may still score for the game's player: all of them in a game alone, the
+// player's own in a game played together.
+bool shotsInFlight(const ringMaster& copy, int32 player)
 {
     for (const BList* list : {&copy.iBlObjects, &copy.iBlNewObjects}) {
         for (int32 i = 0; i < list->CountItems(); i++) {
-            if (static_cast<const gameObject*>(list->ItemAt(i))->type() == ObjectKind::kProjectile)
+            const gameObject* object = static_cast<const gameObject*>(list->ItemAt(i));
+            if (object->type() == ObjectKind::kProjectile &&
+                (player < 0 || static_cast<const projectile*>(object)->iIShooter == player))
                 return true;
         }
     }
@@ -19,11 +24,12 @@ bool shotsInFlight(const ringMaster& copy)
 
 } // namespace
 
-void GameOverWatch::newGame(int16 shipId)
+void GameOverWatch::newGame(int16 shipId, int32 player)
 {
     mPhase = Phase::kWaitingForShip;
     mReplay = false;
     mShipId = shipId;
+    mPlayer = player;
     mScore = 0;
 }
 
@@ -40,8 +46,9 @@ bool GameOverWatch::snapshotArrived(const ringMaster& copy)
         mPhase = Phase::kShipInPlay;
     if (mPhase != Phase::kShipInPlay && mPhase != Phase::kShipBurst)
         return false;
-    mScore = copy.iGlfScore;
-    if (mPhase == Phase::kShipBurst && !shotsInFlight(copy)) {
+    mScore =
+        mPlayer >= 0 && mPlayer < copy.iIPlayers ? copy.iGlfPlayerScore[mPlayer] : copy.iGlfScore;
+    if (mPhase == Phase::kShipBurst && !shotsInFlight(copy, mPlayer)) {
         mPhase = Phase::kOver;
         return !mReplay;
     }
@@ -75,4 +82,12 @@ bool GameOverWatch::endNow()
         return false;
     mPhase = Phase::kOver;
     return !mReplay;
+}
+
+bool GameOverWatch::endRound()
+{
+    if (mPhase != Phase::kShipInPlay && mPhase != Phase::kShipBurst)
+        return false;
+    mPhase = Phase::kOver;
+    return true;
 }

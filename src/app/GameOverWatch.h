@@ -18,8 +18,9 @@ class GameOverWatch
 {
 public:
     // A new game whose ship has the identifier shipId; whatever was followed before is
-    // dropped.
-    void newGame(int16 shipId);
+    // dropped. In a game played together, player is the number of that ship's player, whose
+    // score and shots alone count for this game.
+    void newGame(int16 shipId, int32 player = -1);
     // A recording watched again: its ship is followed, but its end is no game over to
     // record (the game it shows recorded its own), so neither call below reports one.
     void newReplay(int16 shipId);
@@ -32,6 +33,9 @@ public:
     // A new game or the end of the program: true once when the ship has burst and the
     // game was not over yet, which it is from now on.
     bool endNow();
+    // A round played together that ends before the ship has burst (the games parted): true
+    // once when the game was in play and not over yet, which it is from now on.
+    bool endRound();
 
     // False while reports may still be of an arena that a new game replaced.
     bool reportsAreOfThisGame() const { return mPhase != Phase::kWaitingForShip; }
@@ -52,5 +56,6 @@ private:
     Phase mPhase = Phase::kNoGame;
     bool mReplay = false;
     int16 mShipId = -1;
+    int32 mPlayer = -1;
     float mScore = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/Documents.h"
 #include "app/GameOverWatch.h"
 #include "app/PlayerOptions.h"
+#include "app/TogetherPlay.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/interface/FilePanel.h"
@@ -238,8 +239,12 @@ public:
     // The player's options: read at start, changed in the options window ('opch'), put
     // into effect through this application's own operations.
     PlayerOptions iPoOptions{*this};
+    // A game played together (--host, --join), which begins and ends its rounds through the
+    // application's own operations.
+    TogetherPlay iTpTogether{*this};
 
 protected:
+    friend class TogetherPlay;
     // Posts to a game window that may have closed meanwhile; false when it has.
     virtual bool postToWindow(zuffWindow* window, BMessage* message);
     // Shows the player an alert with an OK button, without waiting for it: the application's

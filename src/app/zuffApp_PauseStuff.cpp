@@ -12,6 +12,8 @@
 
 void zuffApp::togglePause()
 {
+    if (iTpTogether.pauseAsked())
+        return;
     if (isPaused())
         setPaused(false, false);
     else
@@ -21,7 +23,8 @@ void zuffApp::togglePause()
 void zuffApp::AppActivated(bool active)
 {
     Lock();
-    if (!active && iBPauseWhenInactive)
+    // The other players' games would stand still too.
+    if (!active && iBPauseWhenInactive && !iTpTogether.inTogetherGame())
         setPaused(iBPausedByPlayer, true);
     else if (active)
         setPaused(iBPausedByPlayer, false);

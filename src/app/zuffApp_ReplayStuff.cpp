@@ -85,6 +85,12 @@ void zuffApp::endGameInPlay()
 
 bool zuffApp::watchReplay(const char* path)
 {
+    // The other players' games would wait for this one's commands until it left.
+    if (iTpTogether.inTogetherGame()) {
+        alertPlayer("Replay", "A replay cannot be watched during a round played together.",
+                    nullptr);
+        return false;
+    }
     recordingRead read = readRecordingFile(path);
     if (read.iRefusal != recordingRefusal::kNone) {
         alertPlayer("Replay",

@@ -78,6 +78,7 @@ void zuffApp::newZuffWindow(zuffWindow* window)
         state.AddInt32("parted", iIReplayParted);
         postToWindow(window, &state);
     }
+    iTpTogether.windowOpened(window);
 }
 
 void zuffApp::removeZuffWindow(BMessage* message)

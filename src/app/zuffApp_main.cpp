@@ -108,6 +108,7 @@ thread_id zuffApp::Run()
     iSoundThread->Run();
     gameObject::setSoundThread(iSoundThread);
     startNetworkPlay();
+    iTpTogether.start(iClOptions);
     iPoOptions.started();
 
     return BApplication::Run();
@@ -141,6 +142,8 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgWatchReplay:
     case kMsgReplayState:
     case kMsgReplaySpeed:
+    case kMsgTogetherEvent:
+    case kMsgTogetherState:
     case kMsgOfferSaveAgain:
     case B_SAVE_REQUESTED:
         break;
@@ -233,6 +236,12 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgReplaySpeed:
         replaySpeedAsked(message);
         break;
+    case kMsgTogetherEvent:
+        iTpTogether.sessionReported();
+        break;
+    case kMsgTogetherState:
+        iTpTogether.driverReported(*message);
+        break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
         break;
@@ -279,6 +288,8 @@ ringMaster* zuffApp::beginGame(ringMaster* arena, ringMaster*& live)
 
 void zuffApp::newGame()
 {
+    if (iTpTogether.newGameAsked())
+        return;
     // A new game is there to be played.
     setPaused(false, false);
     ringMaster* live = nullptr;
@@ -392,6 +403,8 @@ bool zuffApp::QuitRequested()
     if (!iBTickingStopped)
         endGameInPlay();
 
+    // The other games of a round played together hear the goodbye at once.
+    iTpTogether.end();
     // No more snapshots: the driver could otherwise fill this queue while shutdown waits.
     if (iMoveThread != nullptr && !iBTickingStopped) {
         iMoveThread->PostMessage(kMsgStopTicking);

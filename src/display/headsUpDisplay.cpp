@@ -2,8 +2,10 @@
 
 #include "controls/commandTable.h"
 #include "controls/keyMapper.h"
+#include "display/PlayerColours.h"
 #include "display/fixedKeys.h"
 #include "graphics/BitmapFont.h"
+#include "platform/kernel/OS.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"
 
@@ -13,6 +15,8 @@
 const char* const headsUpDisplay::kShipLostText = "Ship lost \u2014 press N or click New Game";
 const char* const headsUpDisplay::kPausedText = "Paused";
 const char* const headsUpDisplay::kReplayEndedText = "Replay ended \u2014 press N for a new game";
+// The round's notices say what comes next: who starts the next round is the host.
+const char* const headsUpDisplay::kShipLostTogetherText = "Ship lost";
 
 namespace {
 
@@ -40,6 +44,32 @@ std::string formatted(const char* format, double value)
     return text;
 }
 
+// The text cut into lines of at most width pixels, between words; a word longer than that
+// stands on a line of its own.
+std::vector<std::string> wrapped(const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    size_t from = 0;
+    while (from <= text.size()) {
+        size_t space = text.find(' ', from);
+        if (space == std::string::npos)
+            space = text.size();
+        const std::string word = text.substr(from, space - from);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && BitmapFont::textWidth(longer.c_str()) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        from = space + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
 std::string commandName(const commandEntry& entry)
 {
     if (entry.group[0] == '\0')
@@ -58,6 +88,18 @@ bool helpKeyInForce(keyMapper* keys)
 void headsUpDisplay::readArena(const ringMaster& arena)
 {
     iFScore = arena.iGlfScore;
+    iIPlayers = std::clamp<int32>(arena.iIPlayers, 1, kMostPlayers);
+    iVPlayerScores.assign(arena.iGlfPlayerScore, arena.iGlfPlayerScore + iIPlayers);
+    if (iIPlayers > 1) {
+        const gameObject* input = arena.iGoInput;
+        if (iILocalPlayer >= 0)
+            iIOwnPlayer = iILocalPlayer;
+        else if (input != nullptr && input->type() == ObjectKind::kShip)
+            iIOwnPlayer = static_cast<const ship*>(input)->iIPlayer;
+        // Each player's own score: the arena's total is every player's together.
+        if (iIOwnPlayer >= 0 && iIOwnPlayer < iIPlayers)
+            iFScore = arena.iGlfPlayerScore[iIOwnPlayer];
+    }
     const gameObject* viewpoint = arena.iGoViewpoint;
     iBShipLost = viewpoint == nullptr || viewpoint->type() != ObjectKind::kShip;
     if (iBShipLost) {
@@ -83,6 +125,14 @@ void headsUpDisplay::setReplay(int32 speed, bool ended, int32 parted)
     iIReplaySpeed = std::max<int32>(0, speed);
     iBReplayEnded = ended;
     iIReplayParted = parted;
+}
+
+void headsUpDisplay::setTogether(std::vector<std::string> names, int32 localPlayer,
+                                 std::vector<togetherNotice> notices)
+{
+    iVPlayerNames = std::move(names);
+    iILocalPlayer = localPlayer;
+    iVNotices = std::move(notices);
 }
 
 void headsUpDisplay::buildHelp(keyMapper* keys)
@@ -168,12 +218,30 @@ std::vector<hudText> headsUpDisplay::displayTexts(int width, int height, keyMapp
         texts.push_back({kMargin, top, rate, kDisplayText});
     }
     if (iBShipLost) {
-        int left = (width - BitmapFont::textWidth(kShipLostText)) / 2;
-        texts.push_back({left, (height - kLine) / 2, kShipLostText, kLostText});
+        const char* lost = iIPlayers > 1 ? kShipLostTogetherText : kShipLostText;
+        int left = (width - BitmapFont::textWidth(lost)) / 2;
+        texts.push_back({left, (height - kLine) / 2, lost, kLostText});
     }
+    if (iIPlayers > 1)
+        addPlayerList(texts, width);
     if (!iBHelpShown && helpKeyInForce(keys))
         texts.push_back({kMargin, height - kMargin - kLine, "F1 help", kHintText});
     return texts;
+}
+
+void headsUpDisplay::addPlayerList(std::vector<hudText>& texts, int width) const
+{
+    int top = kMargin;
+    for (int32 player = 0; player < iIPlayers; player++) {
+        std::string name = static_cast<size_t>(player) < iVPlayerNames.size()
+                               ? iVPlayerNames[static_cast<size_t>(player)]
+                               : "Player " + std::to_string(player + 1);
+        std::string line =
+            name + "  " + formatted("%.0f", iVPlayerScores[static_cast<size_t>(player)]);
+        texts.push_back({width - kMargin - BitmapFont::textWidth(line.c_str()), top, line,
+                         playerColourSeenBy(player, iIOwnPlayer)});
+        top += kLine;
+    }
 }
 
 std::vector<hudText> headsUpDisplay::noticeTexts(int width, int height) const
@@ -187,6 +255,18 @@ std::vector<hudText> headsUpDisplay::noticeTexts(int width, int height) const
     // Above the middle, where the notice of a lost ship goes.
     if (iBPaused)
         centred(middle - 2 * kLine, kPausedText, kNoticeColour);
+    // Below the middle, each on a line of its own, those that still hold.
+    const bigtime_t now = iVNotices.empty() ? 0 : system_time();
+    int top = middle + 2 * kLine;
+    for (const togetherNotice& notice : iVNotices) {
+        if (notice.until != 0 && notice.until <= now)
+            continue;
+        for (const std::string& line : wrapped(notice.text, width - 2 * kMargin)) {
+            centred(top, line, kNoticeColour);
+            top += kLine;
+        }
+        top += kPadding;
+    }
     if (iIReplaySpeed <= 0)
         return texts;
     // The top right corner, across from the score; the font has no multiplication sign.

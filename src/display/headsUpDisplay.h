@@ -2,8 +2,9 @@
 
 // What a game window shows over the arena: the score, the shields as a bar, the wave the
 // ship has reached, the frame rate while the window measures it, a notice once the ship has
-// burst, "Paused" while the game stands still, the marks of a replay while one is shown, and
-// on request the help overlay with the keys.
+// burst, "Paused" while the game stands still, the marks of a replay while one is shown, in a
+// game played together every player's name and score and what the game says about the
+// round, and on request the help overlay with the keys.
 // Everything is read from the arena copy the view draws and kept here between frames; it is drawn
 // in the view's GL context after the arena, on the window's thread, like the rest of the view.
 
@@ -18,12 +19,21 @@
 class keyMapper;
 class ringMaster;
 
+// What a game played together says about its round, shown until a time (system time; 0:
+// until told otherwise).
+struct togetherNotice
+{
+    std::string text;
+    bigtime_t until = 0;
+};
+
 class headsUpDisplay
 {
 public:
     static const char* const kShipLostText;
     static const char* const kPausedText;
     static const char* const kReplayEndedText;
+    static const char* const kShipLostTogetherText;
 
     headsUpDisplay() = default;
 
@@ -43,6 +53,12 @@ public:
     // The replay the window shows: its speed (0: none, the live game), whether it has played
     // to its end, and the tick from which it no longer matches its recording (below 0: none).
     void setReplay(int32 speed, bool ended, int32 parted);
+
+    // A game played together: its players' names in the order of their ships, this game's
+    // own player among them (below 0: not known, the copy's input ship tells), and the
+    // notices about the round, newest last. No names: the game is no game played together.
+    void setTogether(std::vector<std::string> names, int32 localPlayer,
+                     std::vector<togetherNotice> notices);
 
     // The texts of the display and of the help overlay, as they are drawn now in a view of
     // width x height pixels; keys decides which fixed keys are in force.
@@ -71,6 +87,15 @@ public:
     int32 iIWave = 0;
     bool iBShowFrameRate = false;
     float iFFrameRate = -1;
+    // A game played together, from the copy: its players and their scores.
+    int32 iIPlayers = 1;
+    std::vector<float> iVPlayerScores;
+    // This game's player: as told, else the copy's input ship's.
+    int32 iIOwnPlayer = -1;
+    // As setTogether gave them.
+    std::vector<std::string> iVPlayerNames;
+    int32 iILocalPlayer = -1;
+    std::vector<togetherNotice> iVNotices;
 
 private:
     // The largest pixel size up to pixelSize at which the display's notices fit the width.
@@ -83,6 +108,8 @@ private:
     const std::vector<hudText>& helpPage(const helpLayout& layout) const;
     // "Paused" and the replay's marks, which show whether or not the rest does.
     std::vector<hudText> noticeTexts(int width, int height) const;
+    // Every player's name and score in the top right corner, in their colours.
+    void addPlayerList(std::vector<hudText>& texts, int width) const;
 
     std::vector<helpRow> iHelpRows;
 };

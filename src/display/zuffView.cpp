@@ -1,9 +1,11 @@
 #include "display/zuffView.h"
 
 #include "controls/keyMapper.h"
+#include "display/PlayerColours.h"
 #include "display/fixedKeys.h"
 #include "display/zuffWindow.h"
 #include "graphics/DisplayListCache.h"
+#include "graphics/ShipColours.h"
 #include "graphics/arenaLight.h"
 #include "platform/app/Message.h"
 #include "platform/game/DirectWindow.h"
@@ -13,6 +15,7 @@
 #include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "world/ringMaster.h"
+#include "world/ship.h"
 
 #include <GL/gl.h>
 
@@ -433,6 +436,23 @@ void zuffView::setReplayState(int32 speed, bool ended, int32 parted)
     iHud.setReplay(speed, ended, parted);
 }
 
+void zuffView::setTogether(const BMessage& message)
+{
+    std::vector<std::string> names;
+    const char* text = nullptr;
+    for (int32 i = 0; message.FindString("names", i, &text) == B_OK; i++)
+        names.push_back(text);
+    int32 local = -1;
+    message.FindInt32("local", &local);
+    std::vector<togetherNotice> notices;
+    for (int32 i = 0; message.FindString("notice", i, &text) == B_OK; i++) {
+        int64 until = 0;
+        message.FindInt64("until", i, &until);
+        notices.push_back({text, until});
+    }
+    iHud.setTogether(std::move(names), local, std::move(notices));
+}
+
 void zuffView::pollGamepad(bool windowActive)
 {
     gamepad_state pad;
@@ -530,6 +550,24 @@ void zuffView::drawFrame(ringMaster& arena)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     arena.projection(iQPointOfView, iBrLastBounds, iBGlobalView);
+    if (!arena.together()) {
+        arena.drawObjects(*this);
+        return;
+    }
+    // Every other player's ship in the player's colour; this game's own as in a game alone.
+    int32 own = iHud.iILocalPlayer;
+    if (own < 0 && arena.iGoInput != nullptr && arena.iGoInput->type() == ObjectKind::kShip)
+        own = static_cast<const ship*>(arena.iGoInput)->iIPlayer;
+    float rgb[ShipColours::kMostPlayers][3];
+    bool ownColour[ShipColours::kMostPlayers];
+    for (int32 player = 0; player < ShipColours::kMostPlayers; player++) {
+        const OverlayColour colour = playerColour(player);
+        rgb[player][0] = colour.red;
+        rgb[player][1] = colour.green;
+        rgb[player][2] = colour.blue;
+        ownColour[player] = player == own;
+    }
+    ShipColours colours(rgb, ownColour);
     arena.drawObjects(*this);
 }
 

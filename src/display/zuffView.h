@@ -110,6 +110,9 @@ public:
     void setPaused(bool paused);
     // The replay the window shows, for the heads-up display (headsUpDisplay::setReplay).
     void setReplayState(int32 speed, bool ended, int32 parted);
+    // 'tgds': the players of a game played together and the notices about its round, for
+    // the heads-up display and the colours of the ships.
+    void setTogether(const BMessage& message);
     // Looks at the gamepad once a frame: a press of Start in the window that has the
     // keyboard pauses the game or resumes it, as P does. The view reads it, not the
     // driver, since a paused driver stands still. Presses seen elsewhere are used up.

@@ -219,6 +219,11 @@ void zuffWindow::MessageReceived(BMessage* message)
         }
         break;
     }
+    case kMsgTogetherDisplay:
+        if (iZv != nullptr) {
+            iZv->setTogether(*message);
+        }
+        break;
     case kMsgShowHud: {
         bool shown = true;
         if (iZv != nullptr && message->FindBool("shown", &shown) == B_OK) {

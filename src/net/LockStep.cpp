@@ -168,6 +168,10 @@ LockStep::Arrival LockStep::digestArrived(int32 player, int32 ticks, uint64 dige
 void LockStep::digestAfter(int32 ticks, uint64 digest)
 {
     std::lock_guard<std::mutex> lock(iMutex);
+    // Commands that arrived while the world was stepped to here send it back: it will be
+    // stepped again, and until then no digest of it may be taken for the one to compare.
+    if (iIRollback >= 0 && iIRollback < ticks)
+        return;
     iMOwnDigests[ticks] = digest;
     compareDigests();
 }
@@ -283,6 +287,11 @@ void LockStep::playerLeft(int32 player, int32 lastTick)
     gone.iMKnown.erase(gone.iMKnown.upper_bound(gone.iILeftAfter), gone.iMKnown.end());
     gone.iMDigests.clear();
     advanceThrough(gone);
+    // The others' digests of later worlds were taken with the player's commands still in
+    // them, which are now no more.
+    for (PlayerCommands& other : iAPlayers)
+        other.iMDigests.erase(other.iMDigests.upper_bound(gone.iILeftAfter + 1),
+                              other.iMDigests.end());
     for (auto used = gone.iMUsed.upper_bound(gone.iILeftAfter); used != gone.iMUsed.end(); ++used) {
         if (!used->second.empty()) {
             rollBackTo(used->first);

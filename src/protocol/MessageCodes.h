@@ -98,3 +98,11 @@ constexpr uint32 kMsgReplaySpeed = 'rpsp';
 // over" bool (every player's ship has burst). In such a round 'scor' also carries "scores",
 // every player's score in order, and its "score" is the local player's.
 constexpr uint32 kMsgTogetherState = 'tgst';
+// To the application, from the session of a game played together: it has told something
+// new (the application takes it from the session's queue).
+constexpr uint32 kMsgTogetherEvent = 'tgev';
+// To the game windows, in a game played together: "names" strings (the round's players in
+// the order of their ships; none outside a round), "local" int32 (this game's player),
+// "notice" strings with "until" int64 each (system time until which the notice shows; 0:
+// until the next 'tgds').
+constexpr uint32 kMsgTogetherDisplay = 'tgds';

@@ -3,12 +3,19 @@
 #include "Matrices.h"
 
 #include "graphics/arenaLight.h"
+#include "platform/app/Message.h"
+#include "protocol/MessageCodes.h"
+#include "world/NewGame.h"
 #include "world/fragment.h"
 #include "world/projectile.h"
 #include "world/rock.h"
 #include "world/ship.h"
 
 #include <GL/glu.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace {
 
@@ -203,5 +210,43 @@ TEST_F(ArenaDrawingTest, ViewDrawingAFrame_ShowsARockAheadOfTheShipOnScreen)
         }
         EXPECT_GT(lit[0], 0);
         EXPECT_GT(lit[1] - lit[0], global ? 100 : 2000);
+    }
+}
+
+// Seen from outside, every other player's ship is drawn in that player's colour and this
+// game's own in the colour of a game alone, whether the players were told or not yet.
+TEST_F(ArenaDrawingTest, TogetherArena_OtherPlayersShipsInTheirColours_TheOwnAsAlone)
+{
+    ringMaster* live = nullptr;
+    std::unique_ptr<ringMaster> arena(newTogetherArena(&live, 0, 4, 2));
+    live = arena.get();
+    mView.iBGlobalView = true;
+    mView.resizeViewport(static_cast<float>(mGL.width() - 1), static_cast<float>(mGL.height() - 1));
+    for (bool told : {false, true}) {
+        SCOPED_TRACE(told ? "told the players" : "not told yet");
+        if (told) {
+            BMessage players(kMsgTogetherDisplay);
+            for (const char* name : {"Ada", "Bob", "Cy", "Dee"})
+                players.AddString("names", name);
+            players.AddInt32("local", 2);
+            mView.setTogether(players);
+        }
+        const Feedback feedback = captureFeedback([&] { mView.drawFrame(*arena); });
+        ASSERT_TRUE(feedback.valid);
+        // Vertices by colour, in hundredths.
+        std::map<std::tuple<int, int, int>, int> vertices;
+        for (const FeedbackVertex& v : feedback.allVertices())
+            vertices[std::make_tuple(static_cast<int>(std::lround(v.red * 100)),
+                                     static_cast<int>(std::lround(v.green * 100)),
+                                     static_cast<int>(std::lround(v.blue * 100)))]++;
+        auto count = [&](int red, int green, int blue) {
+            return vertices[std::make_tuple(red, green, blue)];
+        };
+        // A hull is 18 lines, two vertices each.
+        const int hull = 2 * 18;
+        EXPECT_EQ(count(75, 100, 50), hull) << "the own ship, as in a game alone";
+        EXPECT_EQ(count(20, 85, 100), hull) << "player 0's sky blue";
+        EXPECT_EQ(count(100, 35, 90), hull) << "player 1's magenta";
+        EXPECT_EQ(count(55, 55, 100), hull) << "player 3's periwinkle";
     }
 }

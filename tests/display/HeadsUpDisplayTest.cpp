@@ -15,6 +15,7 @@
 #include "platform/interface/Gamepad.h"
 #include "platform/interface/Keyboard.h"
 #include "protocol/MessageCodes.h"
+#include "world/NewGame.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"
 
@@ -302,6 +303,74 @@ TEST_F(HeadsUpDisplayTest, ReplayState_MarksTheReplayEvenWithTheDisplayHidden_No
     FontPicture help = frame();
     EXPECT_FALSE(findText(help, "Replay x4", kDisplayText).found());
     EXPECT_FALSE(findText(help, "Replay ended", kNoticeText).found());
+}
+
+// A game played together lists every player with their score in their colour, shows its
+// own player's score as the score, and the round's notices below the middle for as long as
+// each holds, cut into lines that fit the window.
+TEST_F(HeadsUpDisplayTest, TogetherRound_ListsThePlayersAndSaysWhatTheRoundIsAt)
+{
+    delete mArena;
+    mArena = newTogetherArena(&mArena, 0, 3, 1);
+    mArena->iGlfPlayerScore[0] = 12;
+    mArena->iGlfPlayerScore[1] = 30;
+    mArena->iGlfPlayerScore[2] = 5;
+    mArena->iGlfScore = 47;
+    const std::string refused =
+        "Another version: the host has 1.2 (world 1), this game 0.9 (world 1)";
+    BMessage round(kMsgTogetherDisplay);
+    for (const char* name : {"Ada", "Bob", "Cy"})
+        round.AddString("names", name);
+    round.AddInt32("local", 1);
+    const struct
+    {
+        const char* text;
+        int64 until;
+    } notices[] = {{"Waiting for Cy", 0},
+                   {"Ada left", system_time() + 60000000},
+                   {"Ada joined", 1}, // long gone
+                   {refused.c_str(), 0}};
+    for (const auto& notice : notices) {
+        round.AddString("notice", notice.text);
+        round.AddInt64("until", notice.until);
+    }
+    mView->setTogether(round);
+
+    FontPicture picture = frame();
+    EXPECT_TRUE(findText(picture, "Score 30", kDisplayText).found()) << "the own player's";
+    EXPECT_TRUE(findText(picture, "Ada  12", 0x33d9ff).found());
+    EXPECT_TRUE(findText(picture, "Bob  30", 0xbfff80).found()) << "as the own ship is drawn";
+    EXPECT_TRUE(findText(picture, "Cy  5", 0xffffff).found());
+    EXPECT_TRUE(findText(picture, "Waiting for Cy", kNoticeText).found());
+    EXPECT_TRUE(findText(picture, "Ada left", kNoticeText).found());
+    EXPECT_FALSE(findText(picture, "Ada joined", kNoticeText).found());
+    // Wider than the window, the refusal goes on on the next line, cut where a word ends.
+    EXPECT_FALSE(findText(picture, refused, kNoticeText).found());
+    TextPlace first =
+        findText(picture, "Another version: the host has 1.2 (world 1), this game", kNoticeText);
+    ASSERT_TRUE(first.found());
+    FontPicture below{
+        picture.width, picture.height - first.top - 1,
+        std::vector<uint32_t>(picture.pixels.begin() + (first.top + 1) * picture.width,
+                              picture.pixels.end())};
+    EXPECT_TRUE(findText(below, "(world 1)", kNoticeText).found());
+
+    // The own ship bursts: the round's notices, not the hint of a game alone, say what next.
+    for (int32 i = 0; i < mArena->iBlObjects.CountItems(); i++) {
+        gameObject* object = static_cast<gameObject*>(mArena->iBlObjects.ItemAt(i));
+        if (object == mArena->iGoInput)
+            mArena->deleteObject(object);
+    }
+    mArena->flushObjects();
+    picture = frame();
+    EXPECT_TRUE(findText(picture, "Ship lost", kLostText).found());
+    EXPECT_FALSE(findText(picture, "press N", kLostText).found());
+
+    // A game alone again: no list, whatever was told last.
+    newArena();
+    picture = frame();
+    EXPECT_FALSE(findText(picture, "Ada", 0x33d9ff).found());
+    EXPECT_TRUE(findText(picture, "Score 0", kDisplayText).found());
 }
 
 TEST_F(HeadsUpDisplayTest, Help_FitsANewWindowToItsLastLine)

@@ -208,9 +208,16 @@ TEST(LockStep, Digests_ComparedOnceKnownForEveryone_DifferentOneTellsWhereTheWor
     EXPECT_TRUE(lock.ownDigest(2 * every, &own));
     EXPECT_EQ(lock.partedAt(), -1);
 
-    for (int32 tick = 2 * every; tick < 3 * every; tick++)
+    // Commands that arrive while the driver steps on to the next comparison: the digest it
+    // gives is of a world that will be stepped again, and is no digest to send even once
+    // the driver has taken the tick to go back to and has not got there again yet.
+    for (int32 tick = 2 * every; tick < 3 * every - 1; tick++)
         lock.arrived(1, tick, "");
     stepThrough(lock, 2 * every + 10, 3 * every);
+    lock.arrived(1, 3 * every - 1, "F");
+    lock.digestAfter(3 * every, 777);
+    EXPECT_EQ(lock.takeRollback(), 3 * every - 1);
+    EXPECT_FALSE(lock.ownDigest(3 * every, &own)) << "the world of 777 is stepped again";
     lock.digestAfter(3 * every, 333);
     EXPECT_EQ(lock.digestArrived(1, 3 * every, 334), LockStep::Arrival::kTaken);
     EXPECT_EQ(lock.partedAt(), 3 * every);

@@ -186,7 +186,7 @@ private:
     void hostTicks(ENetPeer* peer, enet_uint8 channel, const void* bytes, size_t size,
                    std::vector<LinkEvent>& events);
     void hostDisconnected(ENetPeer* peer, std::vector<LinkEvent>& events);
-    void hostDeadlines();
+    void hostDeadlines(std::vector<LinkEvent>& events);
 
     void joinerControl(const ControlMessage& message, std::vector<LinkEvent>& events);
     void welcomed(const ControlMessage& welcome, std::vector<LinkEvent>& events);
@@ -506,7 +506,7 @@ void TogetherLinkImpl::service(int32 timeoutMs, std::vector<LinkEvent>& events)
     }
     if (mOpen) {
         if (mHostRole)
-            hostDeadlines();
+            hostDeadlines(events);
         else
             joinerDeadlines(events);
     }
@@ -766,13 +766,33 @@ void TogetherLinkImpl::hostDisconnected(ENetPeer* peer, std::vector<LinkEvent>& 
     stateOf(peer) = PeerState();
 }
 
-void TogetherLinkImpl::hostDeadlines()
+namespace {
+
+// ENet's own time-out counts from its first unanswered resend, and finds a peer gone some
+// seconds after the silence began; ENet hears from a live peer at least every half second
+// (the acknowledgement of its ping, if nothing else), so the silence itself is the measure.
+// Nothing heard yet (0) is left to ENet's own time-out.
+bool silentTooLong(const ENetPeer& peer, enet_uint32 now)
+{
+    return peer.lastReceiveTime != 0 &&
+           ENET_TIME_DIFFERENCE(now, peer.lastReceiveTime) >= kSilenceMs;
+}
+
+} // namespace
+
+void TogetherLinkImpl::hostDeadlines(std::vector<LinkEvent>& events)
 {
     const enet_uint32 now = enet_time_get();
     for (size_t i = 0; i < mHost->peerCount; i++) {
         ENetPeer* peer = &mHost->peers[i];
         if (peer->state == ENET_PEER_STATE_DISCONNECTED)
             continue;
+        if (mPeers[i].stage == Stage::kJoined && silentTooLong(*peer, now)) {
+            dropPlayer(peer, events);
+            enet_peer_reset(peer);
+            mPeers[i] = PeerState();
+            continue;
+        }
         // A connection ENet is still making has ENet's own, longer patience until now.
         if (peer->timeoutMaximum != kSilenceMs)
             enet_peer_timeout(peer, ENET_PEER_TIMEOUT_LIMIT, kSilenceMs, kSilenceMs);
@@ -942,6 +962,10 @@ void TogetherLinkImpl::joinerDisconnected(std::vector<LinkEvent>& events)
 
 void TogetherLinkImpl::joinerDeadlines(std::vector<LinkEvent>& events)
 {
+    if (mJoinStage == JoinStage::kJoined && silentTooLong(*mHostPeer, enet_time_get())) {
+        joinerDisconnected(events);
+        return;
+    }
     // A host that connects but never answers the hello is no game of ours.
     if (mJoinStage == JoinStage::kGreeting &&
         ENET_TIME_DIFFERENCE(enet_time_get(), mSince) >= kHelloPatienceMs) {

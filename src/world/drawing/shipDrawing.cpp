@@ -1,6 +1,7 @@
 // GL drawing of the ship and the camera it carries.
 #include "world/ship.h"
 
+#include "graphics/ShipColours.h"
 #include "graphics/material.h"
 #include "graphics/shapes.h"
 
@@ -49,7 +50,10 @@ void ship::draw(zuffView&) const
     glScalef(2, 2, 2);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, kHullVertices);
-    glColor3fv(kHullColor);
+    // In a game played together the display may want each player's ship in a colour of its
+    // own.
+    const GLfloat* hull = ShipColours::hullOf(iIPlayer);
+    glColor3fv(hull != nullptr ? hull : kHullColor);
     glDrawElements(GL_LINE_LOOP, 4, GL_UNSIGNED_BYTE, kHullTop);
     glDrawElements(GL_LINE_LOOP, 4, GL_UNSIGNED_BYTE, kHullBack);
     glDrawElements(GL_LINE_LOOP, 4, GL_UNSIGNED_BYTE, kHullBottom);

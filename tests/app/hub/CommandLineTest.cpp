@@ -87,6 +87,62 @@ INSTANTIATE_TEST_SUITE_P(
                  "opponent.example",
                  1}));
 
+struct TogetherLine
+{
+    std::vector<const char*> words;
+    bool host;
+    const char* hostAddress;
+    int hostPort;
+    bool join;
+    const char* joinHost;
+    int joinPort;
+    int players;
+};
+
+class TogetherLines : public testing::TestWithParam<TogetherLine>
+{
+};
+
+TEST_P(TogetherLines, AreUnderstood)
+{
+    const TogetherLine& c = GetParam();
+    CommandLine line = parse(c.words);
+    ASSERT_TRUE(line.iSError.empty()) << line.iSError;
+    EXPECT_EQ(c.host, line.iBHost);
+    EXPECT_EQ(c.hostAddress, line.iSHostAddress);
+    EXPECT_EQ(c.hostPort, line.iIHostPort);
+    EXPECT_EQ(c.join, line.iBJoin);
+    EXPECT_EQ(c.joinHost, line.iSJoinHost);
+    EXPECT_EQ(c.joinPort, line.iIJoinPort);
+    EXPECT_EQ(c.players, line.iIPlayers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Together, TogetherLines,
+    testing::Values(
+        // A port alone hosts on loopback, so that nothing listens on the network unasked.
+        TogetherLine{{"--host", "5501"}, true, "127.0.0.1", 5501, false, "", 0, 0},
+        TogetherLine{
+            {"--host=0.0.0.0:5501", "--players", "4"}, true, "0.0.0.0", 5501, false, "", 0, 4},
+        TogetherLine{{"--players=2", "--host", "5501", "--player", "Ada", "--smooth"},
+                     true,
+                     "127.0.0.1",
+                     5501,
+                     false,
+                     "",
+                     0,
+                     2},
+        TogetherLine{
+            {"--join", "192.168.1.20:5501"}, false, "127.0.0.1", 0, true, "192.168.1.20", 5501, 0},
+        TogetherLine{{"--smooth", "--join=host.example:65535", "--player", "Bob"},
+                     false,
+                     "127.0.0.1",
+                     0,
+                     true,
+                     "host.example",
+                     65535,
+                     0}));
+
 TEST(CommandLineTest, HelpVersionAndPlayer_AreTaken)
 {
     EXPECT_TRUE(parse({"--help"}).iBHelp);
@@ -150,23 +206,52 @@ TEST_P(RefusedLines, SayWhichOptionsAreAtFault)
 
 INSTANTIATE_TEST_SUITE_P(
     TwiceOrTogether, RefusedLines,
-    testing::Values(RefusedLine{{"--listen", "5501", "--listen=5502"}, "--listen is given twice"},
-                    RefusedLine{{"--listen", "5501", "--connect", "5502", "--connect", "5503"},
-                                "--connect is given twice"},
-                    RefusedLine{{"--player", "Ada", "--player", "Ada"}, "--player is given twice"},
-                    RefusedLine{{"-h", "--help"}, "--help is given twice"},
-                    RefusedLine{{"--version", "--version"}, "--version is given twice"},
-                    RefusedLine{{"--help", "--version"}, "--help and --version cannot go together"},
-                    RefusedLine{{"--connect", "5502"},
-                                "--connect needs --listen, the port the opponent sends back to"},
-                    RefusedLine{{"--player", "Ada", "--connect=192.168.1.20:5502"},
-                                "--connect needs --listen, the port the opponent sends back to"},
-                    RefusedLine{{"--headless"},
-                                "--headless needs --replay, the recording to play through"},
-                    RefusedLine{{"--replay", ""}, "--replay wants the file of a recording"},
-                    RefusedLine{{"--headless=yes", "--replay", "a"}, "--headless takes no value"},
-                    RefusedLine{{"--smooth=60"}, "--smooth takes no value"},
-                    RefusedLine{{"--smooth", "--smooth"}, "--smooth is given twice"}));
+    testing::Values(
+        RefusedLine{{"--listen", "5501", "--listen=5502"}, "--listen is given twice"},
+        RefusedLine{{"--listen", "5501", "--connect", "5502", "--connect", "5503"},
+                    "--connect is given twice"},
+        RefusedLine{{"--player", "Ada", "--player", "Ada"}, "--player is given twice"},
+        RefusedLine{{"-h", "--help"}, "--help is given twice"},
+        RefusedLine{{"--version", "--version"}, "--version is given twice"},
+        RefusedLine{{"--help", "--version"}, "--help and --version cannot go together"},
+        RefusedLine{{"--connect", "5502"},
+                    "--connect needs --listen, the port the opponent sends back to"},
+        RefusedLine{{"--player", "Ada", "--connect=192.168.1.20:5502"},
+                    "--connect needs --listen, the port the opponent sends back to"},
+        RefusedLine{{"--headless"}, "--headless needs --replay, the recording to play through"},
+        RefusedLine{{"--replay", ""}, "--replay wants the file of a recording"},
+        RefusedLine{{"--headless=yes", "--replay", "a"}, "--headless takes no value"},
+        RefusedLine{{"--smooth=60"}, "--smooth takes no value"},
+        RefusedLine{{"--smooth", "--smooth"}, "--smooth is given twice"},
+        RefusedLine{{"--host", "5501", "--host", "5502"}, "--host is given twice"},
+        RefusedLine{{"--host", "0"},
+                    "--host wants [ADDRESS:]PORT, with a port from 1 to 65535, not "
+                    "'0'"},
+        // The game to join is named, never guessed.
+        RefusedLine{{"--join", "5501"},
+                    "--join wants HOST:PORT, with a port from 1 to 65535, not "
+                    "'5501'"},
+        RefusedLine{{"--join", "host:99999"},
+                    "--join wants HOST:PORT, with a port from 1 to 65535, not "
+                    "'host:99999'"},
+        RefusedLine{{"--host", "5501", "--players", "5"},
+                    "--players wants a number of players from 2 to 4, not '5'"},
+        RefusedLine{{"--host", "5501", "--players", "1"},
+                    "--players wants a number of players from 2 to 4, not '1'"},
+        RefusedLine{{"--players", "2"}, "--players needs --host, which starts the first round"},
+        RefusedLine{{"--join", "h:5501", "--players", "2"},
+                    "--players needs --host, which starts the first round"},
+        RefusedLine{{"--host", "5501", "--join", "h:5501"}, "--host and --join cannot go together"},
+        RefusedLine{{"--host", "5501", "--listen", "5502"},
+                    "--host and --listen cannot go together"},
+        RefusedLine{{"--join", "h:5501", "--listen", "5502", "--connect", "5503"},
+                    "--join and --listen cannot go together"},
+        RefusedLine{{"--connect", "5503", "--host", "5501"},
+                    "--host and --connect cannot go together"},
+        RefusedLine{{"--join", "h:5501", "--replay", "game.replay"},
+                    "--join and --replay cannot go together"},
+        RefusedLine{{"--host", "5501", "--replay", "game.replay", "--headless"},
+                    "--host and --replay cannot go together"}));
 
 struct LookedUpLine
 {
@@ -208,13 +293,26 @@ INSTANTIATE_TEST_SUITE_P(
         LookedUpLine{{"--listen", "5501", "--connect", "127.0.0.2:5501"}, ""},
         LookedUpLine{{"--listen", "0.0.0.0:5501", "--connect", "127.0.0.2:5501"},
                      "--connect 127.0.0.2:5501 is this game's own --listen address: it would "
-                     "play against itself"}));
+                     "play against itself"},
+        LookedUpLine{{"--host", "5501"}, ""}, LookedUpLine{{"--host", "0.0.0.0:5501"}, ""},
+        LookedUpLine{{"--join", "localhost:5501"}, ""},
+        LookedUpLine{{"--host", "[::1]:5501"}, "--host: cannot find an IPv4 address for '::1'"},
+        LookedUpLine{{"--join", "[::1]:5501"},
+                     "--join: cannot find an IPv4 address for the host '::1'"}));
+
+TEST(CommandLineTest, JoinHostLookedUp_JoinsTheAddressFound)
+{
+    CommandLine line = parse({"--join", "localhost:5501"});
+    lookUpCommandLineHosts(line);
+    ASSERT_TRUE(line.iSError.empty()) << line.iSError;
+    EXPECT_EQ("127.0.0.1", line.iSJoinHost);
+}
 
 TEST(CommandLineTest, Help_NamesEveryOptionAndWhereTheFilesAre)
 {
     std::string help = commandLineHelp("quellorbs");
-    for (const char* word :
-         {"--listen", "--connect", "--player", "--smooth", "--help", "--version",
-          "Quellorbs_Settings", "quellorbs/options", "Key Configs", "Window Configs", "Scores"})
+    for (const char* word : {"--listen", "--connect", "--host", "--join", "--players", "--player",
+                             "--smooth", "--help", "--version", "Quellorbs_Settings",
+                             "quellorbs/options", "Key Configs", "Window Configs", "Scores"})
         EXPECT_NE(std::string::npos, help.find(word)) << word;
 }

@@ -3,6 +3,7 @@
 #include "app/GameOverWatch.h"
 #include "platform/app/Message.h"
 #include "protocol/MessageCodes.h"
+#include "world/NewGame.h"
 #include "world/projectile.h"
 #include "world/ringMaster.h"
 #include "world/ship.h"
@@ -166,3 +167,55 @@ TEST_F(GameOverWatchTest, NoGameYet_NothingEndsIt)
 }
 
 } // namespace
+
+// In a round played together a game's record is its own player's: their share of the score,
+// over once their ship has burst and their last shot is gone, whatever the others' shots do.
+TEST_F(GameOverWatchTest, TogetherRound_TheOwnPlayersScoreAndShotsAlone)
+{
+    ringMaster* handle = nullptr;
+    std::unique_ptr<ringMaster> arena(newTogetherArena(&handle, 0, 2, 1));
+    handle = arena.get();
+    ship* own = arena->playerShip(1);
+    mWatch.newGame(own->iI16GoId, 1);
+    auto shotOf = [&](int32 player) {
+        projectile* shot = putInPlay(*arena, new projectile(1, &handle), GLvector(5, 0, 0));
+        shot->iIShooter = player;
+        return shot;
+    };
+    projectile* others = shotOf(0);
+    projectile* mine = shotOf(1);
+    arena->iGlfPlayerScore[0] = 40;
+    arena->iGlfPlayerScore[1] = 15;
+    arena->iGlfScore = 55;
+    EXPECT_FALSE(mWatch.snapshotArrived(ringMaster(*arena)));
+
+    BMessage removed(kMsgObjectsRemoved);
+    removed.AddInt16("Object IDs", own->iI16GoId);
+    arena->deleteObject(own);
+    arena->flushObjects();
+    mWatch.objectsRemoved(removed);
+    EXPECT_FALSE(mWatch.snapshotArrived(ringMaster(*arena))) << "the own shot may still score";
+    arena->deleteObject(mine);
+    arena->flushObjects();
+    EXPECT_TRUE(mWatch.snapshotArrived(ringMaster(*arena)))
+        << "the other player's shot scores for them alone";
+    EXPECT_EQ(mWatch.score(), 15);
+    EXPECT_TRUE(arena->iBlObjects.HasItem(others));
+}
+
+// A round that parts from the others' ends with the ship still in play: its record is kept.
+TEST_F(GameOverWatchTest, RoundEndedWithTheShipInPlay_EndsOnceWithTheOwnScore)
+{
+    ringMaster* handle = nullptr;
+    std::unique_ptr<ringMaster> arena(newTogetherArena(&handle, 0, 2, 0));
+    handle = arena.get();
+    EXPECT_FALSE(mWatch.endRound()) << "no game yet";
+    mWatch.newGame(arena->playerShip(0)->iI16GoId, 0);
+    EXPECT_FALSE(mWatch.endRound()) << "its ship not seen yet: reports may be of another game";
+    arena->iGlfPlayerScore[0] = 7;
+    mWatch.snapshotArrived(ringMaster(*arena));
+    EXPECT_TRUE(mWatch.endRound());
+    EXPECT_EQ(mWatch.score(), 7);
+    EXPECT_FALSE(mWatch.endRound());
+    EXPECT_FALSE(mWatch.endNow());
+}
