@@ -269,7 +269,14 @@ void TogetherPlay::roundStarted(const SessionEvent& event)
     round->iTcCommands = event.commands;
     round->iILocalPlayer = mLocal;
     round->iBtWorldStart = event.startTime;
+    round->iVNames = event.names;
     init.AddPointer("together", round);
+    // Recorded as a game of one's own is, named and kept at its end the same way.
+    const std::string recording = mApp.newRecordingPath();
+    if (!recording.empty()) {
+        init.AddString("recording", recording);
+        mApp.iBRecordingGame = true;
+    }
     if (mApp.iMoveThread->PostMessage(&init) != B_OK)
         delete round;
     holdDriver(false);

@@ -76,6 +76,14 @@ public:
     }
     void digestAfter(int32 ticks, uint64 digest) override { mLock->digestAfter(ticks, digest); }
     int32 partedAt() const override { return mLock->partedAt(); }
+    bool agreedCommands(int32 tick, std::vector<std::string>* commands) const override
+    {
+        return mLock->agreedCommands(tick, commands);
+    }
+    bool ownDigest(int32 ticks, uint64* digest) const override
+    {
+        return mLock->ownDigest(ticks, digest);
+    }
 
     // This game's commands read since the last call, by the tick they act at.
     std::map<int32, std::string> takeRead()
