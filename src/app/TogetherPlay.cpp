@@ -13,9 +13,9 @@
 #include "app/PlayerNotices.h"
 #include "app/zuffApp.h"
 #include "net/LockStep.h"
+#include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/kernel/OS.h"
-#include "protocol/ApplicationPost.h"
 #include "protocol/MessageCodes.h"
 #include "sim/TogetherRound.h"
 #include "sim/zuffMoveThread.h"
@@ -96,14 +96,19 @@ void TogetherPlay::start(const CommandLine& line)
         return;
     mHost = line.iBHost;
     mWantedPlayers = line.iIPlayers;
-    // The session's thread only queues what it tells; the application takes it in.
+    // The session's thread only queues what it tells, and wakes the application for the
+    // first of what is queued; the post never waits for room, since the application may be
+    // waiting for the session's thread to end.
     auto listener = [this](const SessionEvent& event) {
+        bool wake = false;
         {
             std::lock_guard<std::mutex> lock(mQueueMutex);
+            wake = mQueue.empty();
             mQueue.push_back(event);
         }
         BMessage told(kMsgTogetherEvent);
-        postToApplication(&told);
+        if (wake && be_app != nullptr)
+            BLooper::PostMessageIfAlive(be_app, &told);
     };
     if (mHost) {
         HostConfig config;
@@ -349,9 +354,13 @@ void TogetherPlay::driverReported(const BMessage& message)
 bool TogetherPlay::newGameAsked()
 {
     if (mSession == nullptr || !mJoined) {
-        if (mInRound)
-            leaveRound();
-        tellWindows();
+        // A game alone: what was said of the game played together is over.
+        if (mInRound || !mStatus.empty()) {
+            if (mInRound)
+                leaveRound();
+            mStatus.clear();
+            tellWindows();
+        }
         return false;
     }
     if (mHost) {

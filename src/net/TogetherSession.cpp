@@ -203,8 +203,13 @@ void TogetherSession::run()
         }
         for (const Request& request : requests)
             carryOut(request);
-        if (!mLink->isOpen())
+        if (!mLink->isOpen()) {
+            // A round goes on alone once its host has gone: its commands are still taken
+            // in, and its digests.
+            if (mRound != nullptr)
+                sendOwnTicks();
             continue;
+        }
 
         // The link's own wait: it ends as soon as a datagram comes.
         events.clear();

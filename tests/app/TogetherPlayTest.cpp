@@ -16,12 +16,15 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <netinet/in.h>
 #include <random>
 #include <regex>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -65,6 +68,123 @@ public:
 
 private:
     const char* mName;
+};
+
+// A program of the system, by its full path (empty: none), since a test's PATH may lack the
+// administrator's folders.
+std::string systemProgram(const std::string& name)
+{
+    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
+        const std::string path = folder + name;
+        if (access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    return "";
+}
+
+bool runQuietly(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Two machines on a poor network: two network namespaces of the test's own, each with a tap
+// device on a VDE switch of its own, the switches joined by a wirefilter that delays and
+// loses what crosses, both ways. made() is false, with the reason, where the machine
+// refuses namespaces or lacks the tools.
+class PoorNetwork
+{
+public:
+    PoorNetwork(const std::string& delay, int lossPercent)
+    {
+        const std::string ip = systemProgram("ip");
+        const std::string vde = systemProgram("vde_switch");
+        const std::string wirefilter = systemProgram("wirefilter");
+        if (ip.empty() || vde.empty() || wirefilter.empty()) {
+            mWhyNot = "ip, vde_switch or wirefilter is not installed (iproute2, vde2)";
+            return;
+        }
+        mIp = ip;
+        const std::string id = std::to_string(getpid());
+        // A private range, on the two namespaces' own link alone.
+        const std::string subnet = "10.213." + std::to_string(getpid() % 250) + ".";
+        for (int side = 0; side < 2; side++) {
+            mNames.push_back("quellorbs-" + id + (side == 0 ? "-a" : "-b"));
+            mAddresses.push_back(subnet + std::to_string(side + 1));
+            if (!runQuietly(ip + " netns add " + mNames[side])) {
+                mNames.pop_back();
+                mWhyNot = "this machine refuses to make network namespaces (ip netns add)";
+                return;
+            }
+            const std::string switchAt = mFolder.path() + "/switch" + std::to_string(side);
+            const std::string inside = ip + " netns exec " + mNames[side] + " ";
+            if (!runQuietly(ip + " -n " + mNames[side] + " link set lo up") ||
+                !runQuietly(inside + vde + " --hub --tap qtap --sock " + switchAt +
+                            " --daemon --pidfile " + switchAt + ".pid") ||
+                !eventually([&] {
+                    return runQuietly(ip + " -n " + mNames[side] + " link show qtap") &&
+                           access((switchAt + ".pid").c_str(), R_OK) == 0;
+                }) ||
+                !runQuietly(ip + " -n " + mNames[side] + " addr add " + mAddresses[side] +
+                            "/24 dev qtap") ||
+                !runQuietly(ip + " -n " + mNames[side] + " link set qtap up")) {
+                mWhyNot = "the namespaces' tap devices could not be made (vde_switch --tap)";
+                return;
+            }
+        }
+        // Its console reads the standard input, which stays open until the end.
+        int input[2];
+        if (pipe(input) != 0)
+            return;
+        const std::string plugs = mFolder.path() + "/switch0:" + mFolder.path() + "/switch1";
+        const std::string loss = std::to_string(lossPercent);
+        const std::string log = mFolder.path() + "/wirefilter.log";
+        mWirefilter = fork();
+        if (mWirefilter == 0) {
+            dup2(input[0], STDIN_FILENO);
+            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, STDOUT_FILENO);
+            dup2(out, STDERR_FILENO);
+            execl(wirefilter.c_str(), wirefilter.c_str(), "-v", plugs.c_str(), "-d", delay.c_str(),
+                  "-l", loss.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        mWirefilterInput = input[1];
+        mMade = mWirefilter > 0;
+    }
+
+    ~PoorNetwork()
+    {
+        if (mWirefilter > 0) {
+            kill(mWirefilter, SIGTERM);
+            waitpid(mWirefilter, nullptr, 0);
+        }
+        if (mWirefilterInput >= 0)
+            close(mWirefilterInput);
+        for (int side = 0; side < static_cast<int>(mNames.size()); side++) {
+            std::ifstream pidFile(mFolder.path() + "/switch" + std::to_string(side) + ".pid");
+            pid_t vde = 0;
+            if (pidFile >> vde && vde > 0)
+                kill(vde, SIGTERM);
+            runQuietly(mIp + " netns del " + mNames[side]);
+        }
+    }
+
+    bool made() const { return mMade; }
+    const std::string& whyNot() const { return mWhyNot; }
+    const std::string& address(int side) const { return mAddresses[side]; }
+    // The command in front of a program that runs it on that side.
+    std::vector<std::string> inside(int side) const { return {mIp, "netns", "exec", mNames[side]}; }
+
+private:
+    ScratchDirectory mFolder;
+    std::string mIp;
+    std::vector<std::string> mNames;
+    std::vector<std::string> mAddresses;
+    pid_t mWirefilter = -1;
+    int mWirefilterInput = -1;
+    bool mMade = false;
+    std::string mWhyNot;
 };
 
 struct Player
@@ -144,15 +264,26 @@ protected:
         }
     }
 
-    void start(const std::vector<std::string>& line, const std::string& name)
+    // The game with that command line, its name given; in front of the game, the command
+    // that starts it (none: the game itself).
+    void start(const std::vector<std::string>& line, const std::string& name,
+               const std::vector<std::string>& startedBy = {})
     {
         auto player = std::make_unique<Player>();
         player->name = name;
         player->folder = std::make_unique<ScratchDirectory>();
         player->screen = std::make_unique<XScreen>();
         ASSERT_TRUE(player->screen->started());
-        player->game =
-            std::make_unique<GameProcess>(player->screen->display(), player->folder->path(), line);
+        std::vector<std::string> arguments = line;
+        std::string program;
+        if (!startedBy.empty()) {
+            program = startedBy[0];
+            arguments.assign(startedBy.begin() + 1, startedBy.end());
+            arguments.push_back(GameProcess::builtProgram());
+            arguments.insert(arguments.end(), line.begin(), line.end());
+        }
+        player->game = std::make_unique<GameProcess>(player->screen->display(),
+                                                     player->folder->path(), arguments, program);
         ASSERT_TRUE(player->game->started());
         Player& started = *player;
         mPlayers.push_back(std::move(player));
@@ -237,6 +368,8 @@ protected:
 
     EnvironmentSet mDigests{"QUELLORBS_PRINT_DIGESTS", "1"};
     int mPort = 0;
+    // Outlives the games that play on it.
+    std::unique_ptr<PoorNetwork> mNetwork;
     std::vector<std::unique_ptr<Player>> mPlayers;
 };
 
@@ -347,4 +480,33 @@ TEST_F(TogetherPlayTest, StrangersDatagramsAtTheHost_TheRoundGoesOn)
     ASSERT_TRUE(host.game->running()) << host.game->log();
     EXPECT_TRUE(inStep(before + 90));
     EXPECT_FALSE(host.logSays("left")) << host.game->log();
+}
+
+// Two machines 50 ms (give or take 10) apart each way, losing 5 % of what crosses in either
+// direction: the games stay in step all the same.
+TEST_F(TogetherPlayTest, TwoMachinesOnAPoorNetwork_StayInStep)
+{
+    mNetwork = std::make_unique<PoorNetwork>("50+10", 5);
+    if (!mNetwork->made())
+        GTEST_SKIP() << mNetwork->whyNot();
+    const std::string host = mNetwork->address(0) + ":5501";
+    start({"--host", host, "--players", "2", "--player", "Ada"}, "Ada", mNetwork->inside(0));
+    ASSERT_FALSE(HasFatalFailure());
+    // The first datagrams may find the link still settling (its addresses not yet learnt):
+    // a joiner that no game answered tries again, as a player would.
+    for (int attempt = 0; attempt < 3; attempt++) {
+        start({"--join", host, "--player", "Bob"}, "Bob", mNetwork->inside(1));
+        ASSERT_FALSE(HasFatalFailure());
+        Player& joiner = *mPlayers.back();
+        eventually(
+            [&] { return joiner.logSays("joined the game") || joiner.logSays("No game answers"); });
+        if (!joiner.logSays("No game answers"))
+            break;
+        mPlayers.pop_back();
+    }
+    ASSERT_TRUE(roundBegun());
+    playWithHeldKeys(inStepSeconds());
+    const int ticks = mPlayers[0]->newestDigest() / kDigestEvery * kDigestEvery;
+    EXPECT_GE(ticks, inStepSeconds() * kTicksPerSecond);
+    EXPECT_TRUE(inStep(ticks));
 }

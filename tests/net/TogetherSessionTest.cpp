@@ -465,6 +465,8 @@ TEST(SessionLeaving, HostQuits_TheJoinerGoesOnAlone)
     EXPECT_EQ("Ada left", left.text);
     EXPECT_FALSE(left.linkOpen);
     EXPECT_TRUE(games.playTo(300)) << "the joiner went on waiting for the host";
+    EXPECT_TRUE(eventually([&] { return games[1].record.digests().count(300) != 0; }))
+        << "its world is still taken in";
 }
 
 // A joined player whose game lies: its datagrams claim to have heard every tick there will
