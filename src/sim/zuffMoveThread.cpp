@@ -1,5 +1,6 @@
 #include "sim/zuffMoveThread.h"
 
+#include "controls/ReadCommands.h"
 #include "controls/keyMapper.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -23,22 +24,6 @@
 
 #include <algorithm>
 #include <vector>
-
-namespace {
-
-// The local player's commands of a tick played together, read from the keys and the
-// gamepad: they fly nothing now, and go to the lock-step.
-class ReadCommands : public commandObject
-{
-public:
-    void command(unsigned char command) override { iSRead += static_cast<char>(command); }
-    const std::string& read() const { return iSRead; }
-
-private:
-    std::string iSRead;
-};
-
-} // namespace
 
 zuffMoveThread::zuffMoveThread(keyMapper* mapper, NetworkMode mode)
     : BLooper("zuffMoveThread", B_URGENT_PRIORITY, 100), iRmLive(nullptr), iKmKeyMapper(mapper),

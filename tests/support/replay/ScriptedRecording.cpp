@@ -1,4 +1,5 @@
 #include "ScriptedRecording.h"
+#include "controls/ReadCommands.h"
 
 #include "ScriptedPilot.h"
 
@@ -15,21 +16,6 @@
 
 #include <memory>
 #include <string>
-
-namespace {
-
-// The commands a pilot sends in one tick, as the driver reads the local player's.
-class ReadCommands : public commandObject
-{
-public:
-    void command(unsigned char command) override { iSRead += static_cast<char>(command); }
-    const std::string& read() const { return iSRead; }
-
-private:
-    std::string iSRead;
-};
-
-} // namespace
 
 DrivenGame::DrivenGame(ScriptedPilot& pilot, RecordingWriter* writer, uint32_t jitterSeed,
                        bigtime_t firstTick, int16 firstId)
