@@ -1,8 +1,8 @@
 #include "ScriptedRecording.h"
-#include "controls/ReadCommands.h"
 
 #include "ScriptedPilot.h"
 
+#include "controls/ReadCommands.h"
 #include "platform/app/Archivable.h"
 #include "replay/RecordingInput.h"
 #include "replay/RecordingPlayer.h"
