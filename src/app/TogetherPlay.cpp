@@ -37,8 +37,12 @@ const bigtime_t kPassingFor = 8000000;
 
 const char* const kOnlyTheHost = "Only the host starts a new round";
 
-std::string roundOverText(bool host)
+// What comes after a round: the host's next one, or, once the others have gone, a game
+// alone.
+std::string roundOverText(bool host, bool joined)
 {
+    if (!joined)
+        return "Round over \u2014 press N for a new game";
     return host ? "Round over \u2014 press N for the next round"
                 : "Round over \u2014 the host starts the next round";
 }
@@ -343,7 +347,7 @@ void TogetherPlay::driverReported(const BMessage& message)
     if (over && !mRoundOver) {
         mRoundOver = true;
         if (mParted < 0)
-            mStatus = roundOverText(mHost && mJoined);
+            mStatus = roundOverText(mHost, mJoined && (!mHost || mRoster.size() > 1));
         noteOnStandardError("round over");
     }
     tellWindows();

@@ -9,6 +9,7 @@
 #include "FontText.h"
 #include "GameProcess.h"
 #include "ScratchDirectory.h"
+#include "x11/ForeignWindow.h"
 #include "x11/XScreen.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +357,12 @@ protected:
         const int phaseTicks = 5 * kTicksPerSecond;
         const int start = mPlayers[0]->newestDigest();
         for (int phase = 0; phase * phaseTicks < seconds * kTicksPerSecond; phase++) {
+            for (auto& player : mPlayers) {
+                if (!player->game->running()) {
+                    ADD_FAILURE() << player->name << "'s game ended:\n" << player->game->log();
+                    return;
+                }
+            }
             for (size_t number = 0; number < mPlayers.size(); number++)
                 EXPECT_TRUE(mPlayers[number]->hold(kPatterns[(phase + 3 * number) % 8]));
             const int until = start + (phase + 1) * phaseTicks;
@@ -413,6 +420,50 @@ TEST_F(TogetherPlayTest, JoinerKilled_HostSaysItLeftAndPlaysOn)
     EXPECT_TRUE(eventually([&] { return host.newestDigest() >= atLeaving + 90; }, 30s))
         << host.game->log();
     EXPECT_TRUE(host.game->running());
+}
+
+// A round as the players steer it: the keyboard going to another program pauses nothing, P
+// in any game pauses every game and says whose it was, P in another goes on for all, and
+// only the host's N starts the next round.
+TEST_F(TogetherPlayTest, PausesAndNewRounds_EveryGameFollows_OnlyTheHostStartsRounds)
+{
+    startGames(2);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(roundBegun());
+    Player& host = *mPlayers[0];
+    Player& joiner = *mPlayers[1];
+    auto bothGoOn = [&] {
+        const int from = std::max(host.newestDigest(), joiner.newestDigest());
+        return eventually(
+            [&] { return host.newestDigest() >= from + 60 && joiner.newestDigest() >= from + 60; },
+            30s);
+    };
+    {
+        ForeignWindow elsewhere(joiner.screen->display());
+        EXPECT_TRUE(bothGoOn()) << "a game stood still without the keyboard";
+        EXPECT_FALSE(joiner.shows("Paused"));
+    }
+
+    ASSERT_TRUE(joiner.screen->focus(joiner.window) && joiner.screen->xdotool("key p"));
+    for (Player* player : {&host, &joiner}) {
+        EXPECT_TRUE(eventually([&] { return player->shows("Paused by Bob"); }, 10s))
+            << player->name;
+        EXPECT_TRUE(player->shows("Paused")) << player->name;
+    }
+    ASSERT_TRUE(host.screen->focus(host.window) && host.screen->xdotool("key p"));
+    for (Player* player : {&host, &joiner})
+        EXPECT_TRUE(eventually([&] { return !player->shows("Paused"); }, 10s)) << player->name;
+    EXPECT_TRUE(bothGoOn()) << "the round did not go on";
+
+    ASSERT_TRUE(joiner.screen->focus(joiner.window) && joiner.screen->xdotool("key n"));
+    EXPECT_TRUE(eventually([&] { return joiner.shows("Only the host starts a new round"); }, 10s));
+    EXPECT_TRUE(eventually([&] { return host.shows("Bob asks for a new round"); }, 10s));
+    EXPECT_FALSE(host.logSays("round 2"));
+    ASSERT_TRUE(host.screen->focus(host.window) && host.screen->xdotool("key n"));
+    for (Player* player : {&host, &joiner})
+        EXPECT_TRUE(eventually(
+            [&] { return player->logSays("quellorbs: round 2 begins with Ada, Bob\n"); }, 10s))
+            << player->game->log();
 }
 
 TEST_F(TogetherPlayTest, JoinerOfAnotherVersion_RefusedAndToldWhy)
