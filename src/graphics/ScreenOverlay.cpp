@@ -4,25 +4,54 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 namespace {
 
 const GLbitfield kSavedState = GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT |
                                GL_DEPTH_BUFFER_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT |
                                GL_POLYGON_BIT | GL_LIGHTING_BIT;
 
-// The runs of set pixels in one row of a glyph, as [first, last] columns from its left.
-template <typename Visit> void forEachRun(uint8_t row, Visit visit)
+// The set pixels of a glyph as rectangles of whole pixels, each run of set pixels in a row
+// joined to the same run in the rows below it: a vertical stroke is one rectangle, not one a
+// row. Columns from the glyph's left, rows from its top; right and bottom are past the last.
+struct GlyphBlock
 {
-    int column = 0;
-    while (column < BitmapFont::kGlyphWidth) {
-        if ((row & (0x10 >> column)) == 0) {
-            column++;
-            continue;
+    int left, top, right, bottom;
+};
+
+template <typename Visit> void forEachBlock(const uint8_t* rows, Visit visit)
+{
+    GlyphBlock open[BitmapFont::kGlyphWidth];
+    int openCount = 0;
+    for (int row = 0; row <= BitmapFont::kGlyphRows; row++) {
+        GlyphBlock runs[BitmapFont::kGlyphWidth];
+        int runCount = 0;
+        int column = 0;
+        const uint8_t bits = row < BitmapFont::kGlyphRows ? rows[row] : 0;
+        while (column < BitmapFont::kGlyphWidth) {
+            if ((bits & (0x10 >> column)) == 0) {
+                column++;
+                continue;
+            }
+            int first = column;
+            while (column < BitmapFont::kGlyphWidth && (bits & (0x10 >> column)) != 0)
+                column++;
+            runs[runCount++] = GlyphBlock{first, row, column, row + 1};
         }
-        int first = column;
-        while (column < BitmapFont::kGlyphWidth && (row & (0x10 >> column)) != 0)
-            column++;
-        visit(first, column - 1);
+        // A block still open goes on through a run of this row with the same columns;
+        // one without is finished.
+        for (int i = 0; i < openCount; i++) {
+            GlyphBlock* goesOn = std::find_if(runs, runs + runCount, [&](const GlyphBlock& run) {
+                return run.left == open[i].left && run.right == open[i].right;
+            });
+            if (goesOn == runs + runCount)
+                visit(open[i]);
+            else
+                goesOn->top = open[i].top;
+        }
+        std::copy(runs, runs + runCount, open);
+        openCount = runCount;
     }
 }
 
@@ -65,7 +94,7 @@ ScreenOverlay::~ScreenOverlay()
 
 void ScreenOverlay::drawText(int left, int top, const char* utf8, const OverlayColour& colour)
 {
-    // Each run of set pixels is a quad over whole pixels, drawn in the same state as the
+    // Each block of set pixels is a quad over whole pixels, drawn in the same state as the
     // rectangles: a software driver then builds no program of its own for text (bitmaps
     // need one), and a window's first frame comes sooner. Quads past the viewport are cut
     // off there.
@@ -74,16 +103,13 @@ void ScreenOverlay::drawText(int left, int top, const char* utf8, const OverlayC
     glBegin(GL_QUADS);
     int cellLeft = left;
     for (uint32_t codePoint : BitmapFont::codePoints(utf8)) {
-        const uint8_t* glyph = BitmapFont::glyphRows(codePoint);
-        for (int row = 0; row < BitmapFont::kGlyphRows; row++) {
-            int rowTop = mHeight - (top + BitmapFont::kGlyphTop + row) * size;
-            forEachRun(glyph[row], [&](int first, int last) {
-                glVertex2i((cellLeft + first) * size, rowTop - size);
-                glVertex2i((cellLeft + last + 1) * size, rowTop - size);
-                glVertex2i((cellLeft + last + 1) * size, rowTop);
-                glVertex2i((cellLeft + first) * size, rowTop);
-            });
-        }
+        const int glyphTop = mHeight - (top + BitmapFont::kGlyphTop) * size;
+        forEachBlock(BitmapFont::glyphRows(codePoint), [&](const GlyphBlock& block) {
+            glVertex2i((cellLeft + block.left) * size, glyphTop - block.bottom * size);
+            glVertex2i((cellLeft + block.right) * size, glyphTop - block.bottom * size);
+            glVertex2i((cellLeft + block.right) * size, glyphTop - block.top * size);
+            glVertex2i((cellLeft + block.left) * size, glyphTop - block.top * size);
+        });
         cellLeft += BitmapFont::kCellWidth;
     }
     glEnd();
