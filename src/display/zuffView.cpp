@@ -550,6 +550,16 @@ void zuffView::drawFrame(ringMaster& arena)
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     arena.projection(iQPointOfView, iBrLastBounds, iBGlobalView);
+    // The solids are closed: the faces that turn away from the camera are hidden behind
+    // their own front, and a software driver that culls them fills half the pixels. The
+    // open ones (the pieces of a broken rock) draw both their faces themselves.
+    glEnable(GL_CULL_FACE);
+    drawObjects(arena);
+    glDisable(GL_CULL_FACE);
+}
+
+void zuffView::drawObjects(ringMaster& arena)
+{
     if (!arena.together()) {
         arena.drawObjects(*this);
         return;

@@ -191,6 +191,9 @@ public:
     static quaternion iQCounterClockwise;
 
 private:
+    // The arena's objects, every other player's ship in that player's colour in a game
+    // played together.
+    void drawObjects(ringMaster& arena);
     void turn(const quaternion& step);
     void setViewport(int32 width, int32 height);
     // The heads-up display's pixel size: the interface scale times the viewport's pixels per

@@ -35,6 +35,17 @@ const int kSizeKeysPerUnit = 20;
 std::mutex sQuadricLock;
 GLUquadric* sQuadric = nullptr;
 
+// The icosahedron's faces run clockwise seen from outside; the view culls the faces that
+// turn away from it, so the icospheres say which faces those are.
+class ClockwiseFaces
+{
+public:
+    ClockwiseFaces() { glFrontFace(GL_CW); }
+    ~ClockwiseFaces() { glFrontFace(GL_CCW); }
+    ClockwiseFaces(const ClockwiseFaces&) = delete;
+    ClockwiseFaces& operator=(const ClockwiseFaces&) = delete;
+};
+
 void drawSphere(GLenum drawStyle, double radius, long slices, long stacks)
 {
     std::lock_guard<std::mutex> hold(sQuadricLock);
@@ -102,6 +113,7 @@ void zuffWireSphere(double radius, long slices, long stacks)
 
 void zuffIcosaThing(const float& size)
 {
+    const ClockwiseFaces winding;
     drawIcosphere(size);
 }
 
@@ -113,6 +125,7 @@ void zuffIcosaThing(const float& size, zuffView& view)
         drawIcosphere(radius);
         return;
     }
+    const ClockwiseFaces winding;
     const unsigned int tableKey = static_cast<unsigned int>(key);
     DisplayListCache& lists = DisplayListCache::shared();
     unsigned long list = 0;

@@ -8,7 +8,8 @@
 class zuffView;
 
 // The cube of edge length size, face by face, each face one primitive of the given type
-// (GL_QUADS, GL_LINE_LOOP, ...) with one normal and four corners.
+// (GL_QUADS, GL_LINE_LOOP, ...) with one normal and four corners, counter-clockwise seen
+// from outside.
 void drawBox(float size, unsigned long type);
 void zuffSolidCube(double size);
 void zuffWireCube(double size);
@@ -19,7 +20,9 @@ void zuffSolidSphere(double radius, long slices, long stacks);
 void zuffWireSphere(double radius, long slices, long stacks);
 
 // The icosphere of radius size: an icosahedron subdivided (size / 3.7) times, which gives
-// 20, 80, 320, ... triangles. Every vertex lies on the sphere and is its own normal.
+// 20, 80, 320, ... triangles. Every vertex lies on the sphere and is its own normal. Its
+// faces run clockwise seen from outside, and it is drawn with GL_CW as the front faces'
+// winding (GL_CCW again after it).
 void zuffIcosaThing(const float& size);
 
 // The icosphere with its radius cut down to a multiple of 1/20, so that shapes of nearly

@@ -9,10 +9,12 @@
 #include "world/fragment.h"
 #include "world/projectile.h"
 #include "world/rock.h"
+#include "world/shieldThing.h"
 #include "world/ship.h"
 
 #include <GL/glu.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -210,6 +212,67 @@ TEST_F(ArenaDrawingTest, ViewDrawingAFrame_ShowsARockAheadOfTheShipOnScreen)
         }
         EXPECT_GT(lit[0], 0);
         EXPECT_GT(lit[1] - lit[0], global ? 100 : 2000);
+    }
+}
+
+// The view culls the faces that turn away from its camera: the solids are closed and say
+// which way their faces run, and a piece of a broken rock shows both its faces. A frame so
+// shows what it shows with every face drawn, for each kind of object turned every way, in
+// both views.
+TEST_F(ArenaDrawingTest, FacesTurnedAwayCulled_TheFrameShowsWhatEveryFaceDrawnShows)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<gameObject*(ringMaster**)> make;
+    };
+    const Case cases[] = {
+        {"rock from the view's list", [](ringMaster** h) { return new rock(4.2f, h); }},
+        {"rock of two subdivisions", [](ringMaster** h) { return new rock(8.0f, h); }},
+        {"shield power-up", [](ringMaster** h) { return new shieldThing(2.5f, h); }},
+        {"shot", [](ringMaster** h) { return new projectile(3.0f, h); }},
+        {"piece of a rock",
+         [](ringMaster** h) { return new fragment(4.0f, 1.0f, 0.71f, 0.2f, 40, h); }},
+    };
+    const quaternion turns[] = {quaternion(1, 0, 0, 0), turned(1.3f, 0, 1, 0),
+                                turned(3.1f, 1, 0, 0), turned(2.2f, 0.3f, -1, 0.6f)};
+    for (const Case& c : cases) {
+        for (bool global : {false, true}) {
+            for (size_t t = 0; t < std::size(turns); t++) {
+                SCOPED_TRACE(std::string(c.what) + (global ? ", global view" : ", riding view") +
+                             ", turn " + std::to_string(t));
+                delete mArena;
+                mArena = new ringMaster(handle());
+                addShipAtCentre();
+                gameObject* object = add(c.make(handle()));
+                object->setLocation(1.5f, -1, 11);
+                object->iQOrientation = turns[t];
+                zuffView view;
+                view.setUpGL(BRect(0, 0, mGL.width() - 1, mGL.height() - 1));
+                view.resizeViewport(mGL.width() - 1, mGL.height() - 1);
+                view.iBGlobalView = global;
+
+                view.drawFrame(*mArena);
+                const std::vector<uint32_t> culled = mGL.topDownPixels();
+                EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                mArena->projection(view.iQPointOfView, view.iBrLastBounds, view.iBGlobalView);
+                mArena->drawObjects(view);
+                const std::vector<uint32_t> everyFace = mGL.topDownPixels();
+
+                ASSERT_EQ(culled.size(), everyFace.size());
+                size_t differing = 0;
+                size_t objectPixels = 0;
+                for (size_t i = 0; i < culled.size(); i++) {
+                    differing += culled[i] != everyFace[i];
+                    objectPixels += culled[i] != 0 && culled[i] != 0xffffff;
+                }
+                // Only where a pixel's centre lies on the edge of the outline may the face
+                // turned away have covered it alone.
+                EXPECT_LE(differing, objectPixels / 500);
+                EXPECT_GT(objectPixels, global ? 20u : 500u) << "the object is in sight";
+            }
+        }
     }
 }
 

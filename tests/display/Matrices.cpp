@@ -49,3 +49,10 @@ Point4 transform(const Matrix4& a, float x, float y, float z)
     return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
             m[2] * x + m[6] * y + m[10] * z + m[14], m[3] * x + m[7] * y + m[11] * z + m[15]};
 }
+
+quaternion turned(float angle, float x, float y, float z)
+{
+    quaternion q;
+    q.fromAngleAndVector(angle, x, y, z);
+    return q.normalized();
+}

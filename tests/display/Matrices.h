@@ -1,7 +1,9 @@
 #pragma once
 
 // Column-major 4x4 matrices as GL keeps them, for checking what drawing code leaves in the
-// matrix stacks.
+// matrix stacks, and the turns that objects are given.
+
+#include "math/quaternion.h"
 
 #include <GL/gl.h>
 
@@ -25,3 +27,6 @@ struct Point4
 };
 
 Point4 transform(const Matrix4& matrix, float x, float y, float z);
+
+// The unit quaternion of a turn by angle (radians) about the axis (x, y, z).
+quaternion turned(float angle, float x, float y, float z);

@@ -22,13 +22,6 @@ protected:
     }
 };
 
-quaternion turned(float angle, float x, float y, float z)
-{
-    quaternion q;
-    q.fromAngleAndVector(angle, x, y, z);
-    return q.normalized();
-}
-
 Matrix4 rotationOf(const quaternion& q)
 {
     Matrix4 r;

@@ -38,12 +38,17 @@ void fragment::draw(zuffView&) const
     const ObjectPlacement placement(*this);
     glColor3fv(iGlfDiffuseColor);
     const GLvector normal = drawnNormal(*this);
+    // A piece is a single triangle, seen from either side as it tumbles.
+    const bool culling = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
+    glDisable(GL_CULL_FACE);
     glBegin(GL_TRIANGLES);
     glNormal3f(normal.iGlfX, normal.iGlfY, normal.iGlfZ);
     glVertex3f(iGlvVertex1.iGlfX, iGlvVertex1.iGlfY, iGlvVertex1.iGlfZ);
     glVertex3f(iGlvVertex2.iGlfX, iGlvVertex2.iGlfY, iGlvVertex2.iGlfZ);
     glVertex3f(iGlvVertex3.iGlfX, iGlvVertex3.iGlfY, iGlvVertex3.iGlfZ);
     glEnd();
+    if (culling)
+        glEnable(GL_CULL_FACE);
 }
 
 void fragment::setupLighting() const
