@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ArenaCopies.h"
 #include "app/CommandLine.h"
 #include "app/Documents.h"
 #include "app/GameOverWatch.h"
@@ -26,15 +27,6 @@ struct GameRecording;
 class zuffControlWindow;
 class zuffMoveThread;
 class zuffWindow;
-
-// One arena copy that the application owns, with the game windows drawing it now.
-struct rmCopy
-{
-    ringMaster* iRm;
-    // zuffWindow*, once per hold: a window in smooth mode keeps the two newest copies, and
-    // may hold one twice.
-    BList iLHolders;
-};
 
 // One open game window.
 struct windowRecord
@@ -273,10 +265,8 @@ private:
     static void addPlaces(BFilePanel* panel);
     // Brings the panel up, or forward when it is showing already.
     static void offerPanel(BFilePanel* panel);
-    rmCopy* copyRecordOf(ringMaster* copy) const;
-    void destroyCopyRecord(rmCopy* record);
-    // Reports the shields of a copy's ship when it is another ship than the last copy's.
-    void reportNewShip(ringMaster* copy);
+    // A copy from the driver has become current: the game in play may be over in it.
+    void snapshotTaken(ringMaster* copy);
     // Posts to a looper that may have quit meanwhile; false when it has.
     static bool postIfAlive(BLooper* looper, BMessage* message);
     void passToControlWindow(BMessage* message);
@@ -299,8 +289,6 @@ private:
     LoopEnding endDriver();
     LoopEnding endKeyConfigWindow();
     static LoopEnding askToQuit(BLooper* loop, bigtime_t patience);
-    // Releases every hold of a window that has closed.
-    void releaseAllHolds(zuffWindow* window);
     LoopEnding endHighScoreWindow();
     LoopEnding endOptionsWindow();
     // The driver's reports that tell when the game in play is over; records its score then.
@@ -329,8 +317,6 @@ private:
     // 'smth' with smooth mode and the screen's refresh rate, to one game window.
     void postSmoothModeTo(zuffWindow* window);
     bool iBSmoothMode = false;
-    // Makes an arena copy from the driver ours and current.
-    void takeCopy(ringMaster* copy);
 
     // The steps of a new game or replay that follow building its arena: the watch, the
     // current copy; live becomes the arena.
@@ -350,11 +336,8 @@ private:
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
     bool iBPausedByPlayer = false;
     bool iBPausedByFocus = false;
-    // The newest copy that came from the driver while paused, taken at the resume.
-    ringMaster* iRmArrivedWhilePaused = nullptr;
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
-    int32 iILastInputId = -1; // identifier of the last copy's input object
     int16 iI16LastShipId = 0; // the ship of the game begun last
     // What the next 'init' tells the driver: the identifier handed out before its arena was
     // built, the file to record it into, or the recording it plays.
@@ -371,4 +354,8 @@ private:
     highScoreWindow* iHighScoreWindow = nullptr;
     // The frame of the game window opened last, invalid until one has been.
     BRect iBrLastOpenedFrame;
+    // The copies of iLRingMasters, and which of them is iRmCurrent.
+    ArenaCopies iAcCopies{iLRingMasters, iRmCurrent, [this](zuffWindow* window, BMessage* message) {
+                              return postToWindow(window, message);
+                          }};
 };

@@ -38,10 +38,9 @@ void zuffApp::setPaused(bool byPlayer, bool byFocus)
     iBPausedByFocus = byFocus;
     if (isPaused() == wasPaused)
         return;
-    if (!isPaused() && iRmArrivedWhilePaused != nullptr) {
-        ringMaster* arrived = iRmArrivedWhilePaused;
-        iRmArrivedWhilePaused = nullptr;
-        takeCopy(arrived);
+    if (!isPaused()) {
+        if (ringMaster* arrived = iAcCopies.takeWaiting())
+            snapshotTaken(arrived);
     }
     postPauseTo(iMoveThread);
     postPauseTo(iSoundThread);

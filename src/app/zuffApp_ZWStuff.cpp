@@ -91,7 +91,7 @@ void zuffApp::removeZuffWindow(BMessage* message)
         if (record->iIId != id)
             continue;
         // A closing window draws no more, so the copy it held is free again.
-        releaseAllHolds(record->iWindow);
+        iAcCopies.releaseAllHolds(record->iWindow);
         iLZuffWindows.RemoveItem(i);
         delete record;
     }
@@ -109,7 +109,7 @@ bool zuffApp::closeZuffWindows()
         // still on the way): nothing is left to close, and the others must still be closed
         // before the copies they draw go.
         if (locked != B_OK) {
-            releaseAllHolds(window);
+            iAcCopies.releaseAllHolds(window);
             iLZuffWindows.RemoveItem(static_cast<int32>(0));
             delete record;
             continue;
@@ -119,7 +119,7 @@ bool zuffApp::closeZuffWindows()
             return false;
         }
         window->Quit();
-        releaseAllHolds(window);
+        iAcCopies.releaseAllHolds(window);
         iLZuffWindows.RemoveItem(static_cast<int32>(0));
         delete record;
     }

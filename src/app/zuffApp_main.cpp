@@ -65,10 +65,7 @@ zuffApp::zuffApp()
 
 zuffApp::~zuffApp()
 {
-    // Every loop that read the copies or the key maps has ended by now.
-    delete iRmArrivedWhilePaused;
-    while (!iLRingMasters.IsEmpty())
-        destroyCopyRecord(static_cast<rmCopy*>(iLRingMasters.RemoveItem(static_cast<int32>(0))));
+    // Every loop that read the key maps has ended by now; the copies go with iAcCopies.
     while (!iLZuffWindows.IsEmpty())
         delete static_cast<windowRecord*>(iLZuffWindows.RemoveItem(static_cast<int32>(0)));
     for (int32 i = 0; i < iLKeyMappers.CountItems(); i++)
@@ -279,9 +276,7 @@ ringMaster* zuffApp::beginGame(ringMaster* arena, ringMaster*& live)
 
     // The windows draw a copy until the driver's first snapshot of the new game comes in:
     // the arena itself belongs to the driver from 'init' on.
-    rmCopy* record = new rmCopy{new ringMaster(*arena), BList()};
-    iLRingMasters.AddItem(record, 0);
-    iRmCurrent = record->iRm;
+    iAcCopies.gameBegun(*arena);
     live = arena;
     return arena;
 }
