@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/Documents.h"
 #include "app/GameOverWatch.h"
+#include "app/GamePause.h"
 #include "app/PlayerOptions.h"
 #include "app/TogetherPlay.h"
 #include "platform/app/Application.h"
@@ -206,7 +207,7 @@ public:
     // while iBPauseWhenInactive is set) or came back (a game paused so goes on).
     void AppActivated(bool active) override;
     // Whether the game stands still, for the player or for the keyboard gone elsewhere.
-    bool isPaused() const { return iBPausedByPlayer || iBPausedByFocus; }
+    bool isPaused() const { return iGpPause.isPaused(); }
     // Pauses when the keyboard goes to another program; on by default, and as the options say
     // from the start on.
     bool iBPauseWhenInactive = true;
@@ -313,6 +314,9 @@ private:
     // Sets why the game stands still; when that changes whether it does, tells the driver,
     // the sound player and every game window with 'paus'.
     void setPaused(bool byPlayer, bool byFocus);
+    // Whether the game stands still has changed: the copy that came meanwhile is taken at the
+    // resume, and everything that ticks or draws is told.
+    void pauseChanged();
     void postPauseTo(BLooper* loop);
     // 'smth' with smooth mode and the screen's refresh rate, to one game window.
     void postSmoothModeTo(zuffWindow* window);
@@ -334,8 +338,6 @@ private:
     void replaySpeedAsked(BMessage* message);
 
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
-    bool iBPausedByPlayer = false;
-    bool iBPausedByFocus = false;
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
     int16 iI16LastShipId = 0; // the ship of the game begun last
@@ -354,6 +356,7 @@ private:
     highScoreWindow* iHighScoreWindow = nullptr;
     // The frame of the game window opened last, invalid until one has been.
     BRect iBrLastOpenedFrame;
+    GamePause iGpPause{[this] { pauseChanged(); }};
     // The copies of iLRingMasters, and which of them is iRmCurrent.
     ArenaCopies iAcCopies{iLRingMasters, iRmCurrent, [this](zuffWindow* window, BMessage* message) {
                               return postToWindow(window, message);
