@@ -6,6 +6,7 @@
 #include "app/GameOverWatch.h"
 #include "app/GamePause.h"
 #include "app/PlayerOptions.h"
+#include "app/ScoreKeeper.h"
 #include "app/TogetherPlay.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -19,7 +20,6 @@
 
 class BEntry;
 class OpponentListener;
-class highScoreWindow;
 class keyConfigWindow;
 class keyMapper;
 class ringMaster;
@@ -189,7 +189,7 @@ public:
     // the default, the login name. Control characters become '?', and a name is cut to
     // what the high-score table shows.
     void setPlayerName(const char* name);
-    const std::string& playerName() const { return iCPlayerName; }
+    const std::string& playerName() const { return iSkScores.playerName(); }
     // 'hisc': brings up the high-score window (made on first use), which reads the records
     // again.
     void showHighScores();
@@ -266,8 +266,6 @@ private:
     static void addPlaces(BFilePanel* panel);
     // Brings the panel up, or forward when it is showing already.
     static void offerPanel(BFilePanel* panel);
-    // A copy from the driver has become current: the game in play may be over in it.
-    void snapshotTaken(ringMaster* copy);
     // Posts to a looper that may have quit meanwhile; false when it has.
     static bool postIfAlive(BLooper* looper, BMessage* message);
     void passToControlWindow(BMessage* message);
@@ -352,10 +350,10 @@ private:
     bool iBReplayEnded = false;
     int32 iIReplayParted = -1;
     GameOverWatch iGameOverWatch;
-    std::string iCPlayerName;
-    highScoreWindow* iHighScoreWindow = nullptr;
     // The frame of the game window opened last, invalid until one has been.
     BRect iBrLastOpenedFrame;
+    // The records of finished games, told when the game in play is over by iGameOverWatch.
+    ScoreKeeper iSkScores{iGameOverWatch};
     GamePause iGpPause{[this] { pauseChanged(); }};
     // The copies of iLRingMasters, and which of them is iRmCurrent.
     ArenaCopies iAcCopies{iLRingMasters, iRmCurrent, [this](zuffWindow* window, BMessage* message) {

@@ -34,7 +34,7 @@ void zuffApp::pauseChanged()
 {
     if (!isPaused()) {
         if (ringMaster* arrived = iAcCopies.takeWaiting())
-            snapshotTaken(arrived);
+            iSkScores.snapshotTaken(*arrived);
     }
     postPauseTo(iMoveThread);
     postPauseTo(iSoundThread);

@@ -9,13 +9,7 @@
 void zuffApp::newRingMaster(BMessage* message)
 {
     if (ringMaster* copy = iAcCopies.arrived(message, isPaused()))
-        snapshotTaken(copy);
-}
-
-void zuffApp::snapshotTaken(ringMaster* copy)
-{
-    if (iGameOverWatch.snapshotArrived(*copy))
-        recordScore(iGameOverWatch.score());
+        iSkScores.snapshotTaken(*copy);
 }
 
 void zuffApp::ringMasterRequested(BMessage* message)

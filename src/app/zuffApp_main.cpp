@@ -60,7 +60,6 @@ zuffApp::zuffApp()
       iFpLoadWindowConfig(nullptr), iFpSaveWindowConfig(nullptr), iFpOpenKeyConfig(nullptr),
       iFpSaveKeyConfig(nullptr), iOlListener(nullptr)
 {
-    setPlayerName(nullptr);
 }
 
 zuffApp::~zuffApp()
@@ -385,6 +384,11 @@ zuffApp::LoopEnding zuffApp::endKeyConfigWindow()
         iKeyConfigWindow->Quit();
     iKeyConfigWindow = nullptr;
     return LoopEnding::kEnded;
+}
+
+zuffApp::LoopEnding zuffApp::endHighScoreWindow()
+{
+    return iSkScores.endWindow(kLoopLockPatience) ? LoopEnding::kEnded : LoopEnding::kBusy;
 }
 
 zuffApp::LoopEnding zuffApp::endOptionsWindow()
