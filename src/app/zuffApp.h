@@ -5,6 +5,7 @@
 #include "app/Documents.h"
 #include "app/GameOverWatch.h"
 #include "app/GamePause.h"
+#include "app/OpponentLink.h"
 #include "app/PlayerOptions.h"
 #include "app/ScoreKeeper.h"
 #include "app/TogetherPlay.h"
@@ -246,13 +247,6 @@ protected:
                              const BMessage* answer);
 
 private:
-    // Builds the network listener that --listen asked for, on the driver just started; says
-    // on standard error when its port cannot be bound, and the game plays on alone.
-    void startListening();
-    // Building an arena clears the arena's listener: every new game sets it again.
-    void installListener();
-    // Starts the listener's threads and connects to the --connect peer.
-    void startNetworkPlay();
     // The default keys and one default game window.
     void setDefaultPrefs();
     // Makes the live map, keeping it to be freed at the end.
@@ -352,6 +346,8 @@ private:
     GameOverWatch iGameOverWatch;
     // The frame of the game window opened last, invalid until one has been.
     BRect iBrLastOpenedFrame;
+    // The network listener of iOlListener, built as iClOptions asks.
+    OpponentLink iOpLink{iOlListener, iClOptions};
     // The records of finished games, told when the game in play is over by iGameOverWatch.
     ScoreKeeper iSkScores{iGameOverWatch};
     GamePause iGpPause{[this] { pauseChanged(); }};

@@ -93,7 +93,7 @@ thread_id zuffApp::Run()
 
     iMoveThread = new zuffMoveThread(iKeyMapper, zuffMoveThread::kStandaloneMode);
     iMoveThread->Run();
-    startListening();
+    iOpLink.listen(iMoveThread);
     ringMaster* live = nullptr;
     if (iClOptions.iSReplay.empty() || !watchReplay(iClOptions.iSReplay.c_str())) {
         newGame(live);
@@ -103,7 +103,7 @@ thread_id zuffApp::Run()
     iSoundThread = new soundThread();
     iSoundThread->Run();
     gameObject::setSoundThread(iSoundThread);
-    startNetworkPlay();
+    iOpLink.start();
     iTpTogether.start(iClOptions);
     iPoOptions.started();
 
@@ -261,7 +261,7 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
     iSNextRecording = newRecordingPath();
     iBRecordingGame = !iSNextRecording.empty();
     ringMaster* arena = newGameArena(&iMoveThread->iRmLive, iI16LastShipId);
-    installListener();
+    iOpLink.install();
     return beginGame(arena, live);
 }
 
