@@ -2,6 +2,7 @@
 
 #include "app/ArenaCopies.h"
 #include "app/CommandLine.h"
+#include "app/DocumentKeeper.h"
 #include "app/Documents.h"
 #include "app/GameOverWatch.h"
 #include "app/GamePause.h"
@@ -239,6 +240,7 @@ public:
 
 protected:
     friend class TogetherPlay;
+    friend class DocumentKeeper;
     // Posts to a game window that may have closed meanwhile; false when it has.
     virtual bool postToWindow(zuffWindow* window, BMessage* message);
     // Shows the player an alert with an OK button, without waiting for it: the application's
@@ -251,15 +253,8 @@ private:
     void setDefaultPrefs();
     // Makes the live map, keeping it to be freed at the end.
     void putKeyMapperInService(keyMapper* keys);
-    // Offers one of the application's document panels, made on first use as every one of
-    // them is: files only, one at a time, not modal, hiding when done, its messages carrying
-    // field = purpose, started in the folder that folderOf answers, if any.
-    void offerDocumentPanel(BFilePanel*& panel, file_panel_mode mode, const char* field,
-                            const char* purpose, bool (zuffApp::*folderOf)(BPath&));
-    // Gives a new panel its places: the player's documents, the shipped ones, home.
-    static void addPlaces(BFilePanel* panel);
-    // Brings the panel up, or forward when it is showing already.
-    static void offerPanel(BFilePanel* panel);
+    // A new map of the default keys, made the live map.
+    void putDefaultKeysInService();
     // Posts to a looper that may have quit meanwhile; false when it has.
     static bool postIfAlive(BLooper* looper, BMessage* message);
     void passToControlWindow(BMessage* message);
@@ -286,22 +281,10 @@ private:
     LoopEnding endOptionsWindow();
     // The driver's reports that tell when the game in play is over; records its score then.
     void watchGameEnd(BMessage* message);
-    // The leaf name of the current key configuration document, or "New".
-    const char* keyConfigFileName() const;
-    // Whether the current key document is one shipped with the game, which is never
-    // written over.
-    bool keyConfigIsShipped() const;
     // 'kymp' with the live map and the document's name, to the key configuration window.
     void postKeyMapToKeyConfigWindow();
-    // The alert for a document at path that the player chose and that was refused.
-    void documentRefused(const BPath& path, documentRefusal why, documentKind kind);
-    // The alert for a save of the kind saveFor that failed at path; where another place may
-    // work, its answer offers the save panel again.
-    void saveFailed(const char* path, status_t status, const char* saveFor);
     // 'svag': a failed save's alert was dismissed; the save panel of "saveFor" again.
     void offerSaveAgain(BMessage* message);
-    // Offers the save panel for window configuration documents (made on first use).
-    void offerWindowConfigSavePanel();
 
     // Sets why the game stands still; when that changes whether it does, tells the driver,
     // the sound player and every game window with 'paus'.
@@ -346,6 +329,8 @@ private:
     GameOverWatch iGameOverWatch;
     // The frame of the game window opened last, invalid until one has been.
     BRect iBrLastOpenedFrame;
+    // The documents of iPathKeyConfig and iPathWindowConfig, and the iFp... panels.
+    DocumentKeeper iDkDocuments{*this};
     // The network listener of iOlListener, built as iClOptions asks.
     OpponentLink iOpLink{iOlListener, iClOptions};
     // The records of finished games, told when the game in play is over by iGameOverWatch.

@@ -69,10 +69,6 @@ zuffApp::~zuffApp()
         delete static_cast<windowRecord*>(iLZuffWindows.RemoveItem(static_cast<int32>(0)));
     for (int32 i = 0; i < iLKeyMappers.CountItems(); i++)
         delete static_cast<keyMapper*>(iLKeyMappers.ItemAt(i));
-    delete iFpOpenKeyConfig;
-    delete iFpSaveKeyConfig;
-    delete iFpLoadWindowConfig;
-    delete iFpSaveWindowConfig;
 }
 
 thread_id zuffApp::Run()
