@@ -1,6 +1,7 @@
 #include "app/ScoreKeeper.h"
 
 #include "app/GameOverWatch.h"
+#include "app/HidingWindow.h"
 #include "app/OwnFiles.h"
 #include "display/highScoreWindow.h"
 #include "platform/app/Message.h"
@@ -144,14 +145,6 @@ void ScoreKeeper::showHighScores()
 
 bool ScoreKeeper::endWindow(bigtime_t patience)
 {
-    if (mWindow == nullptr)
-        return true;
-    status_t locked = BLooper::LockLooper(mWindow, patience);
-    if (locked == B_TIMED_OUT)
-        return false;
     // Its own QuitRequested only hides it; it is told to go without being asked.
-    if (locked == B_OK)
-        mWindow->Quit();
-    mWindow = nullptr;
-    return true;
+    return endHidingWindow(mWindow, patience);
 }

@@ -1,5 +1,6 @@
 #include "app/zuffApp.h"
 
+#include "app/HidingWindow.h"
 #include "app/OwnFiles.h"
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
@@ -369,17 +370,9 @@ zuffApp::LoopEnding zuffApp::endDriver()
 
 zuffApp::LoopEnding zuffApp::endKeyConfigWindow()
 {
-    if (iKeyConfigWindow == nullptr)
-        return LoopEnding::kEnded;
-    // The window is not asked: it only hides when the player closes it. One that cannot be
-    // locked at all has gone already.
-    status_t locked = BLooper::LockLooper(iKeyConfigWindow, kLoopLockPatience);
-    if (locked == B_TIMED_OUT)
-        return LoopEnding::kBusy;
-    if (locked == B_OK)
-        iKeyConfigWindow->Quit();
-    iKeyConfigWindow = nullptr;
-    return LoopEnding::kEnded;
+    // The window is not asked: it only hides when the player closes it.
+    return endHidingWindow(iKeyConfigWindow, kLoopLockPatience) ? LoopEnding::kEnded
+                                                                : LoopEnding::kBusy;
 }
 
 zuffApp::LoopEnding zuffApp::endHighScoreWindow()
