@@ -45,7 +45,10 @@ struct windowRecord
 // owns the arena copies that the simulation driver publishes and lends them to the game
 // windows, keeps the list of open game windows, passes scores and shields on to the control
 // panel, and shuts the loops down in order. Everything here runs on the application's loop,
-// the main thread.
+// the main thread. Its parts (the arena copies, the documents, the score records, the pause,
+// the opponent link, the options and a game played together) do the work of their duties;
+// the hub keeps the members and operations that the rest of the program names, and hands
+// each message to the part whose job it is.
 class zuffApp : public BApplication
 {
 public:
