@@ -1,5 +1,6 @@
 #include "app/PlayerOptions.h"
 
+#include "app/HidingWindow.h"
 #include "app/InterfaceSize.h"
 #include "app/OwnFiles.h"
 #include "app/PlayerNotices.h"
@@ -156,14 +157,6 @@ void PlayerOptions::showWindow()
 
 bool PlayerOptions::endWindow(bigtime_t patience)
 {
-    if (mWindow == nullptr)
-        return true;
-    status_t locked = BLooper::LockLooper(mWindow, patience);
-    if (locked == B_TIMED_OUT)
-        return false;
     // Its own QuitRequested only hides it; it is told to go without being asked.
-    if (locked == B_OK)
-        mWindow->Quit();
-    mWindow = nullptr;
-    return true;
+    return endHidingWindow(mWindow, patience);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "app/ArenaCopies.h"
 #include "app/CommandLine.h"
+#include "app/DocumentKeeper.h"
 #include "app/Documents.h"
 #include "app/GameOverWatch.h"
+#include "app/GamePause.h"
+#include "app/OpponentLink.h"
 #include "app/PlayerOptions.h"
+#include "app/ScoreKeeper.h"
 #include "app/TogetherPlay.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
@@ -17,7 +22,6 @@
 
 class BEntry;
 class OpponentListener;
-class highScoreWindow;
 class keyConfigWindow;
 class keyMapper;
 class ringMaster;
@@ -26,15 +30,6 @@ struct GameRecording;
 class zuffControlWindow;
 class zuffMoveThread;
 class zuffWindow;
-
-// One arena copy that the application owns, with the game windows drawing it now.
-struct rmCopy
-{
-    ringMaster* iRm;
-    // zuffWindow*, once per hold: a window in smooth mode keeps the two newest copies, and
-    // may hold one twice.
-    BList iLHolders;
-};
 
 // One open game window.
 struct windowRecord
@@ -50,7 +45,10 @@ struct windowRecord
 // owns the arena copies that the simulation driver publishes and lends them to the game
 // windows, keeps the list of open game windows, passes scores and shields on to the control
 // panel, and shuts the loops down in order. Everything here runs on the application's loop,
-// the main thread.
+// the main thread. Its parts (the arena copies, the documents, the score records, the pause,
+// the opponent link, the options and a game played together) do the work of their duties;
+// the hub keeps the members and operations that the rest of the program names, and hands
+// each message to the part whose job it is.
 class zuffApp : public BApplication
 {
 public:
@@ -196,7 +194,7 @@ public:
     // the default, the login name. Control characters become '?', and a name is cut to
     // what the high-score table shows.
     void setPlayerName(const char* name);
-    const std::string& playerName() const { return iCPlayerName; }
+    const std::string& playerName() const { return iSkScores.playerName(); }
     // 'hisc': brings up the high-score window (made on first use), which reads the records
     // again.
     void showHighScores();
@@ -214,7 +212,7 @@ public:
     // while iBPauseWhenInactive is set) or came back (a game paused so goes on).
     void AppActivated(bool active) override;
     // Whether the game stands still, for the player or for the keyboard gone elsewhere.
-    bool isPaused() const { return iBPausedByPlayer || iBPausedByFocus; }
+    bool isPaused() const { return iGpPause.isPaused(); }
     // Pauses when the keyboard goes to another program; on by default, and as the options say
     // from the start on.
     bool iBPauseWhenInactive = true;
@@ -245,6 +243,7 @@ public:
 
 protected:
     friend class TogetherPlay;
+    friend class DocumentKeeper;
     // Posts to a game window that may have closed meanwhile; false when it has.
     virtual bool postToWindow(zuffWindow* window, BMessage* message);
     // Shows the player an alert with an OK button, without waiting for it: the application's
@@ -253,30 +252,12 @@ protected:
                              const BMessage* answer);
 
 private:
-    // Builds the network listener that --listen asked for, on the driver just started; says
-    // on standard error when its port cannot be bound, and the game plays on alone.
-    void startListening();
-    // Building an arena clears the arena's listener: every new game sets it again.
-    void installListener();
-    // Starts the listener's threads and connects to the --connect peer.
-    void startNetworkPlay();
     // The default keys and one default game window.
     void setDefaultPrefs();
     // Makes the live map, keeping it to be freed at the end.
     void putKeyMapperInService(keyMapper* keys);
-    // Offers one of the application's document panels, made on first use as every one of
-    // them is: files only, one at a time, not modal, hiding when done, its messages carrying
-    // field = purpose, started in the folder that folderOf answers, if any.
-    void offerDocumentPanel(BFilePanel*& panel, file_panel_mode mode, const char* field,
-                            const char* purpose, bool (zuffApp::*folderOf)(BPath&));
-    // Gives a new panel its places: the player's documents, the shipped ones, home.
-    static void addPlaces(BFilePanel* panel);
-    // Brings the panel up, or forward when it is showing already.
-    static void offerPanel(BFilePanel* panel);
-    rmCopy* copyRecordOf(ringMaster* copy) const;
-    void destroyCopyRecord(rmCopy* record);
-    // Reports the shields of a copy's ship when it is another ship than the last copy's.
-    void reportNewShip(ringMaster* copy);
+    // A new map of the default keys, made the live map.
+    void putDefaultKeysInService();
     // Posts to a looper that may have quit meanwhile; false when it has.
     static bool postIfAlive(BLooper* looper, BMessage* message);
     void passToControlWindow(BMessage* message);
@@ -299,38 +280,25 @@ private:
     LoopEnding endDriver();
     LoopEnding endKeyConfigWindow();
     static LoopEnding askToQuit(BLooper* loop, bigtime_t patience);
-    // Releases every hold of a window that has closed.
-    void releaseAllHolds(zuffWindow* window);
     LoopEnding endHighScoreWindow();
     LoopEnding endOptionsWindow();
     // The driver's reports that tell when the game in play is over; records its score then.
     void watchGameEnd(BMessage* message);
-    // The leaf name of the current key configuration document, or "New".
-    const char* keyConfigFileName() const;
-    // Whether the current key document is one shipped with the game, which is never
-    // written over.
-    bool keyConfigIsShipped() const;
     // 'kymp' with the live map and the document's name, to the key configuration window.
     void postKeyMapToKeyConfigWindow();
-    // The alert for a document at path that the player chose and that was refused.
-    void documentRefused(const BPath& path, documentRefusal why, documentKind kind);
-    // The alert for a save of the kind saveFor that failed at path; where another place may
-    // work, its answer offers the save panel again.
-    void saveFailed(const char* path, status_t status, const char* saveFor);
     // 'svag': a failed save's alert was dismissed; the save panel of "saveFor" again.
     void offerSaveAgain(BMessage* message);
-    // Offers the save panel for window configuration documents (made on first use).
-    void offerWindowConfigSavePanel();
 
     // Sets why the game stands still; when that changes whether it does, tells the driver,
     // the sound player and every game window with 'paus'.
     void setPaused(bool byPlayer, bool byFocus);
+    // Whether the game stands still has changed: the copy that came meanwhile is taken at the
+    // resume, and everything that ticks or draws is told.
+    void pauseChanged();
     void postPauseTo(BLooper* loop);
     // 'smth' with smooth mode and the screen's refresh rate, to one game window.
     void postSmoothModeTo(zuffWindow* window);
     bool iBSmoothMode = false;
-    // Makes an arena copy from the driver ours and current.
-    void takeCopy(ringMaster* copy);
 
     // The steps of a new game or replay that follow building its arena: the watch, the
     // current copy; live becomes the arena.
@@ -348,13 +316,8 @@ private:
     void replaySpeedAsked(BMessage* message);
 
     BList iLKeyMappers; // keyMapper*, every map that has been live; freed at the end
-    bool iBPausedByPlayer = false;
-    bool iBPausedByFocus = false;
-    // The newest copy that came from the driver while paused, taken at the resume.
-    ringMaster* iRmArrivedWhilePaused = nullptr;
     bool iBQuitDeferred = false;
     bool iBTickingStopped = false;
-    int32 iILastInputId = -1; // identifier of the last copy's input object
     int16 iI16LastShipId = 0; // the ship of the game begun last
     // What the next 'init' tells the driver: the identifier handed out before its arena was
     // built, the file to record it into, or the recording it plays.
@@ -367,8 +330,17 @@ private:
     bool iBReplayEnded = false;
     int32 iIReplayParted = -1;
     GameOverWatch iGameOverWatch;
-    std::string iCPlayerName;
-    highScoreWindow* iHighScoreWindow = nullptr;
     // The frame of the game window opened last, invalid until one has been.
     BRect iBrLastOpenedFrame;
+    // The documents of iPathKeyConfig and iPathWindowConfig, and the iFp... panels.
+    DocumentKeeper iDkDocuments{*this};
+    // The network listener of iOlListener, built as iClOptions asks.
+    OpponentLink iOpLink{iOlListener, iClOptions};
+    // The records of finished games, told when the game in play is over by iGameOverWatch.
+    ScoreKeeper iSkScores{iGameOverWatch};
+    GamePause iGpPause{[this] { pauseChanged(); }};
+    // The copies of iLRingMasters, and which of them is iRmCurrent.
+    ArenaCopies iAcCopies{iLRingMasters, iRmCurrent, [this](zuffWindow* window, BMessage* message) {
+                              return postToWindow(window, message);
+                          }};
 };

@@ -1,6 +1,7 @@
-// Pausing: the player's P, and the keyboard going to another program. A paused game's
-// driver stops ticking and its sounds stop; the windows go on drawing the last copy with
-// "Paused" over it, and the hub goes on answering them as before.
+// Pausing: the player's P, and the keyboard going to another program, whose reasons
+// GamePause keeps. A paused game's driver stops ticking and its sounds stop; the windows go
+// on drawing the last copy with "Paused" over it, and the hub goes on answering them as
+// before.
 
 #include "app/zuffApp.h"
 
@@ -8,40 +9,32 @@
 #include "protocol/MessageCodes.h"
 #include "sim/zuffMoveThread.h"
 #include "sound/soundThread.h"
-#include "world/ringMaster.h"
 
 void zuffApp::togglePause()
 {
     if (iTpTogether.pauseAsked())
         return;
-    if (isPaused())
-        setPaused(false, false);
-    else
-        setPaused(true, iBPausedByFocus);
+    iGpPause.toggle();
 }
 
 void zuffApp::AppActivated(bool active)
 {
     Lock();
     // The other players' games would stand still too.
-    if (!active && iBPauseWhenInactive && !iTpTogether.inTogetherGame())
-        setPaused(iBPausedByPlayer, true);
-    else if (active)
-        setPaused(iBPausedByPlayer, false);
+    iGpPause.activated(active, iBPauseWhenInactive && !iTpTogether.inTogetherGame());
     Unlock();
 }
 
 void zuffApp::setPaused(bool byPlayer, bool byFocus)
 {
-    bool wasPaused = isPaused();
-    iBPausedByPlayer = byPlayer;
-    iBPausedByFocus = byFocus;
-    if (isPaused() == wasPaused)
-        return;
-    if (!isPaused() && iRmArrivedWhilePaused != nullptr) {
-        ringMaster* arrived = iRmArrivedWhilePaused;
-        iRmArrivedWhilePaused = nullptr;
-        takeCopy(arrived);
+    iGpPause.set(byPlayer, byFocus);
+}
+
+void zuffApp::pauseChanged()
+{
+    if (!isPaused()) {
+        if (ringMaster* arrived = iAcCopies.takeWaiting())
+            iSkScores.snapshotTaken(*arrived);
     }
     postPauseTo(iMoveThread);
     postPauseTo(iSoundThread);

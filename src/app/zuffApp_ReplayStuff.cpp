@@ -55,15 +55,9 @@ std::string zuffApp::newRecordingPath()
 
 void zuffApp::endGameInPlay()
 {
-    bool recorded = false;
     int32 created = 0;
     float score = 0;
-    // A game whose ship has burst ends here, even with shots still in flight; a replay
-    // makes no record (its watch reports no end).
-    if (iGameOverWatch.endNow()) {
-        score = iGameOverWatch.score();
-        recorded = recordScore(score, &created);
-    }
+    bool recorded = iSkScores.gameEnds(&score, &created);
     if (iBRecordingGame && iMoveThread != nullptr) {
         BMessage end(kMsgEndRecording);
         BPath folder, scores;

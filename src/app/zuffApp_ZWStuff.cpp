@@ -1,23 +1,14 @@
-// The list of open game windows, in the order they were opened, and the window
-// configuration documents that save and restore them.
+// The list of open game windows, in the order they were opened; the window configuration
+// documents that save and restore them are DocumentKeeper's.
 
 #include "app/zuffApp.h"
 
-#include "app/OwnFiles.h"
-#include "app/WindowDocumentLimits.h"
 #include "app/WindowPlacement.h"
-#include "display/zuffControlWindow.h"
 #include "display/zuffWindow.h"
-#include "platform/app/AppDefs.h"
+#include "platform/app/Message.h"
 #include "platform/interface/DisplayLink.h"
-#include "platform/interface/FilePanel.h"
-#include "platform/storage/FileReplacement.h"
-#include "platform/storage/FindDirectory.h"
-#include "platform/storage/StorageDefs.h"
 #include "platform/support/Rect.h"
 #include "protocol/MessageCodes.h"
-
-#include <cstring>
 
 namespace {
 
@@ -25,13 +16,6 @@ const BRect kDefaultWindowFrame(200, 50, 550, 400);
 char kWindowTitle[] = "Quellorbs!";
 // A window drawing a frame lets go of its lock within a frame period or so.
 const bigtime_t kWindowLockPatience = 250000;
-
-// A leaf name that stays in its folder.
-bool isLeafName(const char* name)
-{
-    return name != nullptr && name[0] != '\0' && std::strchr(name, '/') == nullptr &&
-           std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
-}
 
 } // namespace
 
@@ -91,7 +75,7 @@ void zuffApp::removeZuffWindow(BMessage* message)
         if (record->iIId != id)
             continue;
         // A closing window draws no more, so the copy it held is free again.
-        releaseAllHolds(record->iWindow);
+        iAcCopies.releaseAllHolds(record->iWindow);
         iLZuffWindows.RemoveItem(i);
         delete record;
     }
@@ -109,7 +93,7 @@ bool zuffApp::closeZuffWindows()
         // still on the way): nothing is left to close, and the others must still be closed
         // before the copies they draw go.
         if (locked != B_OK) {
-            releaseAllHolds(window);
+            iAcCopies.releaseAllHolds(window);
             iLZuffWindows.RemoveItem(static_cast<int32>(0));
             delete record;
             continue;
@@ -119,7 +103,7 @@ bool zuffApp::closeZuffWindows()
             return false;
         }
         window->Quit();
-        releaseAllHolds(window);
+        iAcCopies.releaseAllHolds(window);
         iLZuffWindows.RemoveItem(static_cast<int32>(0));
         delete record;
     }
@@ -156,107 +140,30 @@ void zuffApp::postSmoothModeTo(zuffWindow* window)
 
 void zuffApp::initSaveWindowConfig()
 {
-    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
-        windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.ItemAt(i));
-        record->iBArchived = false;
-        BMessage request(kMsgArchiveRequest);
-        postToWindow(record->iWindow, &request);
-    }
+    iDkDocuments.initSaveWindowConfig();
 }
 
 void zuffApp::saveZuffWindowConfig(BMessage* message)
 {
-    void* window = nullptr;
-    if (message->FindPointer("zuffWindow", &window) == B_OK) {
-        for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
-            windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.ItemAt(i));
-            if (record->iWindow != window)
-                continue;
-            record->iMArchive = *message;
-            record->iBArchived = true;
-        }
-    }
-    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++)
-        if (!static_cast<windowRecord*>(iLZuffWindows.ItemAt(i))->iBArchived)
-            return;
-
-    offerWindowConfigSavePanel();
-}
-
-void zuffApp::offerWindowConfigSavePanel()
-{
-    offerDocumentPanel(iFpSaveWindowConfig, B_SAVE_PANEL, "saveFor", "WindowConfig",
-                       &zuffApp::getWindowConfigDir);
+    iDkDocuments.saveZuffWindowConfig(message);
 }
 
 bool zuffApp::writeWindowConfig(BMessage* message)
 {
-    entry_ref directory;
-    const char* name = nullptr;
-    if (message->FindRef("directory", &directory) != B_OK ||
-        message->FindString("name", &name) != B_OK || !isLeafName(name))
-        return false;
-    BPath path(directory.path().c_str(), name);
-    if (path.InitCheck() != B_OK)
-        return false;
-
-    BMessage document(kMsgWindowConfig);
-    for (int32 i = 0; i < iLZuffWindows.CountItems(); i++) {
-        windowRecord* record = static_cast<windowRecord*>(iLZuffWindows.ItemAt(i));
-        if (record->iBArchived)
-            document.AddMessage("zuffWindow", &record->iMArchive);
-    }
-    if (iControlWindow != nullptr) {
-        // The frame may be read from any thread; the panel's lock is not needed.
-        BRect panel = iControlWindow->Frame();
-        document.AddInt32("zuffControlWindowX", static_cast<int32>(panel.left));
-        document.AddInt32("zuffControlWindowY", static_cast<int32>(panel.top));
-    }
-
-    // A failed write leaves the file there as it was, and the current document too.
-    status_t written = replace_file(path.Path(), document);
-    if (written != B_OK) {
-        saveFailed(path.Path(), written, "WindowConfig");
-        return false;
-    }
-    iPathWindowConfig = path;
-    writePrefs();
-    return true;
+    return iDkDocuments.writeWindowConfig(message);
 }
 
 void zuffApp::initLoadWindowConfig()
 {
-    offerDocumentPanel(iFpLoadWindowConfig, B_OPEN_PANEL, "openFor", "WindowConfig",
-                       &zuffApp::getWindowConfigDir);
+    iDkDocuments.initLoadWindowConfig();
 }
 
 bool zuffApp::loadWindowConfig(BMessage* document)
 {
-    // Any other message would close every window and open none.
-    if (windowConfigRefusal(*document) != documentRefusal::kNone)
-        return false;
-    // Windows that refuse to close stay; the document's windows open beside them.
-    closeZuffWindows();
-
-    BRect screen = display_link().screenFrame();
-    for (BMessage& archive : windowArchivesToOpen(*document, screen, getCurrentRm(), iKeyMapper))
-        newZuffWindow(new zuffWindow(&archive));
-
-    BPoint corner;
-    if (iControlWindow != nullptr &&
-        documentPanelCorner(*document, iControlWindow->Frame(), screen, &corner)) {
-        BMessage move(B_WINDOW_MOVE_TO);
-        move.AddPoint("data", corner);
-        postIfAlive(iControlWindow, &move);
-    }
-    return true;
+    return iDkDocuments.loadWindowConfig(document);
 }
 
 bool zuffApp::getWindowConfigDir(BPath& out)
 {
-    if (iPathWindowConfig.InitCheck() == B_OK && iPathWindowConfig.GetParent(&out) == B_OK &&
-        out.InitCheck() == B_OK)
-        return true;
-    return find_directory(B_USER_DATA_DIRECTORY, &out, false) == B_OK &&
-           out.Append(ownFiles::kWindowConfigs) == B_OK && out.InitCheck() == B_OK;
+    return iDkDocuments.getWindowConfigDir(out);
 }

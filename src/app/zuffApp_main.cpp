@@ -1,5 +1,6 @@
 #include "app/zuffApp.h"
 
+#include "app/HidingWindow.h"
 #include "app/OwnFiles.h"
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
@@ -60,23 +61,15 @@ zuffApp::zuffApp()
       iFpLoadWindowConfig(nullptr), iFpSaveWindowConfig(nullptr), iFpOpenKeyConfig(nullptr),
       iFpSaveKeyConfig(nullptr), iOlListener(nullptr)
 {
-    setPlayerName(nullptr);
 }
 
 zuffApp::~zuffApp()
 {
-    // Every loop that read the copies or the key maps has ended by now.
-    delete iRmArrivedWhilePaused;
-    while (!iLRingMasters.IsEmpty())
-        destroyCopyRecord(static_cast<rmCopy*>(iLRingMasters.RemoveItem(static_cast<int32>(0))));
+    // Every loop that read the key maps has ended by now; the copies go with iAcCopies.
     while (!iLZuffWindows.IsEmpty())
         delete static_cast<windowRecord*>(iLZuffWindows.RemoveItem(static_cast<int32>(0)));
     for (int32 i = 0; i < iLKeyMappers.CountItems(); i++)
         delete static_cast<keyMapper*>(iLKeyMappers.ItemAt(i));
-    delete iFpOpenKeyConfig;
-    delete iFpSaveKeyConfig;
-    delete iFpLoadWindowConfig;
-    delete iFpSaveWindowConfig;
 }
 
 thread_id zuffApp::Run()
@@ -97,7 +90,7 @@ thread_id zuffApp::Run()
 
     iMoveThread = new zuffMoveThread(iKeyMapper, zuffMoveThread::kStandaloneMode);
     iMoveThread->Run();
-    startListening();
+    iOpLink.listen(iMoveThread);
     ringMaster* live = nullptr;
     if (iClOptions.iSReplay.empty() || !watchReplay(iClOptions.iSReplay.c_str())) {
         newGame(live);
@@ -107,7 +100,7 @@ thread_id zuffApp::Run()
     iSoundThread = new soundThread();
     iSoundThread->Run();
     gameObject::setSoundThread(iSoundThread);
-    startNetworkPlay();
+    iOpLink.start();
     iTpTogether.start(iClOptions);
     iPoOptions.started();
 
@@ -265,7 +258,7 @@ ringMaster* zuffApp::newGame(ringMaster*& live)
     iSNextRecording = newRecordingPath();
     iBRecordingGame = !iSNextRecording.empty();
     ringMaster* arena = newGameArena(&iMoveThread->iRmLive, iI16LastShipId);
-    installListener();
+    iOpLink.install();
     return beginGame(arena, live);
 }
 
@@ -279,9 +272,7 @@ ringMaster* zuffApp::beginGame(ringMaster* arena, ringMaster*& live)
 
     // The windows draw a copy until the driver's first snapshot of the new game comes in:
     // the arena itself belongs to the driver from 'init' on.
-    rmCopy* record = new rmCopy{new ringMaster(*arena), BList()};
-    iLRingMasters.AddItem(record, 0);
-    iRmCurrent = record->iRm;
+    iAcCopies.gameBegun(*arena);
     live = arena;
     return arena;
 }
@@ -379,17 +370,14 @@ zuffApp::LoopEnding zuffApp::endDriver()
 
 zuffApp::LoopEnding zuffApp::endKeyConfigWindow()
 {
-    if (iKeyConfigWindow == nullptr)
-        return LoopEnding::kEnded;
-    // The window is not asked: it only hides when the player closes it. One that cannot be
-    // locked at all has gone already.
-    status_t locked = BLooper::LockLooper(iKeyConfigWindow, kLoopLockPatience);
-    if (locked == B_TIMED_OUT)
-        return LoopEnding::kBusy;
-    if (locked == B_OK)
-        iKeyConfigWindow->Quit();
-    iKeyConfigWindow = nullptr;
-    return LoopEnding::kEnded;
+    // The window is not asked: it only hides when the player closes it.
+    return endHidingWindow(iKeyConfigWindow, kLoopLockPatience) ? LoopEnding::kEnded
+                                                                : LoopEnding::kBusy;
+}
+
+zuffApp::LoopEnding zuffApp::endHighScoreWindow()
+{
+    return iSkScores.endWindow(kLoopLockPatience) ? LoopEnding::kEnded : LoopEnding::kBusy;
 }
 
 zuffApp::LoopEnding zuffApp::endOptionsWindow()
