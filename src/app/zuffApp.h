@@ -303,6 +303,7 @@ private:
     void releaseAllHolds(zuffWindow* window);
     LoopEnding endHighScoreWindow();
     LoopEnding endOptionsWindow();
+    LoopEnding endTogetherWindow();
     // The driver's reports that tell when the game in play is over; records its score then.
     void watchGameEnd(BMessage* message);
     // The leaf name of the current key configuration document, or "New".

@@ -144,6 +144,9 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgReplaySpeed:
     case kMsgTogetherEvent:
     case kMsgTogetherState:
+    case kMsgShowTogether:
+    case kMsgTogetherAsk:
+    case kMsgTogetherFound:
     case kMsgOfferSaveAgain:
     case B_SAVE_REQUESTED:
         break;
@@ -241,6 +244,15 @@ void zuffApp::MessageReceived(BMessage* message)
         break;
     case kMsgTogetherState:
         iTpTogether.driverReported(*message);
+        break;
+    case kMsgShowTogether:
+        iTpTogether.showWindow();
+        break;
+    case kMsgTogetherAsk:
+        iTpTogether.windowAsked(*message);
+        break;
+    case kMsgTogetherFound:
+        iTpTogether.gamesFound();
         break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
@@ -397,6 +409,11 @@ zuffApp::LoopEnding zuffApp::endOptionsWindow()
     return iPoOptions.endWindow(kLoopLockPatience) ? LoopEnding::kEnded : LoopEnding::kBusy;
 }
 
+zuffApp::LoopEnding zuffApp::endTogetherWindow()
+{
+    return iTpTogether.endWindow(kLoopLockPatience) ? LoopEnding::kEnded : LoopEnding::kBusy;
+}
+
 bool zuffApp::QuitRequested()
 {
     // Quitting after the ship burst ends its game, shots in flight or not.
@@ -419,7 +436,8 @@ bool zuffApp::QuitRequested()
 
     for (LoopEnding (zuffApp::*end)() :
          {&zuffApp::endSoundPlayer, &zuffApp::endListener, &zuffApp::endDriver,
-          &zuffApp::endKeyConfigWindow, &zuffApp::endHighScoreWindow, &zuffApp::endOptionsWindow}) {
+          &zuffApp::endKeyConfigWindow, &zuffApp::endHighScoreWindow, &zuffApp::endOptionsWindow,
+          &zuffApp::endTogetherWindow}) {
         switch ((this->*end)()) {
         case LoopEnding::kEnded:
             break;
