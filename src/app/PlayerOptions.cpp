@@ -3,6 +3,7 @@
 #include "app/InterfaceSize.h"
 #include "app/OwnFiles.h"
 #include "app/PlayerNotices.h"
+#include "app/WidgetWindows.h"
 #include "app/zuffApp.h"
 #include "display/optionsWindow.h"
 #include "platform/app/Message.h"
@@ -20,7 +21,6 @@
 namespace {
 
 const mode_t kFolderMode = 0755;
-const bigtime_t kWindowLockPatience = 250000;
 const char* const kUsingDefaults = "using the default options";
 
 } // namespace
@@ -144,26 +144,10 @@ void PlayerOptions::showWindow()
 {
     if (mWindow == nullptr)
         mWindow = new optionsWindow(optionsMessage(mValues));
-    // A window that does not answer in time may be waiting for room in the application's
-    // queue; the player can ask again.
-    if (BLooper::LockLooper(mWindow, kWindowLockPatience) != B_OK)
-        return;
-    if (mWindow->IsHidden())
-        mWindow->Show();
-    mWindow->Activate(true);
-    mWindow->Unlock();
+    bringUpWindow(mWindow);
 }
 
 bool PlayerOptions::endWindow(bigtime_t patience)
 {
-    if (mWindow == nullptr)
-        return true;
-    status_t locked = BLooper::LockLooper(mWindow, patience);
-    if (locked == B_TIMED_OUT)
-        return false;
-    // Its own QuitRequested only hides it; it is told to go without being asked.
-    if (locked == B_OK)
-        mWindow->Quit();
-    mWindow = nullptr;
-    return true;
+    return quitHidingWindow(mWindow, patience);
 }

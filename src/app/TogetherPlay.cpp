@@ -12,6 +12,7 @@
 
 #include "app/CommandLine.h"
 #include "app/PlayerNotices.h"
+#include "app/WidgetWindows.h"
 #include "app/zuffApp.h"
 #include "display/togetherWindow.h"
 #include "net/LockStep.h"
@@ -36,8 +37,6 @@ namespace {
 
 // How long a notice that passes stays over the arena.
 const bigtime_t kPassingFor = 8000000;
-// How long the application waits for the Play Together window's lock.
-const bigtime_t kWindowLockPatience = 250000;
 // The window's "state".
 enum windowState : int32
 {
@@ -501,14 +500,7 @@ void TogetherPlay::showWindow()
 {
     if (mWindow == nullptr)
         mWindow = new togetherWindow(mApp.playerName(), kDefaultPort);
-    // A window that does not answer in time may be waiting for room in the application's
-    // queue; the player can ask again.
-    if (BLooper::LockLooper(mWindow, kWindowLockPatience) != B_OK)
-        return;
-    if (mWindow->IsHidden())
-        mWindow->Show();
-    mWindow->Activate(true);
-    mWindow->Unlock();
+    bringUpWindow(mWindow);
     mFinder.look();
     tellTogetherWindow();
 }
@@ -556,16 +548,7 @@ void TogetherPlay::gamesFound()
 
 bool TogetherPlay::endWindow(bigtime_t patience)
 {
-    if (mWindow == nullptr)
-        return true;
-    status_t locked = BLooper::LockLooper(mWindow, patience);
-    if (locked == B_TIMED_OUT)
-        return false;
-    // Its own QuitRequested only hides it; it is told to go without being asked.
-    if (locked == B_OK)
-        mWindow->Quit();
-    mWindow = nullptr;
-    return true;
+    return quitHidingWindow(mWindow, patience);
 }
 
 std::string TogetherPlay::windowStatus() const

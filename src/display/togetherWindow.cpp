@@ -1,6 +1,6 @@
 #include "display/togetherWindow.h"
 
-#include "display/closeKeys.h"
+#include "display/shownText.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Box.h"
@@ -49,21 +49,37 @@ BTextControl* makeField(BRect frame, const char* name, const char* label, const 
     return field;
 }
 
-BTextView* makeText(BRect frame, const char* name, const char* text)
+// A box's first row: where to (an address and a port) and the button that goes there.
+struct addressRow
 {
-    BTextView* view =
-        new BTextView(frame, name, BRect(0, 0, frame.Width(), frame.Height()), kFixed);
-    view->SetText(text);
-    view->MakeEditable(false);
-    view->MakeSelectable(false);
-    return view;
+    const char* addressName;
+    const char* addressLabel;
+    const char* address;
+    const char* portName;
+    const char* port;
+    const char* buttonName;
+    const char* buttonLabel;
+    uint32 pressed;
+};
+
+BBox* addressBox(BView* parent, BRect frame, const char* label, const addressRow& row)
+{
+    BBox* box = new BBox(frame, nullptr, kFixed);
+    box->SetLabel(label);
+    parent->AddChild(box);
+    box->AddChild(
+        makeField(BRect(10, 22, 239, 42), row.addressName, row.addressLabel, row.address, 70));
+    box->AddChild(makeField(BRect(250, 22, 349, 42), row.portName, "Port", row.port, 34));
+    box->AddChild(new BButton(BRect(370, 20, 449, 44), row.buttonName, row.buttonLabel,
+                              new BMessage(row.pressed)));
+    return box;
 }
 
 } // namespace
 
 togetherWindow::togetherWindow(const std::string& playerName, int32 defaultPort)
-    : BWindow(kFrame, "Play Together", B_TITLED_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS)
+    : hidingWindow(kFrame, "Play Together", B_TITLED_WINDOW,
+                   B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS)
 {
     const std::string port = std::to_string(defaultPort);
     BView* background = new BView(Bounds(), "VBackground", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
@@ -74,34 +90,25 @@ togetherWindow::togetherWindow(const std::string& playerName, int32 defaultPort)
         makeField(BRect(20, 10, 319, 30), kName, "Your name", playerName.c_str(), 80);
     background->AddChild(name);
 
-    BBox* host = new BBox(BRect(10, 40, 469, 100), nullptr, kFixed);
-    host->SetLabel("Host a game");
-    background->AddChild(host);
-    host->AddChild(makeField(BRect(10, 22, 239, 42), kHostAddress, "Address", "127.0.0.1", 70));
-    host->AddChild(makeField(BRect(250, 22, 349, 42), kHostPort, "Port", port.c_str(), 34));
-    host->AddChild(
-        new BButton(BRect(370, 20, 449, 44), kHostButton, "Host", new BMessage(kMsgHostPressed)));
-
-    BBox* join = new BBox(BRect(10, 110, 469, 296), nullptr, kFixed);
-    join->SetLabel("Join a game");
-    background->AddChild(join);
-    join->AddChild(makeField(BRect(10, 22, 239, 42), kJoinHost, "Host", "", 70));
-    join->AddChild(makeField(BRect(250, 22, 349, 42), kJoinPort, "Port", port.c_str(), 34));
-    join->AddChild(
-        new BButton(BRect(370, 20, 449, 44), kJoinButton, "Join", new BMessage(kMsgJoinPressed)));
-    join->AddChild(makeText(BRect(10, 52, 449, 66), nullptr, "Games on the local network:"));
+    addressBox(background, BRect(10, 40, 469, 100), "Host a game",
+               {kHostAddress, "Address", "127.0.0.1", kHostPort, port.c_str(), kHostButton, "Host",
+                kMsgHostPressed});
+    BBox* join = addressBox(
+        background, BRect(10, 110, 469, 296), "Join a game",
+        {kJoinHost, "Host", "", kJoinPort, port.c_str(), kJoinButton, "Join", kMsgJoinPressed});
+    join->AddChild(makeShownText(BRect(10, 52, 449, 66), nullptr, "Games on the local network:"));
     BListView* games = new BListView(BRect(10, 70, 449, 146), kGames, kFixed);
     games->SetSelectionMessage(new BMessage(kMsgGameChosen));
     join->AddChild(games);
     join->AddChild(new BButton(BRect(10, 154, 109, 178), "BtLookAgain", "Look again",
                                new BMessage(kMsgLookPressed)));
-    join->AddChild(makeText(BRect(120, 159, 449, 173), kLooking, ""));
+    join->AddChild(makeShownText(BRect(120, 159, 449, 173), kLooking, ""));
 
     BBox* game = new BBox(BRect(10, 306, 469, 440), nullptr, kFixed);
     game->SetLabel("This game");
     background->AddChild(game);
-    game->AddChild(makeText(BRect(10, 22, 449, 36), kStatus, "Not playing together"));
-    game->AddChild(makeText(BRect(10, 44, 200, 58), nullptr, "Players:"));
+    game->AddChild(makeShownText(BRect(10, 22, 449, 36), kStatus, "Not playing together"));
+    game->AddChild(makeShownText(BRect(10, 44, 200, 58), nullptr, "Players:"));
     game->AddChild(new BListView(BRect(10, 62, 339, 124), kPlayers, kFixed, B_WILL_DRAW));
     BButton* start = new BButton(BRect(350, 100, 449, 124), kStartButton, "Start Round",
                                  new BMessage(kMsgStartPressed));
@@ -232,20 +239,4 @@ void togetherWindow::enable(const char* name, bool enabled)
 {
     if (BControl* control = dynamic_cast<BControl*>(FindView(name)))
         control->SetEnabled(enabled);
-}
-
-void togetherWindow::DispatchMessage(BMessage* message, BHandler* handler)
-{
-    if (message != nullptr && isCloseKey(*message)) {
-        PostMessage(B_QUIT_REQUESTED);
-        return;
-    }
-    BWindow::DispatchMessage(message, handler);
-}
-
-bool togetherWindow::QuitRequested()
-{
-    if (!IsHidden())
-        Hide();
-    return false;
 }

@@ -14,13 +14,13 @@
 // "LvGames" (the games found) and "LvPlayers" (who has joined); the texts "TvLooking" (a look
 // going on, or none found) and "TvStatus" (where the game stands, or why it did not start).
 
-#include "platform/interface/Window.h"
+#include "display/hidingWindow.h"
 #include "platform/support/SupportDefs.h"
 
 #include <string>
 #include <vector>
 
-class togetherWindow : public BWindow
+class togetherWindow : public hidingWindow
 {
 public:
     // The window, hidden, with the player's name and the port a host takes by default.
@@ -28,10 +28,6 @@ public:
 
     // Its buttons and list, and 'tgwn' from the application.
     void MessageReceived(BMessage* message) override;
-    // Escape and Ctrl+W close the window, as its close box does.
-    void DispatchMessage(BMessage* message, BHandler* handler) override;
-    // Hides the window and refuses: it stays until the program ends.
-    bool QuitRequested() override;
 
 private:
     struct foundGame

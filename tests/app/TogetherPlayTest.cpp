@@ -13,6 +13,7 @@
 #include "FontText.h"
 #include "GameFixture.h"
 #include "GameProcess.h"
+#include "LoopbackPort.h"
 #include "ScratchDirectory.h"
 #include "x11/ForeignWindow.h"
 #include "x11/XScreen.h"
@@ -47,20 +48,6 @@ int inStepSeconds()
     const char* given = std::getenv("QUELL_TOGETHER_SECONDS");
     int seconds = given != nullptr ? std::atoi(given) : 0;
     return seconds > 0 ? seconds : 20;
-}
-
-// A UDP port of loopback that nothing holds now.
-int freePort()
-{
-    int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
 }
 
 // An environment variable of the test process for as long as it lives: the games started
@@ -254,7 +241,7 @@ protected:
     // shows; extra arguments for the host's line.
     void startGames(int players)
     {
-        mPort = freePort();
+        mPort = freeLoopbackPort();
         const std::string port = std::to_string(mPort);
         for (int number = 0; number < players; number++) {
             std::vector<std::string> line =
@@ -472,7 +459,7 @@ TEST_F(TogetherPlayTest, PausesAndNewRounds_EveryGameFollows_OnlyTheHostStartsRo
 
 TEST_F(TogetherPlayTest, JoinerOfAnotherVersion_RefusedAndToldWhy)
 {
-    mPort = freePort();
+    mPort = freeLoopbackPort();
     const std::string port = std::to_string(mPort);
     start({"--host", "127.0.0.1:" + port, "--player", "Ada"}, "Ada");
     ASSERT_FALSE(HasFatalFailure());
@@ -638,9 +625,9 @@ protected:
 // host's window closed and brought back meanwhile, its Start Round starts a round both play.
 TEST_F(TogetherWindowTest, HostFoundAndJoinedFromTheWindows_StartRound_BothPlayTheRound)
 {
-    mPort = freePort();
+    mPort = freeLoopbackPort();
     const std::string port = std::to_string(mPort);
-    const std::string discovery = "127.0.0.1:" + std::to_string(freePort());
+    const std::string discovery = "127.0.0.1:" + std::to_string(freeLoopbackPort());
     {
         EnvironmentSet hears("QUELLORBS_DISCOVERY_AT", discovery.c_str());
         start({"--player", "Ada"}, "Ada");
@@ -696,14 +683,9 @@ TEST_F(TogetherWindowTest, HostFoundAndJoinedFromTheWindows_StartRound_BothPlayT
 TEST_F(TogetherWindowTest, HostOnAPortInUse_TheWindowSaysSoAndTheGamePlaysAlone)
 {
     // A socket of the test's own holds the port.
-    int holder = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(0, bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
-    socklen_t length = sizeof address;
-    getsockname(holder, reinterpret_cast<sockaddr*>(&address), &length);
-    const std::string port = std::to_string(ntohs(address.sin_port));
+    HeldLoopbackPort held;
+    ASSERT_NE(0, held.port());
+    const std::string port = std::to_string(held.port());
 
     start({"--player", "Ada"}, "Ada");
     ASSERT_FALSE(HasFatalFailure());
@@ -721,5 +703,4 @@ TEST_F(TogetherWindowTest, HostOnAPortInUse_TheWindowSaysSoAndTheGamePlaysAlone)
         << "the window's status line did not change";
     EXPECT_TRUE(player.game->running());
     EXPECT_FALSE(player.shows("Hosting at"));
-    close(holder);
 }
