@@ -1,9 +1,9 @@
 #include "app/PlayerOptions.h"
 
-#include "app/HidingWindow.h"
 #include "app/InterfaceSize.h"
 #include "app/OwnFiles.h"
 #include "app/PlayerNotices.h"
+#include "app/WidgetWindows.h"
 #include "app/zuffApp.h"
 #include "display/optionsWindow.h"
 #include "platform/app/Message.h"
@@ -21,7 +21,6 @@
 namespace {
 
 const mode_t kFolderMode = 0755;
-const bigtime_t kWindowLockPatience = 250000;
 const char* const kUsingDefaults = "using the default options";
 
 } // namespace
@@ -145,14 +144,7 @@ void PlayerOptions::showWindow()
 {
     if (mWindow == nullptr)
         mWindow = new optionsWindow(optionsMessage(mValues));
-    // A window that does not answer in time may be waiting for room in the application's
-    // queue; the player can ask again.
-    if (BLooper::LockLooper(mWindow, kWindowLockPatience) != B_OK)
-        return;
-    if (mWindow->IsHidden())
-        mWindow->Show();
-    mWindow->Activate(true);
-    mWindow->Unlock();
+    bringUpWindow(mWindow);
 }
 
 bool PlayerOptions::endWindow(bigtime_t patience)

@@ -1,8 +1,8 @@
 #include "app/ScoreKeeper.h"
 
 #include "app/GameOverWatch.h"
-#include "app/HidingWindow.h"
 #include "app/OwnFiles.h"
+#include "app/WidgetWindows.h"
 #include "display/highScoreWindow.h"
 #include "platform/app/Message.h"
 #include "platform/storage/Directory.h"

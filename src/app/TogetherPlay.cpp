@@ -5,17 +5,21 @@
 // [SECTION] What the session tells
 // [SECTION] Rounds
 // [SECTION] What the player asks for
+// [SECTION] The Play Together window
 // [SECTION] What the windows show
 
 #include "app/TogetherPlay.h"
 
 #include "app/CommandLine.h"
 #include "app/PlayerNotices.h"
+#include "app/WidgetWindows.h"
 #include "app/zuffApp.h"
+#include "display/togetherWindow.h"
 #include "net/LockStep.h"
 #include "platform/app/Application.h"
 #include "platform/app/Message.h"
 #include "platform/kernel/OS.h"
+#include "platform/net/NetAddress.h"
 #include "protocol/MessageCodes.h"
 #include "sim/TogetherRound.h"
 #include "sim/zuffMoveThread.h"
@@ -24,6 +28,7 @@
 #include "world/ringMaster.h"
 #include "world/ship.h"
 
+#include <arpa/inet.h>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +37,14 @@ namespace {
 
 // How long a notice that passes stays over the arena.
 const bigtime_t kPassingFor = 8000000;
+// The window's "state".
+enum windowState : int32
+{
+    kNotTogether = 0,
+    kHosting = 1,
+    kJoining = 2,
+    kJoinedHost = 3,
+};
 
 // [SECTION] Texts
 
@@ -68,9 +81,42 @@ std::string lowerFirst(std::string text)
     return text;
 }
 
+// Whether the address, a name or dotted, is of loopback, which only this machine reaches.
 bool isLoopback(const std::string& address)
 {
-    return address.rfind("127.", 0) == 0;
+    const BNetAddress at(address.c_str(), 0);
+    if (at.InitCheck() != B_OK)
+        return address.rfind("127.", 0) == 0;
+    return (ntohl(at.Host().s_addr) >> 24) == 127;
+}
+
+// A port as the window's field holds it: 1 to 65535, else 0.
+int32 portOf(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return 0;
+    int32 port = 0;
+    for (const char* digit = text; *digit != '\0'; digit++) {
+        if (*digit < '0' || *digit > '9' || port > 65535)
+            return 0;
+        port = port * 10 + (*digit - '0');
+    }
+    return port <= 65535 ? port : 0;
+}
+
+std::string fieldOf(const BMessage& message, const char* name)
+{
+    const char* text = nullptr;
+    return message.FindString(name, &text) == B_OK && text != nullptr ? text : "";
+}
+
+// A game found, as the window's list shows it: its name, its players and where it is.
+std::string foundGameText(const FoundGame& game)
+{
+    const size_t count = game.players.size();
+    return game.name + " \u2014 " + std::to_string(count) +
+           (count == 1 ? " player: " : " players: ") + namesText(game.players) + " \u2014 " +
+           game.host + ":" + std::to_string(game.port);
 }
 
 } // namespace
@@ -96,10 +142,37 @@ LinkVersions TogetherPlay::versions()
 
 void TogetherPlay::start(const CommandLine& line)
 {
-    if ((!line.iBHost && !line.iBJoin) || mSession != nullptr)
+    if (!line.iBHost && !line.iBJoin)
         return;
-    mHost = line.iBHost;
-    mWantedPlayers = line.iIPlayers;
+    TogetherStart asked;
+    asked.host = line.iBHost;
+    asked.address = line.iBHost ? line.iSHostAddress : line.iSJoinHost;
+    asked.port = line.iBHost ? line.iIHostPort : line.iIJoinPort;
+    asked.players = line.iIPlayers;
+    const std::string refused = start(asked);
+    if (!refused.empty())
+        noteOnStandardError(lowerFirst(refused) + "; playing alone");
+}
+
+std::string TogetherPlay::start(const TogetherStart& asked)
+{
+    if (mSession != nullptr && !mLinkEnded)
+        return mHost ? "Already hosting at " + mWhere : "Already in the game at " + mWhere;
+    if (mSession != nullptr) {
+        // The game whose link has ended goes, and a round of it still in play with it.
+        const bool inRound = mInRound;
+        endSession();
+        if (inRound)
+            mApp.newGame();
+    }
+    mHost = asked.host;
+    mJoined = false;
+    mLinkEnded = false;
+    mWantedPlayers = asked.players;
+    mAutoStarted = false;
+    mRoster.clear();
+    mStatus.clear();
+    mWindowNote.clear();
     // The session's thread only queues what it tells, and wakes the application for the
     // first of what is queued; the post never waits for room, since the application may be
     // waiting for the session's thread to end.
@@ -116,27 +189,34 @@ void TogetherPlay::start(const CommandLine& line)
     };
     if (mHost) {
         HostConfig config;
-        config.address = line.iSHostAddress;
-        config.port = static_cast<uint16>(line.iIHostPort);
+        config.address = asked.address;
+        config.port = static_cast<uint16>(asked.port);
         config.name = mApp.playerName();
         config.versions = versions();
         // Games on the network find a host on it; one on loopback is this machine's alone.
-        config.answerDiscovery = !isLoopback(line.iSHostAddress);
+        // Tests name where a host hears the queries, on loopback.
+        config.answerDiscovery = !isLoopback(asked.address);
+        BNetAddress hears;
+        const char* hearsAt = std::getenv("QUELLORBS_DISCOVERY_AT");
+        if (hearsAt != nullptr && hears.SetTo(hearsAt) == B_OK) {
+            config.answerDiscovery = true;
+            hears.GetAddr(config.discoveryAddress, config.discoveryPort);
+        }
         mSession = std::make_unique<TogetherSession>(config, listener);
-        mWhere = line.iSHostAddress + ":" + std::to_string(mSession->port());
+        mWhere = asked.address + ":" + std::to_string(mSession->port());
     } else {
         JoinConfig config;
-        config.host = line.iSJoinHost;
-        config.port = static_cast<uint16>(line.iIJoinPort);
+        config.host = asked.address;
+        config.port = static_cast<uint16>(asked.port);
         config.name = mApp.playerName();
         config.versions = versions();
         mSession = std::make_unique<TogetherSession>(config, listener);
-        mWhere = line.iSJoinHost + ":" + std::to_string(line.iIJoinPort);
+        mWhere = asked.address + ":" + std::to_string(asked.port);
     }
     if (mSession->InitCheck() != B_OK) {
-        noteOnStandardError(lowerFirst(mSession->error()) + "; playing alone");
+        const std::string refused = mSession->error();
         mSession.reset();
-        return;
+        return refused;
     }
     mSession->reportDigests(std::getenv("QUELLORBS_PRINT_DIGESTS") != nullptr);
     mSession->start();
@@ -148,9 +228,16 @@ void TogetherPlay::start(const CommandLine& line)
         mStatus = "Joining " + mWhere;
     }
     tellWindows();
+    return "";
 }
 
 void TogetherPlay::end()
+{
+    mFinder.stop();
+    endSession();
+}
+
+void TogetherPlay::endSession()
 {
     // The session's thread ends first: nothing is queued after this.
     mSession.reset();
@@ -205,6 +292,8 @@ void TogetherPlay::take(const SessionEvent& event)
         if (!event.linkOpen) {
             // The host has gone: this game plays on alone.
             mJoined = false;
+            mLinkEnded = true;
+            mWindowNote = event.text;
             mStatus.clear();
         } else if (mHost && !mInRound) {
             hostingStatus();
@@ -214,6 +303,8 @@ void TogetherPlay::take(const SessionEvent& event)
         noteOnStandardError(event.text);
         if (!event.linkOpen) {
             mJoined = false;
+            mLinkEnded = true;
+            mWindowNote = event.text;
             mStatus = event.text;
         } else {
             passing(event.text);
@@ -403,6 +494,98 @@ bool TogetherPlay::inTogetherGame() const
     return mSession != nullptr && mJoined && mInRound;
 }
 
+// [SECTION] The Play Together window
+
+void TogetherPlay::showWindow()
+{
+    if (mWindow == nullptr)
+        mWindow = new togetherWindow(mApp.playerName(), kDefaultPort);
+    bringUpWindow(mWindow);
+    mFinder.look();
+    tellTogetherWindow();
+}
+
+void TogetherPlay::windowAsked(const BMessage& asked)
+{
+    const std::string what = fieldOf(asked, "ask");
+    if (what == "look") {
+        mFinder.look();
+    } else if (what == "start") {
+        if (mHost && mSession != nullptr && mRoster.size() >= 2)
+            mSession->startRound(mApp.iI16LastShipId);
+    } else if (what == "host" || what == "join") {
+        TogetherStart wanted;
+        wanted.host = what == "host";
+        wanted.address = fieldOf(asked, wanted.host ? "address" : "host");
+        // An address left out is loopback's, so that nothing listens on the network unasked.
+        if (wanted.host && wanted.address.empty())
+            wanted.address = "127.0.0.1";
+        wanted.port = portOf(fieldOf(asked, "port").c_str());
+        const std::string name = fieldOf(asked, "name");
+        std::string refused;
+        if (wanted.port == 0)
+            refused = "A port is a number from 1 to 65535";
+        else if (wanted.address.empty())
+            refused = "Name the host to join";
+        if (refused.empty()) {
+            // The name the others see, and this game's records, as --player gives them.
+            if (!name.empty() && (mSession == nullptr || mLinkEnded))
+                mApp.setPlayerName(name.c_str());
+            refused = start(wanted);
+        }
+        if (!refused.empty()) {
+            mWindowNote = refused;
+            noteOnStandardError(lowerFirst(refused));
+        }
+    }
+    tellTogetherWindow();
+}
+
+void TogetherPlay::gamesFound()
+{
+    tellTogetherWindow();
+}
+
+bool TogetherPlay::endWindow(bigtime_t patience)
+{
+    return endHidingWindow(mWindow, patience);
+}
+
+std::string TogetherPlay::windowStatus() const
+{
+    if (mSession == nullptr || mLinkEnded)
+        return mWindowNote.empty() ? "Not playing together" : mWindowNote;
+    if (!mInRound)
+        return mStatus;
+    const std::string round = "In a round with " + namesText(mRoundNames);
+    return mStatus.empty() ? round : round + ": " + mStatus;
+}
+
+void TogetherPlay::tellTogetherWindow()
+{
+    if (mWindow == nullptr)
+        return;
+    BMessage state(kMsgTogetherWindow);
+    const bool running = mSession != nullptr && !mLinkEnded;
+    state.AddInt32("state", !running  ? kNotTogether
+                            : mHost   ? kHosting
+                            : mJoined ? kJoinedHost
+                                      : kJoining);
+    state.AddString("status", windowStatus().c_str());
+    if (running) {
+        for (const std::string& name : mRoster)
+            state.AddString("players", name.c_str());
+    }
+    state.AddBool("can start", running && mHost && mRoster.size() >= 2);
+    for (const FoundGame& game : mFinder.games()) {
+        state.AddString("game", foundGameText(game).c_str());
+        state.AddString("game host", game.host.c_str());
+        state.AddInt32("game port", game.port);
+    }
+    state.AddBool("looking", mFinder.looking());
+    BLooper::PostMessageIfAlive(mWindow, &state);
+}
+
 // [SECTION] What the windows show
 
 void TogetherPlay::hostingStatus()
@@ -457,8 +640,10 @@ void TogetherPlay::tellWindows(zuffWindow* only)
         notice("Paused by " + mPausedBy, 0);
     for (const auto& [text, until] : mPassing)
         notice(text, until);
-    if (only != nullptr)
+    if (only != nullptr) {
         mApp.postToWindow(only, &display);
-    else
-        mApp.forwardToZuffWindows(&display);
+        return;
+    }
+    mApp.forwardToZuffWindows(&display);
+    tellTogetherWindow();
 }

@@ -282,6 +282,7 @@ private:
     static LoopEnding askToQuit(BLooper* loop, bigtime_t patience);
     LoopEnding endHighScoreWindow();
     LoopEnding endOptionsWindow();
+    LoopEnding endTogetherWindow();
     // The driver's reports that tell when the game in play is over; records its score then.
     void watchGameEnd(BMessage* message);
     // 'kymp' with the live map and the document's name, to the key configuration window.

@@ -1,7 +1,7 @@
 #include "app/zuffApp.h"
 
-#include "app/HidingWindow.h"
 #include "app/OwnFiles.h"
+#include "app/WidgetWindows.h"
 #include "controls/keyConfigWindow.h"
 #include "controls/keyMapper.h"
 #include "display/zuffControlWindow.h"
@@ -137,6 +137,9 @@ void zuffApp::MessageReceived(BMessage* message)
     case kMsgReplaySpeed:
     case kMsgTogetherEvent:
     case kMsgTogetherState:
+    case kMsgShowTogether:
+    case kMsgTogetherAsk:
+    case kMsgTogetherFound:
     case kMsgOfferSaveAgain:
     case B_SAVE_REQUESTED:
         break;
@@ -234,6 +237,15 @@ void zuffApp::MessageReceived(BMessage* message)
         break;
     case kMsgTogetherState:
         iTpTogether.driverReported(*message);
+        break;
+    case kMsgShowTogether:
+        iTpTogether.showWindow();
+        break;
+    case kMsgTogetherAsk:
+        iTpTogether.windowAsked(*message);
+        break;
+    case kMsgTogetherFound:
+        iTpTogether.gamesFound();
         break;
     case B_SAVE_REQUESTED:
         saveRequested(message);
@@ -385,6 +397,11 @@ zuffApp::LoopEnding zuffApp::endOptionsWindow()
     return iPoOptions.endWindow(kLoopLockPatience) ? LoopEnding::kEnded : LoopEnding::kBusy;
 }
 
+zuffApp::LoopEnding zuffApp::endTogetherWindow()
+{
+    return iTpTogether.endWindow(kLoopLockPatience) ? LoopEnding::kEnded : LoopEnding::kBusy;
+}
+
 bool zuffApp::QuitRequested()
 {
     // Quitting after the ship burst ends its game, shots in flight or not.
@@ -407,7 +424,8 @@ bool zuffApp::QuitRequested()
 
     for (LoopEnding (zuffApp::*end)() :
          {&zuffApp::endSoundPlayer, &zuffApp::endListener, &zuffApp::endDriver,
-          &zuffApp::endKeyConfigWindow, &zuffApp::endHighScoreWindow, &zuffApp::endOptionsWindow}) {
+          &zuffApp::endKeyConfigWindow, &zuffApp::endHighScoreWindow, &zuffApp::endOptionsWindow,
+          &zuffApp::endTogetherWindow}) {
         switch ((this->*end)()) {
         case LoopEnding::kEnded:
             break;

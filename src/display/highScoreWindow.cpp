@@ -1,6 +1,6 @@
 #include "display/highScoreWindow.h"
 
-#include "display/closeKeys.h"
+#include "display/shownText.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Button.h"
@@ -47,16 +47,6 @@ BRect cellFrame(int32 row, int32 index)
     return BRect(each.left, top, each.right, top + kTextHeight);
 }
 
-BTextView* makeText(BRect frame, const char* name, const char* text)
-{
-    BTextView* view =
-        new BTextView(frame, name, BRect(0, 0, frame.Width(), frame.Height()), kFixed);
-    view->SetText(text);
-    view->MakeEditable(false);
-    view->MakeSelectable(false);
-    return view;
-}
-
 // The recording of the entry in the Replays folder, or "" when it has none there.
 std::string recordingOf(const scoreEntry& entry)
 {
@@ -86,8 +76,8 @@ std::string dateText(int32 created)
 } // namespace
 
 highScoreWindow::highScoreWindow(const char* folder)
-    : BWindow(kFrame, "High Scores", B_TITLED_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS),
+    : hidingWindow(kFrame, "High Scores", B_TITLED_WINDOW,
+                   B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS),
       mFolder(folder != nullptr ? folder : ""), mBackground(nullptr), mWatch()
 {
     BView* background = new BView(Bounds(), "VBackground", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
@@ -97,13 +87,13 @@ highScoreWindow::highScoreWindow(const char* folder)
 
     for (const column& each : kColumns) {
         if (each.heading[0] != '\0')
-            background->AddChild(makeText(BRect(each.left, 10, each.right, 10 + kTextHeight),
-                                          nullptr, each.heading));
+            background->AddChild(makeShownText(BRect(each.left, 10, each.right, 10 + kTextHeight),
+                                               nullptr, each.heading));
     }
     for (int32 row = 0; row < kRows; row++) {
         for (int32 index = 0; index < kColumnCount; index++) {
             std::string name = kColumns[index].prefix + std::to_string(row);
-            background->AddChild(makeText(cellFrame(row, index), name.c_str(), ""));
+            background->AddChild(makeShownText(cellFrame(row, index), name.c_str(), ""));
         }
         float top = kRowTop + row * kRowHeight;
         std::string name = "BtWatch" + std::to_string(row);
@@ -115,7 +105,7 @@ highScoreWindow::highScoreWindow(const char* folder)
     }
     float summaryTop = kRowTop + kRows * kRowHeight + 6;
     background->AddChild(
-        makeText(BRect(10, summaryTop, 410, summaryTop + kTextHeight), "TvSummary", ""));
+        makeShownText(BRect(10, summaryTop, 410, summaryTop + kTextHeight), "TvSummary", ""));
 }
 
 highScoreWindow::~highScoreWindow()
@@ -146,22 +136,6 @@ void highScoreWindow::MessageReceived(BMessage* message)
         BWindow::MessageReceived(message);
         break;
     }
-}
-
-void highScoreWindow::DispatchMessage(BMessage* message, BHandler* handler)
-{
-    if (message != nullptr && isCloseKey(*message)) {
-        PostMessage(B_QUIT_REQUESTED);
-        return;
-    }
-    BWindow::DispatchMessage(message, handler);
-}
-
-bool highScoreWindow::QuitRequested()
-{
-    if (!IsHidden())
-        Hide();
-    return false;
 }
 
 void highScoreWindow::readScores()

@@ -13,7 +13,7 @@
 // show that replay ('wtch' with the recording's "path"). "TvSummary" below them reads "No
 // scores yet." when there are none.
 
-#include "platform/interface/Window.h"
+#include "display/hidingWindow.h"
 
 #include <string>
 
@@ -21,7 +21,7 @@ class BButton;
 class BView;
 struct scoreTable;
 
-class highScoreWindow : public BWindow
+class highScoreWindow : public hidingWindow
 {
 public:
     static const int32 kRows = 10;
@@ -34,10 +34,6 @@ public:
     // 'hsrd': reads the records and shows them. 'wtch' (from a Watch button): passed on to
     // the application with its "path".
     void MessageReceived(BMessage* message) override;
-    // Escape and Ctrl+W close the window, as its close box does.
-    void DispatchMessage(BMessage* message, BHandler* handler) override;
-    // Hides the window and refuses: it stays until the program ends.
-    bool QuitRequested() override;
 
     // Reads the folder and fills the rows; on the window's thread, or with it locked.
     void readScores();

@@ -1,6 +1,5 @@
 #include "display/optionsWindow.h"
 
-#include "display/closeKeys.h"
 #include "platform/app/AppDefs.h"
 #include "platform/app/Message.h"
 #include "platform/interface/Box.h"
@@ -92,8 +91,8 @@ int32 sizeStep(int32 percent)
 } // namespace
 
 optionsWindow::optionsWindow(const BMessage& values)
-    : BWindow(kFrame, "Options", B_TITLED_WINDOW,
-              B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS)
+    : hidingWindow(kFrame, "Options", B_TITLED_WINDOW,
+                   B_NOT_RESIZABLE | B_NOT_ZOOMABLE | B_ASYNCHRONOUS_CONTROLS)
 {
     BView* background = new BView(Bounds(), "VBackground", B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     background->SetViewColor(220, 220, 220);
@@ -169,20 +168,4 @@ void optionsWindow::MessageReceived(BMessage* message)
     if (message->HasBool(optionFields::kMoving))
         change.AddBool(optionFields::kMoving, true);
     postToApplication(&change);
-}
-
-void optionsWindow::DispatchMessage(BMessage* message, BHandler* handler)
-{
-    if (message != nullptr && isCloseKey(*message)) {
-        PostMessage(B_QUIT_REQUESTED);
-        return;
-    }
-    BWindow::DispatchMessage(message, handler);
-}
-
-bool optionsWindow::QuitRequested()
-{
-    if (!IsHidden())
-        Hide();
-    return false;
 }

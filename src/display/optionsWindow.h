@@ -12,9 +12,9 @@
 // "CbStartFullScreen" in the box "Game windows"; the slider "SlInterfaceSize", whose values 0
 // to 4 stand for the sizes of kInterfaceSizes.
 
-#include "platform/interface/Window.h"
+#include "display/hidingWindow.h"
 
-class optionsWindow : public BWindow
+class optionsWindow : public hidingWindow
 {
 public:
     // The window, hidden, its controls set from the option fields of values.
@@ -22,10 +22,6 @@ public:
 
     // The controls' changes, passed on to the application.
     void MessageReceived(BMessage* message) override;
-    // Escape and Ctrl+W close the window, as its close box does.
-    void DispatchMessage(BMessage* message, BHandler* handler) override;
-    // Hides the window and refuses: it stays until the program ends.
-    bool QuitRequested() override;
 
 private:
     void showValues(const BMessage& values);

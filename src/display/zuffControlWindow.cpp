@@ -31,6 +31,7 @@ void zuffControlWindow::MessageReceived(BMessage* message)
     case kMsgHelp:
     case kMsgShowHighScores:
     case kMsgShowOptions:
+    case kMsgShowTogether:
         postToApplication(message);
         break;
     case kMsgShowKeyConfig: {

@@ -2,7 +2,8 @@
 
 // The control panel: the small window that is always there, with buttons for a new game,
 // new game windows, window layouts, the key configuration window, an About box and Quit,
-// the score, the shield bar and, below them, the high-score table and the options. Its layout
+// the score, the shield bar and, below them, the high-score table, the options and the
+// Play Together window. Its layout
 // comes from the program's resources (see Rehydrate); this class adds only the handling of its
 // messages, on the panel's thread.
 

@@ -106,3 +106,17 @@ constexpr uint32 kMsgTogetherEvent = 'tgev';
 // "notice" strings with "until" int64 each (system time until which the notice shows; 0:
 // until the next 'tgds').
 constexpr uint32 kMsgTogetherDisplay = 'tgds';
+// The Play Together window. To the application: bring the window up.
+constexpr uint32 kMsgShowTogether = 'tgsh';
+// To the application, from the window: "ask" string, one of "host" (with "name", "address"
+// strings and "port" string, as typed), "join" (with "name", "host" and "port" strings),
+// "start" (the host starts a round) and "look" (look again for games on the network).
+constexpr uint32 kMsgTogetherAsk = 'tgak';
+// To the application, from the look for games on the network: what it has found so far.
+constexpr uint32 kMsgTogetherFound = 'tgfd';
+// To the window, whenever what it shows changes: "state" int32 (0 no game together, 1
+// hosting, 2 joining, 3 joined), "status" string (where the game stands, or why it did not
+// start), "players" strings (who has joined), "can start" bool (the host may start a round);
+// the games found: "game" strings (the row shown), "game host" string and "game port" int32
+// for each; "looking" bool (a look is going on).
+constexpr uint32 kMsgTogetherWindow = 'tgwn';

@@ -25,6 +25,7 @@ const ScreenRect kScore{11, 236, 122, 250};
 const ScreenRect kShieldBar{10, 251, 130, 283};
 const ScreenRect kHighScores{8, 287, 128, 311};
 const ScreenRect kOptions{8, 314, 128, 338};
+const ScreenRect kPlayTogether{8, 341, 128, 365};
 } // namespace panel
 
 extern const char* const kPanelTitle;

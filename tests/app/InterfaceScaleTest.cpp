@@ -12,7 +12,7 @@ const int32_t kPercent = 200;
 const int kScale = 2;
 // The content areas at 100 %, as the layouts have them.
 const int kPanelWidth = 137;
-const int kPanelHeight = 342;
+const int kPanelHeight = 369;
 const int kOptionsWidth = 360;
 const int kOptionsHeight = 274;
 const uint32_t kButtonFace = 0xececec;
@@ -40,10 +40,10 @@ TEST_F(InterfaceScaleTest, At200Percent_PanelTwiceAsLarge_ButtonsAnswerWhereDraw
     EXPECT_EQ(kScale * kPanelWidth, mPanel.frame.width());
     EXPECT_EQ(kScale * kPanelHeight, mPanel.frame.height());
     // Drawn to its far end: the lowest button fills its place at the scale.
-    Picture options = capturePanel(scaled(panel::kOptions));
-    EXPECT_GT(options.width * options.height - options.pixelsOtherThan(kButtonFace),
-              options.width * options.height / 2)
-        << "the Options... button is not where it is drawn at 200 %";
+    Picture lowest = capturePanel(scaled(panel::kPlayTogether));
+    EXPECT_GT(lowest.width * lowest.height - lowest.pixelsOtherThan(kButtonFace),
+              lowest.width * lowest.height / 2)
+        << "the Play Together... button is not where it is drawn at 200 %";
 
     clickOnPanel(scaled(panel::kNewWindow));
     EXPECT_TRUE(eventually([&] { return gameWindows().size() == 2; }, 20s))

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 TEST_F(GameFixture, ProgramStarted_ShowsControlPanelAndOneGameWindowWhereTheyBelong)
 {
-    EXPECT_EQ((ScreenRect{14, 149, 150, 490}), mPanel.frame);
+    EXPECT_EQ((ScreenRect{14, 149, 150, 517}), mPanel.frame);
     std::vector<ScreenWindow> games = gameWindows();
     ASSERT_EQ(1u, games.size());
     EXPECT_EQ(kGameTitle, games[0].title);

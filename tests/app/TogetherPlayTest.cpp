@@ -3,11 +3,17 @@
 // standard error (QUELLORBS_PRINT_DIGESTS), which the tests compare; what the player is told
 // is read off the game window.
 //
+// The Play Together window is worked as a player works it, with the mouse and the keys; its
+// look for games is pointed at a loopback port where the host hears it
+// (QUELLORBS_DISCOVERY_TO, QUELLORBS_DISCOVERY_AT).
+//
 // How long the games are kept in step is QUELL_TOGETHER_SECONDS (20 by default); the CTest
 // entry labelled "long" runs the same cases for three minutes.
 #include "Eventually.h"
 #include "FontText.h"
+#include "GameFixture.h"
 #include "GameProcess.h"
+#include "LoopbackPort.h"
 #include "ScratchDirectory.h"
 #include "x11/ForeignWindow.h"
 #include "x11/XScreen.h"
@@ -32,7 +38,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char* const kGameTitle = "Quellorbs!";
 const char* const kNames[] = {"Ada", "Bob", "Cy", "Dee"};
 const uint32_t kNoticeText = 0xffffff;
 const int kTicksPerSecond = 30;
@@ -43,20 +48,6 @@ int inStepSeconds()
     const char* given = std::getenv("QUELL_TOGETHER_SECONDS");
     int seconds = given != nullptr ? std::atoi(given) : 0;
     return seconds > 0 ? seconds : 20;
-}
-
-// A UDP port of loopback that nothing holds now.
-int freePort()
-{
-    int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
 }
 
 // An environment variable of the test process for as long as it lives: the games started
@@ -250,7 +241,7 @@ protected:
     // shows; extra arguments for the host's line.
     void startGames(int players)
     {
-        mPort = freePort();
+        mPort = freeLoopbackPort();
         const std::string port = std::to_string(mPort);
         for (int number = 0; number < players; number++) {
             std::vector<std::string> line =
@@ -468,7 +459,7 @@ TEST_F(TogetherPlayTest, PausesAndNewRounds_EveryGameFollows_OnlyTheHostStartsRo
 
 TEST_F(TogetherPlayTest, JoinerOfAnotherVersion_RefusedAndToldWhy)
 {
-    mPort = freePort();
+    mPort = freeLoopbackPort();
     const std::string port = std::to_string(mPort);
     start({"--host", "127.0.0.1:" + port, "--player", "Ada"}, "Ada");
     ASSERT_FALSE(HasFatalFailure());
@@ -560,4 +551,156 @@ TEST_F(TogetherPlayTest, TwoMachinesOnAPoorNetwork_StayInStep)
     const int ticks = mPlayers[0]->newestDigest() / kDigestEvery * kDigestEvery;
     EXPECT_GE(ticks, inStepSeconds() * kTicksPerSecond);
     EXPECT_TRUE(inStep(ticks));
+}
+
+namespace {
+
+const char* const kTogetherTitle = "Play Together";
+const uint32_t kListBackground = 0xffffff;
+
+// Places in the Play Together window's content area, as it lays them out.
+const int kHostPortField[] = {320, 72};
+const int kHostButton[] = {420, 72};
+const int kJoinButton[] = {420, 142};
+const int kStartRound[] = {410, 418};
+// The first row of the games found, and the line that says where the game stands.
+const ScreenRect kFirstGameRow{22, 182, 457, 197};
+const ScreenRect kStatusLine{20, 328, 459, 342};
+
+class TogetherWindowTest : public TogetherPlayTest
+{
+protected:
+    // Play Together... on the player's panel; the window, once it shows.
+    ScreenWindow openWindow(Player& player)
+    {
+        std::vector<ScreenWindow> panels;
+        EXPECT_TRUE(eventually([&] {
+            panels = player.screen->windowsTitled(kPanelTitle);
+            return !panels.empty();
+        }));
+        if (panels.empty())
+            return ScreenWindow();
+        const ScreenRect& button = panel::kPlayTogether;
+        EXPECT_TRUE(player.screen->click(panels[0].frame.left + (button.left + button.right) / 2,
+                                         panels[0].frame.top + (button.top + button.bottom) / 2));
+        std::vector<ScreenWindow> windows;
+        EXPECT_TRUE(eventually(
+            [&] {
+                windows = player.screen->windowsTitled(kTogetherTitle);
+                return windows.size() == 1;
+            },
+            10s))
+            << player.game->log();
+        return windows.empty() ? ScreenWindow() : windows[0];
+    }
+
+    void click(Player& player, const ScreenWindow& window, const int (&at)[2])
+    {
+        EXPECT_TRUE(player.screen->click(window.frame.left + at[0], window.frame.top + at[1]));
+    }
+
+    // Clicks into the field, takes away what it holds and types the text.
+    void typeInto(Player& player, const ScreenWindow& window, const int (&field)[2],
+                  const std::string& text)
+    {
+        click(player, window, field);
+        std::string erase;
+        for (int i = 0; i < 8; i++)
+            erase += " BackSpace";
+        EXPECT_TRUE(player.screen->xdotool("key" + erase));
+        EXPECT_TRUE(player.screen->xdotool("type " + text));
+    }
+
+    Picture capture(Player& player, const ScreenWindow& window, const ScreenRect& region)
+    {
+        return player.screen->capture(
+            {window.frame.left + region.left, window.frame.top + region.top,
+             window.frame.left + region.right, window.frame.top + region.bottom});
+    }
+};
+
+} // namespace
+
+// A host from the window, found by another game's window, joined by choosing it there; the
+// host's window closed and brought back meanwhile, its Start Round starts a round both play.
+TEST_F(TogetherWindowTest, HostFoundAndJoinedFromTheWindows_StartRound_BothPlayTheRound)
+{
+    mPort = freeLoopbackPort();
+    const std::string port = std::to_string(mPort);
+    const std::string discovery = "127.0.0.1:" + std::to_string(freeLoopbackPort());
+    {
+        EnvironmentSet hears("QUELLORBS_DISCOVERY_AT", discovery.c_str());
+        start({"--player", "Ada"}, "Ada");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    Player& host = *mPlayers[0];
+    ScreenWindow hostWindow = openWindow(host);
+    ASSERT_FALSE(HasFailure());
+    typeInto(host, hostWindow, kHostPortField, port);
+    click(host, hostWindow, kHostButton);
+    ASSERT_TRUE(eventually([&] { return host.shows("Hosting at 127.0.0.1:" + port); }, 10s))
+        << host.game->log();
+
+    {
+        EnvironmentSet looks("QUELLORBS_DISCOVERY_TO", discovery.c_str());
+        start({"--player", "Bob"}, "Bob");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    Player& joiner = *mPlayers[1];
+    ScreenWindow joinerWindow = openWindow(joiner);
+    ASSERT_FALSE(HasFailure());
+    // The look that the window's opening began lists the host.
+    ASSERT_TRUE(eventually(
+        [&] {
+            return capture(joiner, joinerWindow, kFirstGameRow).pixelsOtherThan(kListBackground) >
+                   0;
+        },
+        10s))
+        << "no game found";
+    click(joiner, joinerWindow,
+          {(kFirstGameRow.left + kFirstGameRow.right) / 2,
+           (kFirstGameRow.top + kFirstGameRow.bottom) / 2});
+    click(joiner, joinerWindow, kJoinButton);
+    ASSERT_TRUE(eventually(
+        [&] {
+            return joiner.logSays("quellorbs: joined the game at 127.0.0.1:" + port +
+                                  " with Ada, Bob\n");
+        },
+        20s))
+        << joiner.game->log();
+
+    // Closed, the window takes the game played together with it no more.
+    ASSERT_TRUE(host.screen->requestClose(hostWindow));
+    ASSERT_TRUE(eventually([&] { return host.screen->windowsTitled(kTogetherTitle).empty(); }));
+    hostWindow = openWindow(host);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(host.logSays("left")) << host.game->log();
+    click(host, hostWindow, kStartRound);
+    ASSERT_TRUE(roundBegun());
+    EXPECT_TRUE(inStep(90));
+}
+
+TEST_F(TogetherWindowTest, HostOnAPortInUse_TheWindowSaysSoAndTheGamePlaysAlone)
+{
+    // A socket of the test's own holds the port.
+    HeldLoopbackPort held;
+    ASSERT_NE(0, held.port());
+    const std::string port = std::to_string(held.port());
+
+    start({"--player", "Ada"}, "Ada");
+    ASSERT_FALSE(HasFatalFailure());
+    Player& player = *mPlayers[0];
+    ScreenWindow window = openWindow(player);
+    ASSERT_FALSE(HasFailure());
+    typeInto(player, window, kHostPortField, port);
+    const Picture before = capture(player, window, kStatusLine);
+    click(player, window, kHostButton);
+    EXPECT_TRUE(eventually(
+        [&] { return player.logSays("quellorbs: cannot host on 127.0.0.1:" + port + "\n"); }, 10s))
+        << player.game->log();
+    EXPECT_TRUE(eventually(
+        [&] { return capture(player, window, kStatusLine).pixels != before.pixels; }, 10s))
+        << "the window's status line did not change";
+    EXPECT_TRUE(player.game->running());
+    EXPECT_FALSE(player.shows("Hosting at"));
 }

@@ -36,17 +36,19 @@ BWindow* buildControlPanel()
 {
     const uint32 flags = B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE | B_NOT_ZOOMABLE |
                          B_WILL_ACCEPT_FIRST_CLICK | B_AVOID_FRONT;
-    // The High Scores and Options buttons sit below the shield bar, one under the other as
-    // the buttons above are, in a window taller by them than the rest of the panel needs.
+    // The High Scores, Options and Play Together buttons sit below the shield bar, one under
+    // the other as the buttons above are, in a window taller by them than the rest of the
+    // panel needs.
     const BRect highScoresButton(16, 291, 136, 315);
     const BRect optionsButton(16, 318, 136, 342);
+    const BRect togetherButton(16, 345, 136, 369);
     BWindow* window =
-        new BWindow(BRect(14, 149, 150, 439 + optionsButton.bottom - highScoresButton.top),
+        new BWindow(BRect(14, 149, 150, 439 + togetherButton.bottom - highScoresButton.top),
                     " Control Panel    ", B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, flags);
     window->SetSizeLimits(0, 1900, 0, 2000);
 
     BView* background =
-        new BView(BRect(-8, -4, 139, 355), nullptr, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
+        new BView(BRect(-8, -4, 139, 382), nullptr, B_FOLLOW_ALL_SIDES, B_WILL_DRAW);
     background->SetViewColor(220, 220, 220);
     window->AddChild(background);
 
@@ -93,5 +95,6 @@ BWindow* buildControlPanel()
     background->AddChild(
         makeButton({highScoresButton, "High Scores...", kMsgShowHighScores, false}));
     background->AddChild(makeButton({optionsButton, "Options...", kMsgShowOptions, false}));
+    background->AddChild(makeButton({togetherButton, "Play Together...", kMsgShowTogether, false}));
     return window;
 }

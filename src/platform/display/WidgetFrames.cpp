@@ -40,6 +40,9 @@ const char* const kPlainFontFiles[] = {
 const float kFontPixelSizes[] = {13, 11};
 // The pixel size ImGui's own font is drawn at.
 const float kDefaultFontPixels = 13;
+// Latin-1 and the general punctuation (the dashes, quotes and ellipsis of the game's own
+// texts), which the plain font holds.
+const ImWchar kPlainFontGlyphs[] = {0x0020, 0x00ff, 0x2010, 0x205e, 0};
 
 // The fonts rasterised at pixelsPerUnit pixels for each pixel of their sizes at scale 1.
 void loadFonts(float pixelsPerUnit)
@@ -49,7 +52,7 @@ void loadFonts(float pixelsPerUnit)
         if (FILE* probe = std::fopen(file, "rb")) {
             std::fclose(probe);
             for (float pixels : kFontPixelSizes)
-                atlas->AddFontFromFileTTF(file, pixels * pixelsPerUnit);
+                atlas->AddFontFromFileTTF(file, pixels * pixelsPerUnit, nullptr, kPlainFontGlyphs);
             return;
         }
     }

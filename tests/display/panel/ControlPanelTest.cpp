@@ -95,7 +95,7 @@ TEST_F(ControlPanelTest, RelayedRequests_PostedToPanel_ReachTheApplicationUnchan
 {
     const uint32 relayed[] = {kMsgNewGame,          kMsgNewGameWindow, kMsgSaveWindowConfig,
                               kMsgLoadWindowConfig, kMsgConnect,       kMsgHelp,
-                              kMsgShowHighScores,   kMsgShowOptions};
+                              kMsgShowHighScores,   kMsgShowOptions,   kMsgShowTogether};
     for (uint32 what : relayed) {
         BMessage request(what);
         request.AddInt32("marker", 7);

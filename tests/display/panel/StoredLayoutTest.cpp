@@ -69,7 +69,7 @@ TEST_F(ControlPanelLayoutTest, StoredPanel_Rehydrated_HasTheWindowsPlaceTitleAnd
 {
     EXPECT_STREQ(" Control Panel    ", mPanel->Title());
     EXPECT_STREQ(" Control Panel    ", mPanel->Name());
-    EXPECT_EQ(BRect(14, 149, 150, 490), mPanel->Frame());
+    EXPECT_EQ(BRect(14, 149, 150, 517), mPanel->Frame());
     EXPECT_EQ(B_TITLED_WINDOW_LOOK, mPanel->Look());
     EXPECT_EQ(B_NORMAL_WINDOW_FEEL, mPanel->Feel());
     EXPECT_EQ(0xdcu, mPanel->Flags());
@@ -87,7 +87,7 @@ TEST_F(ControlPanelLayoutTest, StoredPanel_Rehydrated_HasTheWindowsPlaceTitleAnd
 TEST_F(ControlPanelLayoutTest, Background_Rehydrated_IsUnnamedGreyAndFollowsAllSides)
 {
     EXPECT_STREQ("", mBackground->Name());
-    EXPECT_EQ(BRect(-8, -4, 139, 355), mBackground->Frame());
+    EXPECT_EQ(BRect(-8, -4, 139, 382), mBackground->Frame());
     EXPECT_EQ(B_FOLLOW_ALL_SIDES, mBackground->ResizingMode());
     EXPECT_EQ("220,220,220", colorText(mBackground->ViewColor()));
 }
@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         buttonCase{"Key Config...", false, BRect(16, 182, 136, 206), kMsgShowKeyConfig, 12},
         buttonCase{"Quit", false, BRect(16, 209, 136, 233), B_QUIT_REQUESTED, 12},
         buttonCase{"High Scores...", false, BRect(16, 291, 136, 315), kMsgShowHighScores, 12},
-        buttonCase{"Options...", false, BRect(16, 318, 136, 342), kMsgShowOptions, 12}));
+        buttonCase{"Options...", false, BRect(16, 318, 136, 342), kMsgShowOptions, 12},
+        buttonCase{"Play Together...", false, BRect(16, 345, 136, 369), kMsgShowTogether, 12}));
 
 TEST_F(ControlPanelLayoutTest, BoxScoreAndShieldBar_Rehydrated_HaveTheirPlacesAndStartingState)
 {
@@ -163,7 +164,7 @@ TEST_F(ControlPanelLayoutTest, BoxScoreAndShieldBar_Rehydrated_HaveTheirPlacesAn
     EXPECT_EQ(16, bar->BarHeight());
     EXPECT_EQ(100, bar->CurrentValue());
     EXPECT_EQ(100, bar->MaxValue());
-    EXPECT_EQ(9, mBackground->CountChildren());
+    EXPECT_EQ(10, mBackground->CountChildren());
 }
 
 class KeyConfigLayoutTest : public ::testing::Test
