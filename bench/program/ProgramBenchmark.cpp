@@ -3,8 +3,11 @@
 // process against a bare SDL + GL program that draws as many windows, the display thread's
 // wake-ups, the frames the windows draw with no cap, the time from a key to the frame that
 // shows it, and the memory over a long game.
+#include "BenchCores.h"
 #include "Eventually.h"
 #include "GameProcess.h"
+#include "KeyToPhoton.h"
+#include "ProcessCpu.h"
 #include "ScratchDirectory.h"
 #include "ScratchHome.h"
 #include "x11/XConnection.h"
@@ -22,13 +25,10 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <sched.h>
 #include <set>
 #include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
-#include <time.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -41,33 +41,6 @@ const std::string kRatePrefix = "Quellorbs! - ";
 const std::string kBareRatePrefix = "Bare GL window - ";
 const double kMeasureSeconds = 6;
 
-// User and system time of the process, in seconds: from its CPU-time clock, to the
-// nanosecond, else from /proc in clock ticks (a few of them in 6 s for a lean program).
-double cpuSeconds(pid_t pid)
-{
-    clockid_t clock;
-    timespec time;
-    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &time) == 0)
-        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    size_t end = text.rfind(')');
-    if (end == std::string::npos)
-        return -1;
-    std::istringstream fields(text.substr(end + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; fields >> field; i++) {
-        if (i == 14)
-            utime = std::stol(field);
-        if (i == 15) {
-            stime = std::stol(field);
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
 // Another build of the game to measure, such as the one before a change: its path in
 // $QUELLORBS_PROGRAM; empty for the build beside this benchmark.
 std::string programUnderTest()
@@ -75,109 +48,6 @@ std::string programUnderTest()
     const char* program = std::getenv("QUELLORBS_PROGRAM");
     return program != nullptr ? program : "";
 }
-
-// The cores the pinned cases give the game and its Xvfb, in order: the first 2 or 8 of
-// them. $QUELLORBS_BENCH_CORES lists them ("7-14" or "3,5,9,..."); by default the last
-// eight cores this benchmark may run on. The benchmark itself then keeps to the others.
-std::vector<int> listBenchCores()
-{
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    sched_getaffinity(0, sizeof(allowed), &allowed);
-    std::vector<int> cores;
-    if (const char* listed = std::getenv("QUELLORBS_BENCH_CORES")) {
-        std::stringstream items(listed);
-        std::string item;
-        while (std::getline(items, item, ',')) {
-            size_t dash = item.find('-');
-            int first = std::atoi(item.substr(0, dash).c_str());
-            int last = dash == std::string::npos ? first : std::atoi(item.substr(dash + 1).c_str());
-            for (int core = first; core <= last; core++)
-                cores.push_back(core);
-        }
-        return cores;
-    }
-    for (int core = CPU_SETSIZE - 1; core >= 0 && cores.size() < 8; core--)
-        if (CPU_ISSET(core, &allowed))
-            cores.insert(cores.begin(), core);
-    return cores;
-}
-
-// Read once, before the benchmark moves its own thread off those cores.
-const std::vector<int>& benchCores()
-{
-    static const std::vector<int> cores = listBenchCores();
-    return cores;
-}
-
-std::vector<int> firstCores(size_t count)
-{
-    std::vector<int> cores = benchCores();
-    if (cores.size() < count)
-        return {};
-    cores.resize(count);
-    return cores;
-}
-
-std::string coreList(const std::vector<int>& cores)
-{
-    std::string list;
-    for (int core : cores)
-        list += (list.empty() ? "" : ",") + std::to_string(core);
-    return list;
-}
-
-// Pins what the calling thread starts from now on (the Xvfb, the game) to cores: a forked
-// child inherits its parent thread's cores. Released, the thread keeps to the cores it
-// had less the benchmark's cores, when any are left, so that the looks at the screen and
-// the xdotool runs stay off the cores measured; gone, it has all it had again.
-class Pinning
-{
-public:
-    explicit Pinning(const std::vector<int>& cores)
-    {
-        CPU_ZERO(&mOwn);
-        sched_getaffinity(0, sizeof(mOwn), &mOwn);
-        to(cores);
-    }
-    // Back to the cores the thread had, for what starts after.
-    ~Pinning()
-    {
-        if (mMoved)
-            sched_setaffinity(0, sizeof(mOwn), &mOwn);
-    }
-    Pinning(const Pinning&) = delete;
-    Pinning& operator=(const Pinning&) = delete;
-
-    void to(const std::vector<int>& cores)
-    {
-        if (cores.empty())
-            return;
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int core : cores)
-            CPU_SET(core, &set);
-        mPinned = sched_setaffinity(0, sizeof(set), &set) == 0;
-        mMoved = mMoved || mPinned;
-    }
-
-    void release()
-    {
-        if (!mPinned)
-            return;
-        cpu_set_t rest = mOwn;
-        for (int core : benchCores())
-            CPU_CLR(core, &rest);
-        if (CPU_COUNT(&rest) == 0 || sched_setaffinity(0, sizeof(rest), &rest) != 0)
-            sched_setaffinity(0, sizeof(mOwn), &mOwn);
-        mPinned = false;
-    }
-
-private:
-    cpu_set_t mOwn;
-    bool mPinned = false;
-    bool mMoved = false;
-};
 
 // Where the i-th of count windows goes: four to a row, two rows 480 pixels apart, or four
 // rows overlapping on the 1024 lines of the screen for more than eight windows.
@@ -645,17 +515,6 @@ void startToFirstFrame(benchmark::State& state)
 // run pinned to the benchmark's cores.
 const double kSettleSeconds = 3;
 
-// Skips the case when there are not enough cores for it; else the cores.
-std::vector<int> coresOrSkip(benchmark::State& state, size_t count)
-{
-    std::vector<int> cores = firstCores(count);
-    if (cores.empty())
-        state.SkipWithError(
-            ("needs " + std::to_string(count) + " cores in $QUELLORBS_BENCH_CORES or of its own")
-                .c_str());
-    return cores;
-}
-
 // N windows at 30 frames a second, nothing pressed, the game and its Xvfb on two cores;
 // then the bare program drawing as many windows at the same rate, on the same cores.
 void againstBare(benchmark::State& state)
@@ -943,38 +802,12 @@ const int kPressesPerStart = 12;
 // The turn key of the default keys (keypad 4, turn left), as xdotool names it.
 const char* const kTurnKey = "KP_Left";
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
-
 struct PhotonStart
 {
     std::string failed; // empty when the start was measured
     std::vector<double> latencies;
     int motion = 0, threshold = 0;
 };
-
-// How many pixels outside the moving ones differ between two looks.
-int changedStill(const Picture& now, const Picture& before, const std::vector<bool>& moving)
-{
-    int changed = 0;
-    size_t count = std::min({now.pixels.size(), before.pixels.size(), moving.size()});
-    for (size_t i = 0; i < count; i++)
-        if (!moving[i] && now.pixels[i] != before.pixels[i])
-            changed++;
-    return changed;
-}
 
 // One start of the game: kPressesPerStart presses of the turn key, each held until its
 // frame shows (or a second has passed) and let go.
@@ -998,65 +831,20 @@ PhotonStart photonStart(const std::vector<int>& cores, const std::vector<int>& s
     }
     letRun(1.0);
     const ScreenRect& frame = window.frame;
-    ScreenRect inside = {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4};
     // One connection for every look and every key, so that a look costs only the reading
-    // of pixels and the key goes out the moment it is sent.
+    // of pixels and the key goes out the moment it is sent. The still part (the box's
+    // edges, the display over the arena, the dark between) stays still until the ship
+    // turns, when all of it moves.
     XConnection eyes(session.screen.display());
-
-    // Where the game's own motion shows: every pixel that changes between two looks over a
-    // second (the looks come a millisecond or two apart, so two looks in a row see at most
-    // one new frame). The rest (the box's edges, the display over the arena, the dark
-    // between) stays still until the ship turns, when all of it moves.
-    const size_t pixels =
-        static_cast<size_t>((inside.right - inside.left + 1) * (inside.bottom - inside.top + 1));
-    std::vector<bool> moving(pixels, false);
-    Picture last = eyes.capture(inside);
-    auto watched = std::chrono::steady_clock::now();
-    while (millisecondsSince(watched) < 1500) {
-        Picture now = eyes.capture(inside);
-        for (size_t i = 0; i < pixels && i < now.pixels.size(); i++)
-            if (now.pixels[i] != last.pixels[i])
-                moving[i] = true;
-        last = std::move(now);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    // How much of the still part a frame changes on its own after that (a rock coming into
-    // it): the most over another second.
-    watched = std::chrono::steady_clock::now();
-    while (millisecondsSince(watched) < 1000) {
-        Picture now = eyes.capture(inside);
-        result.motion = std::max(result.motion, changedStill(now, last, moving));
-        last = std::move(now);
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    result.threshold = std::max(2 * result.motion, static_cast<int>(pixels / 2000));
-
-    std::uniform_int_distribution<int> pause(150, 260);
-    for (int press = 0; press < kPressesPerStart; press++) {
-        // Pauses of differing length put the presses at every point of a frame and a tick.
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause(phases)));
-        // The control panel may have taken the focus meanwhile.
-        session.screen.focus(window);
-        last = eyes.capture(inside);
-        auto sent = std::chrono::steady_clock::now();
-        if (!eyes.sendKey(kTurnKey, true)) {
-            result.failed = "no XTest to send the key with";
-            return result;
-        }
-        while (millisecondsSince(sent) < 1000) {
-            // The frame was on the screen by the time this look began.
-            double at = millisecondsSince(sent);
-            Picture now = eyes.capture(inside);
-            if (changedStill(now, last, moving) > result.threshold) {
-                result.latencies.push_back(at);
-                break;
-            }
-            last = std::move(now);
-            // Leaves the X server to the game between two looks.
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        eyes.sendKey(kTurnKey, false);
-    }
+    StillPixels still =
+        watchStill(eyes, {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4});
+    result.motion = still.motion;
+    result.threshold = still.threshold;
+    // The control panel may take the focus meanwhile.
+    PressTimes presses = timePresses(eyes, eyes, still, kTurnKey, kPressesPerStart, phases,
+                                     [&] { session.screen.focus(window); });
+    result.failed = presses.failed;
+    result.latencies = presses.latencies;
     return result;
 }
 

@@ -14,32 +14,23 @@
 #include "GameFixture.h"
 #include "GameProcess.h"
 #include "LoopbackPort.h"
+#include "PoorNetwork.h"
 #include "ScratchDirectory.h"
+#include "StrangerDatagrams.h"
+#include "TogetherPlayer.h"
 #include "x11/ForeignWindow.h"
-#include "x11/XScreen.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <netinet/in.h>
-#include <random>
-#include <regex>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 namespace {
 
 const char* const kNames[] = {"Ada", "Bob", "Cy", "Dee"};
-const uint32_t kNoticeText = 0xffffff;
 const int kTicksPerSecond = 30;
 const int kDigestEvery = 30;
 
@@ -60,178 +51,6 @@ public:
 
 private:
     const char* mName;
-};
-
-// A program of the system, by its full path (empty: none), since a test's PATH may lack the
-// administrator's folders.
-std::string systemProgram(const std::string& name)
-{
-    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
-        const std::string path = folder + name;
-        if (access(path.c_str(), X_OK) == 0)
-            return path;
-    }
-    return "";
-}
-
-bool runQuietly(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Two machines on a poor network: two network namespaces of the test's own, each with a tap
-// device on a VDE switch of its own, the switches joined by a wirefilter that delays and
-// loses what crosses, both ways. made() is false, with the reason, where the machine
-// refuses namespaces or lacks the tools.
-class PoorNetwork
-{
-public:
-    PoorNetwork(const std::string& delay, int lossPercent)
-    {
-        const std::string ip = systemProgram("ip");
-        const std::string vde = systemProgram("vde_switch");
-        const std::string wirefilter = systemProgram("wirefilter");
-        if (ip.empty() || vde.empty() || wirefilter.empty()) {
-            mWhyNot = "ip, vde_switch or wirefilter is not installed (iproute2, vde2)";
-            return;
-        }
-        mIp = ip;
-        const std::string id = std::to_string(getpid());
-        // A private range, on the two namespaces' own link alone.
-        const std::string subnet = "10.213." + std::to_string(getpid() % 250) + ".";
-        for (int side = 0; side < 2; side++) {
-            mNames.push_back("quellorbs-" + id + (side == 0 ? "-a" : "-b"));
-            mAddresses.push_back(subnet + std::to_string(side + 1));
-            if (!runQuietly(ip + " netns add " + mNames[side])) {
-                mNames.pop_back();
-                mWhyNot = "this machine refuses to make network namespaces (ip netns add)";
-                return;
-            }
-            const std::string switchAt = mFolder.path() + "/switch" + std::to_string(side);
-            const std::string inside = ip + " netns exec " + mNames[side] + " ";
-            if (!runQuietly(ip + " -n " + mNames[side] + " link set lo up") ||
-                !runQuietly(inside + vde + " --hub --tap qtap --sock " + switchAt +
-                            " --daemon --pidfile " + switchAt + ".pid") ||
-                !eventually([&] {
-                    return runQuietly(ip + " -n " + mNames[side] + " link show qtap") &&
-                           access((switchAt + ".pid").c_str(), R_OK) == 0;
-                }) ||
-                !runQuietly(ip + " -n " + mNames[side] + " addr add " + mAddresses[side] +
-                            "/24 dev qtap") ||
-                !runQuietly(ip + " -n " + mNames[side] + " link set qtap up")) {
-                mWhyNot = "the namespaces' tap devices could not be made (vde_switch --tap)";
-                return;
-            }
-        }
-        // Its console reads the standard input, which stays open until the end.
-        int input[2];
-        if (pipe(input) != 0)
-            return;
-        const std::string plugs = mFolder.path() + "/switch0:" + mFolder.path() + "/switch1";
-        const std::string loss = std::to_string(lossPercent);
-        const std::string log = mFolder.path() + "/wirefilter.log";
-        mWirefilter = fork();
-        if (mWirefilter == 0) {
-            dup2(input[0], STDIN_FILENO);
-            int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            execl(wirefilter.c_str(), wirefilter.c_str(), "-v", plugs.c_str(), "-d", delay.c_str(),
-                  "-l", loss.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(input[0]);
-        mWirefilterInput = input[1];
-        mMade = mWirefilter > 0;
-    }
-
-    ~PoorNetwork()
-    {
-        if (mWirefilter > 0) {
-            kill(mWirefilter, SIGTERM);
-            waitpid(mWirefilter, nullptr, 0);
-        }
-        if (mWirefilterInput >= 0)
-            close(mWirefilterInput);
-        for (int side = 0; side < static_cast<int>(mNames.size()); side++) {
-            std::ifstream pidFile(mFolder.path() + "/switch" + std::to_string(side) + ".pid");
-            pid_t vde = 0;
-            if (pidFile >> vde && vde > 0)
-                kill(vde, SIGTERM);
-            runQuietly(mIp + " netns del " + mNames[side]);
-        }
-    }
-
-    bool made() const { return mMade; }
-    const std::string& whyNot() const { return mWhyNot; }
-    const std::string& address(int side) const { return mAddresses[side]; }
-    // The command in front of a program that runs it on that side.
-    std::vector<std::string> inside(int side) const { return {mIp, "netns", "exec", mNames[side]}; }
-
-private:
-    ScratchDirectory mFolder;
-    std::string mIp;
-    std::vector<std::string> mNames;
-    std::vector<std::string> mAddresses;
-    pid_t mWirefilter = -1;
-    int mWirefilterInput = -1;
-    bool mMade = false;
-    std::string mWhyNot;
-};
-
-struct Player
-{
-    std::string name;
-    std::unique_ptr<ScratchDirectory> folder;
-    std::unique_ptr<XScreen> screen;
-    std::unique_ptr<GameProcess> game;
-    ScreenWindow window;
-    std::string held; // the keys held down now
-
-    bool logSays(const std::string& text) const
-    {
-        return game->log().find(text) != std::string::npos;
-    }
-    // The digests the game has said, by count of ticks.
-    std::map<int, std::string> digests() const
-    {
-        static const std::regex kLine("quellorbs: digest after ([0-9]+) ticks: ([0-9a-f]{16})");
-        std::map<int, std::string> said;
-        const std::string log = game->log();
-        for (std::sregex_iterator at(log.begin(), log.end(), kLine), end; at != end; ++at)
-            said[std::stoi((*at)[1])] = (*at)[2];
-        return said;
-    }
-    int newestDigest() const
-    {
-        std::map<int, std::string> said = digests();
-        return said.empty() ? 0 : said.rbegin()->first;
-    }
-    // Whether the game window shows the text in the notices' white.
-    bool shows(const std::string& text) const
-    {
-        const ScreenRect& frame = window.frame;
-        Picture picture =
-            screen->capture({frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4});
-        return findText({picture.width, picture.height, picture.pixels}, text, kNoticeText).found();
-    }
-    // Lets go of the keys held and holds these (none: "").
-    bool hold(const std::string& keys)
-    {
-        std::string command;
-        for (size_t from = 0; from < held.size();) {
-            size_t space = held.find(' ', from);
-            command += " keyup " + held.substr(from, space - from);
-            from = space == std::string::npos ? held.size() : space + 1;
-        }
-        for (size_t from = 0; from < keys.size();) {
-            size_t space = keys.find(' ', from);
-            command += " keydown " + keys.substr(from, space - from);
-            from = space == std::string::npos ? keys.size() : space + 1;
-        }
-        held = keys;
-        return command.empty() || (screen->focus(window) && screen->xdotool(command));
-    }
 };
 
 class TogetherPlayTest : public ::testing::Test
@@ -261,37 +80,20 @@ protected:
     void start(const std::vector<std::string>& line, const std::string& name,
                const std::vector<std::string>& startedBy = {})
     {
-        auto player = std::make_unique<Player>();
+        auto player = std::make_unique<TogetherPlayer>();
         player->name = name;
-        player->folder = std::make_unique<ScratchDirectory>();
-        player->screen = std::make_unique<XScreen>();
-        ASSERT_TRUE(player->screen->started());
-        std::vector<std::string> arguments = line;
-        std::string program;
-        if (!startedBy.empty()) {
-            program = startedBy[0];
-            arguments.assign(startedBy.begin() + 1, startedBy.end());
-            arguments.push_back(GameProcess::builtProgram());
-            arguments.insert(arguments.end(), line.begin(), line.end());
-        }
-        player->game = std::make_unique<GameProcess>(player->screen->display(),
-                                                     player->folder->path(), arguments, program);
-        ASSERT_TRUE(player->game->started());
-        Player& started = *player;
+        const std::string failed = player->start(line, startedBy);
         mPlayers.push_back(std::move(player));
-        ASSERT_TRUE(
-            eventually([&] { return !started.screen->windowsTitled(kGameTitle).empty(); }, 30s))
-            << started.game->log();
-        started.window = started.screen->windowsTitled(kGameTitle)[0];
+        ASSERT_TRUE(failed.empty()) << failed;
     }
 
     // Every game has begun round 1 with all of them.
     ::testing::AssertionResult roundBegun()
     {
-        std::string names;
+        std::vector<std::string> names;
         for (const auto& player : mPlayers)
-            names += (names.empty() ? "" : ", ") + player->name;
-        const std::string said = "quellorbs: round 1 begins with " + names + "\n";
+            names.push_back(player->name);
+        const std::string said = roundBeginsLine(1, names);
         for (const auto& player : mPlayers) {
             if (!eventually([&] { return player->logSays(said); }, 30s))
                 return ::testing::AssertionFailure()
@@ -368,7 +170,7 @@ protected:
     int mPort = 0;
     // Outlives the games that play on it.
     std::unique_ptr<PoorNetwork> mNetwork;
-    std::vector<std::unique_ptr<Player>> mPlayers;
+    std::vector<std::unique_ptr<TogetherPlayer>> mPlayers;
 };
 
 class TogetherInStep : public TogetherPlayTest, public ::testing::WithParamInterface<int>
@@ -399,7 +201,7 @@ TEST_F(TogetherPlayTest, JoinerKilled_HostSaysItLeftAndPlaysOn)
     startGames(2);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(roundBegun());
-    Player& host = *mPlayers[0];
+    TogetherPlayer& host = *mPlayers[0];
     ASSERT_TRUE(eventually([&] { return host.newestDigest() >= 60; }, 30s)) << host.game->log();
 
     kill(mPlayers[1]->game->pid(), SIGKILL);
@@ -421,8 +223,8 @@ TEST_F(TogetherPlayTest, PausesAndNewRounds_EveryGameFollows_OnlyTheHostStartsRo
     startGames(2);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(roundBegun());
-    Player& host = *mPlayers[0];
-    Player& joiner = *mPlayers[1];
+    TogetherPlayer& host = *mPlayers[0];
+    TogetherPlayer& joiner = *mPlayers[1];
     auto bothGoOn = [&] {
         const int from = std::max(host.newestDigest(), joiner.newestDigest());
         return eventually(
@@ -436,13 +238,13 @@ TEST_F(TogetherPlayTest, PausesAndNewRounds_EveryGameFollows_OnlyTheHostStartsRo
     }
 
     ASSERT_TRUE(joiner.screen->focus(joiner.window) && joiner.screen->xdotool("key p"));
-    for (Player* player : {&host, &joiner}) {
+    for (TogetherPlayer* player : {&host, &joiner}) {
         EXPECT_TRUE(eventually([&] { return player->shows("Paused by Bob"); }, 10s))
             << player->name;
         EXPECT_TRUE(player->shows("Paused")) << player->name;
     }
     ASSERT_TRUE(host.screen->focus(host.window) && host.screen->xdotool("key p"));
-    for (Player* player : {&host, &joiner})
+    for (TogetherPlayer* player : {&host, &joiner})
         EXPECT_TRUE(eventually([&] { return !player->shows("Paused"); }, 10s)) << player->name;
     EXPECT_TRUE(bothGoOn()) << "the round did not go on";
 
@@ -451,7 +253,7 @@ TEST_F(TogetherPlayTest, PausesAndNewRounds_EveryGameFollows_OnlyTheHostStartsRo
     EXPECT_TRUE(eventually([&] { return host.shows("Bob asks for a new round"); }, 10s));
     EXPECT_FALSE(host.logSays("round 2"));
     ASSERT_TRUE(host.screen->focus(host.window) && host.screen->xdotool("key n"));
-    for (Player* player : {&host, &joiner})
+    for (TogetherPlayer* player : {&host, &joiner})
         EXPECT_TRUE(eventually(
             [&] { return player->logSays("quellorbs: round 2 begins with Ada, Bob\n"); }, 10s))
             << player->game->log();
@@ -468,8 +270,8 @@ TEST_F(TogetherPlayTest, JoinerOfAnotherVersion_RefusedAndToldWhy)
         start({"--join", "127.0.0.1:" + port, "--player", "Bob"}, "Bob");
         ASSERT_FALSE(HasFatalFailure());
     }
-    Player& host = *mPlayers[0];
-    Player& joiner = *mPlayers[1];
+    TogetherPlayer& host = *mPlayers[0];
+    TogetherPlayer& joiner = *mPlayers[1];
     const std::string version = "the host has 1.2 (world 1), this game 0.9 (world 1)";
     ASSERT_TRUE(
         eventually([&] { return joiner.logSays("quellorbs: Another version: " + version); }, 30s))
@@ -488,36 +290,13 @@ TEST_F(TogetherPlayTest, StrangersDatagramsAtTheHost_TheRoundGoesOn)
     startGames(2);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(roundBegun());
-    Player& host = *mPlayers[0];
+    TogetherPlayer& host = *mPlayers[0];
     ASSERT_TRUE(eventually([&] { return host.newestDigest() >= 60; }, 30s)) << host.game->log();
     const int before = host.newestDigest();
 
     // Random bytes, a cut tick datagram, and one that promises far more ticks and commands
     // than come, from a socket that is no player's.
-    int stranger = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    to.sin_port = htons(static_cast<uint16_t>(mPort));
-    std::mt19937 draws(11);
-    std::vector<uint8_t> bytes(1400);
-    for (int n = 0; n < 3000; n++) {
-        size_t size = 1 + draws() % bytes.size();
-        for (uint8_t& byte : bytes)
-            byte = static_cast<uint8_t>(draws());
-        if (n % 3 == 1) {
-            const uint8_t tick[] = {'T', 1, 0, 0, 0, 1, 0, 0, 0, 0, 16, 64, 'F'};
-            std::copy(std::begin(tick), std::end(tick), bytes.begin());
-            size = n % 2 == 0 ? sizeof tick : 1 + draws() % sizeof tick;
-        } else if (n % 3 == 2 && size >= 4) {
-            // An ENet header that names a peer, then counts of everything at their highest.
-            bytes[0] = 0x00;
-            bytes[1] = 0x00;
-            std::fill(bytes.begin() + 2, bytes.begin() + std::min<size_t>(size, 64), 0xff);
-        }
-        sendto(stranger, bytes.data(), size, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
-    }
-    close(stranger);
+    StrangerDatagrams(11).sendTo(mPort, 3000);
 
     ASSERT_TRUE(host.game->running()) << host.game->log();
     EXPECT_TRUE(inStep(before + 90));
@@ -539,7 +318,7 @@ TEST_F(TogetherPlayTest, TwoMachinesOnAPoorNetwork_StayInStep)
     for (int attempt = 0; attempt < 3; attempt++) {
         start({"--join", host, "--player", "Bob"}, "Bob", mNetwork->inside(1));
         ASSERT_FALSE(HasFatalFailure());
-        Player& joiner = *mPlayers.back();
+        TogetherPlayer& joiner = *mPlayers.back();
         eventually(
             [&] { return joiner.logSays("joined the game") || joiner.logSays("No game answers"); });
         if (!joiner.logSays("No game answers"))
@@ -571,7 +350,7 @@ class TogetherWindowTest : public TogetherPlayTest
 {
 protected:
     // Play Together... on the player's panel; the window, once it shows.
-    ScreenWindow openWindow(Player& player)
+    ScreenWindow openWindow(TogetherPlayer& player)
     {
         std::vector<ScreenWindow> panels;
         EXPECT_TRUE(eventually([&] {
@@ -594,13 +373,13 @@ protected:
         return windows.empty() ? ScreenWindow() : windows[0];
     }
 
-    void click(Player& player, const ScreenWindow& window, const int (&at)[2])
+    void click(TogetherPlayer& player, const ScreenWindow& window, const int (&at)[2])
     {
         EXPECT_TRUE(player.screen->click(window.frame.left + at[0], window.frame.top + at[1]));
     }
 
     // Clicks into the field, takes away what it holds and types the text.
-    void typeInto(Player& player, const ScreenWindow& window, const int (&field)[2],
+    void typeInto(TogetherPlayer& player, const ScreenWindow& window, const int (&field)[2],
                   const std::string& text)
     {
         click(player, window, field);
@@ -611,7 +390,7 @@ protected:
         EXPECT_TRUE(player.screen->xdotool("type " + text));
     }
 
-    Picture capture(Player& player, const ScreenWindow& window, const ScreenRect& region)
+    Picture capture(TogetherPlayer& player, const ScreenWindow& window, const ScreenRect& region)
     {
         return player.screen->capture(
             {window.frame.left + region.left, window.frame.top + region.top,
@@ -633,7 +412,7 @@ TEST_F(TogetherWindowTest, HostFoundAndJoinedFromTheWindows_StartRound_BothPlayT
         start({"--player", "Ada"}, "Ada");
         ASSERT_FALSE(HasFatalFailure());
     }
-    Player& host = *mPlayers[0];
+    TogetherPlayer& host = *mPlayers[0];
     ScreenWindow hostWindow = openWindow(host);
     ASSERT_FALSE(HasFailure());
     typeInto(host, hostWindow, kHostPortField, port);
@@ -646,7 +425,7 @@ TEST_F(TogetherWindowTest, HostFoundAndJoinedFromTheWindows_StartRound_BothPlayT
         start({"--player", "Bob"}, "Bob");
         ASSERT_FALSE(HasFatalFailure());
     }
-    Player& joiner = *mPlayers[1];
+    TogetherPlayer& joiner = *mPlayers[1];
     ScreenWindow joinerWindow = openWindow(joiner);
     ASSERT_FALSE(HasFailure());
     // The look that the window's opening began lists the host.
@@ -689,7 +468,7 @@ TEST_F(TogetherWindowTest, HostOnAPortInUse_TheWindowSaysSoAndTheGamePlaysAlone)
 
     start({"--player", "Ada"}, "Ada");
     ASSERT_FALSE(HasFatalFailure());
-    Player& player = *mPlayers[0];
+    TogetherPlayer& player = *mPlayers[0];
     ScreenWindow window = openWindow(player);
     ASSERT_FALSE(HasFailure());
     typeInto(player, window, kHostPortField, port);

@@ -1,0 +1,93 @@
+#include "KeyToPhoton.h"
+
+#include <algorithm>
+#include <thread>
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    size_t index = static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+int StillPixels::changed(const Picture& now, const Picture& before) const
+{
+    int count = 0;
+    size_t size = std::min({now.pixels.size(), before.pixels.size(), moving.size()});
+    for (size_t i = 0; i < size; i++)
+        if (!moving[i] && now.pixels[i] != before.pixels[i])
+            count++;
+    return count;
+}
+
+StillPixels watchStill(XConnection& eyes, const ScreenRect& region, int leastShare)
+{
+    StillPixels still;
+    still.region = region;
+    // The looks come a millisecond or two apart, so two looks in a row see at most one new
+    // frame.
+    const size_t pixels =
+        static_cast<size_t>((region.right - region.left + 1) * (region.bottom - region.top + 1));
+    still.moving.assign(pixels, false);
+    Picture last = eyes.capture(region);
+    auto watched = std::chrono::steady_clock::now();
+    while (millisecondsSince(watched) < 1500) {
+        Picture now = eyes.capture(region);
+        for (size_t i = 0; i < pixels && i < now.pixels.size() && i < last.pixels.size(); i++)
+            if (now.pixels[i] != last.pixels[i])
+                still.moving[i] = true;
+        last = std::move(now);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    // A rock coming into the still part after that.
+    watched = std::chrono::steady_clock::now();
+    while (millisecondsSince(watched) < 1000) {
+        Picture now = eyes.capture(region);
+        still.motion = std::max(still.motion, still.changed(now, last));
+        last = std::move(now);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    still.threshold =
+        std::max(2 * still.motion, static_cast<int>(pixels / static_cast<size_t>(leastShare)));
+    return still;
+}
+
+PressTimes timePresses(XConnection& keys, XConnection& eyes, const StillPixels& still,
+                       const std::string& keysym, int presses, std::mt19937& phases,
+                       const std::function<void()>& beforePress)
+{
+    PressTimes result;
+    std::uniform_int_distribution<int> pause(150, 260);
+    for (int press = 0; press < presses; press++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(phases)));
+        beforePress();
+        Picture last = eyes.capture(still.region);
+        auto sent = std::chrono::steady_clock::now();
+        if (!keys.sendKey(keysym, true)) {
+            result.failed = "no XTest to send the key with";
+            return result;
+        }
+        while (millisecondsSince(sent) < 1000) {
+            // The frame was on the screen by the time this look began.
+            double at = millisecondsSince(sent);
+            Picture now = eyes.capture(still.region);
+            if (still.changed(now, last) > still.threshold) {
+                result.latencies.push_back(at);
+                break;
+            }
+            last = std::move(now);
+            // Leaves the X server to the game between two looks.
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        keys.sendKey(keysym, false);
+    }
+    return result;
+}
