@@ -10,6 +10,7 @@
 #include "ProcessCpu.h"
 #include "ScratchDirectory.h"
 #include "ScratchHome.h"
+#include "TitleRates.h"
 #include "x11/XConnection.h"
 #include "x11/XScreen.h"
 
@@ -62,12 +63,6 @@ void placeWindow(const XScreen& screen, const ScreenWindow& window, size_t i, si
 struct CpuUse
 {
     double process = 0, server = 0; // per cent of one core
-};
-
-struct Rates
-{
-    size_t measured = 0;
-    double mean = 0, lowest = 0, sum = 0;
 };
 
 struct Session
@@ -158,39 +153,10 @@ struct Session
         }
     }
 
-    // The rates the titles show, sampled every half second, per window.
-    std::map<unsigned long, std::vector<double>>
-    sampleRates(double seconds, const std::string& prefix = kRatePrefix)
-    {
-        std::map<unsigned long, std::vector<double>> rates;
-        for (double waited = 0; waited < seconds; waited += 0.5) {
-            for (const ScreenWindow& window : screen.windowsTitledFrom(prefix)) {
-                std::string shown = window.title.substr(prefix.size());
-                if (!shown.empty() && shown != "?")
-                    rates[window.id].push_back(std::atof(shown.c_str()));
-            }
-            letRun(0.5);
-        }
-        return rates;
-    }
-
     // The mean, the lowest and the sum of the windows' median rates.
     Rates medianRates(double seconds, const std::string& prefix = kRatePrefix)
     {
-        Rates result;
-        result.lowest = 1e9;
-        for (auto& [id, samples] : sampleRates(seconds, prefix)) {
-            std::sort(samples.begin(), samples.end());
-            double median = samples[samples.size() / 2];
-            result.lowest = std::min(result.lowest, median);
-            result.sum += median;
-            result.measured++;
-        }
-        if (result.measured == 0)
-            result.lowest = 0;
-        else
-            result.mean = result.sum / static_cast<double>(result.measured);
-        return result;
+        return medianTitleRates(screen, seconds, prefix);
     }
 
     // Per cent of one core over the interval.

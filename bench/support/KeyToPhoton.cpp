@@ -62,7 +62,7 @@ StillPixels watchStill(XConnection& eyes, const ScreenRect& region, int leastSha
 
 PressTimes timePresses(XConnection& keys, XConnection& eyes, const StillPixels& still,
                        const std::string& keysym, int presses, std::mt19937& phases,
-                       const std::function<void()>& beforePress)
+                       const std::function<void()>& beforePress, bool fromStillOnly)
 {
     PressTimes result;
     std::uniform_int_distribution<int> pause(150, 260);
@@ -70,6 +70,18 @@ PressTimes timePresses(XConnection& keys, XConnection& eyes, const StillPixels& 
         std::this_thread::sleep_for(std::chrono::milliseconds(pause(phases)));
         beforePress();
         Picture last = eyes.capture(still.region);
+        // Up to 2 s for the region to come to rest (a ship still turning from the last press).
+        bool moved = fromStillOnly;
+        for (int wait = 0; moved && wait < 40; wait++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            Picture now = eyes.capture(still.region);
+            moved = still.changed(now, last) > still.threshold;
+            last = std::move(now);
+        }
+        if (moved) {
+            result.disturbed++;
+            continue;
+        }
         auto sent = std::chrono::steady_clock::now();
         if (!keys.sendKey(keysym, true)) {
             result.failed = "no XTest to send the key with";

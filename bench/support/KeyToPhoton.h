@@ -45,12 +45,18 @@ struct PressTimes
 {
     std::string failed; // empty when every key could be sent
     std::vector<double> latencies;
+    // Presses not made because the region kept changing on its own (fromStillOnly).
+    int disturbed = 0;
 };
 
 // presses presses of the key of that keysym name, each after a pause of 150-260 ms (so that
 // presses fall at every point of a frame and a tick) and beforePress (which gives the game
 // window the focus); each held until a look at the region shows it (or a second has passed)
 // and let go. The time is from just before the key is sent to the start of that look.
+// fromStillOnly: a press is made only once two looks 50 ms apart (more than a frame) differ
+// in no more than the threshold, waiting up to 2 s for it, so that a view that moves on its
+// own (a ship still turning from the last press, or thrown by a rock) shows no key that was
+// not pressed; a press that found no rest counts as disturbed.
 PressTimes timePresses(XConnection& keys, XConnection& eyes, const StillPixels& still,
                        const std::string& keysym, int presses, std::mt19937& phases,
-                       const std::function<void()>& beforePress);
+                       const std::function<void()>& beforePress, bool fromStillOnly = false);

@@ -23,6 +23,8 @@ public:
     bool made() const { return mMade; }
     const std::string& whyNot() const { return mWhyNot; }
     const std::string& address(int side) const { return mAddresses[side]; }
+    // The network namespace of that side, as `ip netns` names it.
+    const std::string& name(int side) const { return mNames[side]; }
     // The command in front of a program that runs it on that side.
     std::vector<std::string> inside(int side) const { return {mIp, "netns", "exec", mNames[side]}; }
 
