@@ -768,13 +768,6 @@ const int kPressesPerStart = 12;
 // The turn key of the default keys (keypad 4, turn left), as xdotool names it.
 const char* const kTurnKey = "KP_Left";
 
-struct PhotonStart
-{
-    std::string failed; // empty when the start was measured
-    std::vector<double> latencies;
-    int motion = 0, threshold = 0;
-};
-
 // One start of the game: kPressesPerStart presses of the turn key, each held until its
 // frame shows (or a second has passed) and let go.
 PhotonStart photonStart(const std::vector<int>& cores, const std::vector<int>& serverCores,
@@ -802,15 +795,12 @@ PhotonStart photonStart(const std::vector<int>& cores, const std::vector<int>& s
     // edges, the display over the arena, the dark between) stays still until the ship
     // turns, when all of it moves.
     XConnection eyes(session.screen.display());
-    StillPixels still =
+    result.still =
         watchStill(eyes, {frame.left + 4, frame.top + 4, frame.right - 4, frame.bottom - 4});
-    result.motion = still.motion;
-    result.threshold = still.threshold;
     // The control panel may take the focus meanwhile.
-    PressTimes presses = timePresses(eyes, eyes, still, kTurnKey, kPressesPerStart, phases,
-                                     [&] { session.screen.focus(window); });
-    result.failed = presses.failed;
-    result.latencies = presses.latencies;
+    result.presses = timePresses(eyes, eyes, result.still, kTurnKey, kPressesPerStart, phases,
+                                 [&] { session.screen.focus(window); });
+    result.failed = result.presses.failed;
     return result;
 }
 
@@ -831,33 +821,19 @@ void keyToPhoton(benchmark::State& state)
     std::vector<int> serverCores(cores.begin() + 2, cores.end());
     for (auto _ : state) {
         std::mt19937 phases(7);
-        std::vector<double> latencies;
-        int motion = 0, threshold = 0;
+        PhotonRuns runs;
         for (int start = 0; start < kPhotonStarts; start++) {
             PhotonStart measured = photonStart(gameCores, serverCores, smooth, phases);
             if (!measured.failed.empty()) {
                 state.SkipWithError(measured.failed.c_str());
                 return;
             }
-            latencies.insert(latencies.end(), measured.latencies.begin(), measured.latencies.end());
-            motion = std::max(motion, measured.motion);
-            threshold = std::max(threshold, measured.threshold);
+            runs.add(measured, kPressesPerStart);
         }
-        const size_t presses = static_cast<size_t>(kPhotonStarts * kPressesPerStart);
-        if (latencies.size() < presses / 2) {
-            state.SkipWithError("too few key presses showed on the screen");
+        PhotonFigures figures = reportPhotons(state, runs);
+        if (!figures.reported)
             return;
-        }
-        double median = percentile(latencies, 0.5);
-        double p90 = percentile(latencies, 0.9);
-        state.SetIterationTime(median / 1000);
-        state.counters["p50_ms"] = median;
-        state.counters["p90_ms"] = p90;
-        state.counters["max_ms"] = percentile(latencies, 1.0);
-        state.counters["shown"] = static_cast<double>(latencies.size());
-        state.counters["presses"] = static_cast<double>(presses);
-        state.counters["motion_px"] = motion;
-        state.counters["threshold_px"] = threshold;
+        const double p90 = figures.p90;
         if (!smooth)
             gPhotonP90At30Hz = p90;
         else if (gPhotonP90At30Hz > 0)

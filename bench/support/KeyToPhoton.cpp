@@ -103,3 +103,41 @@ PressTimes timePresses(XConnection& keys, XConnection& eyes, const StillPixels& 
     }
     return result;
 }
+
+void PhotonRuns::add(const PhotonStart& start, int tried)
+{
+    latencies.insert(latencies.end(), start.presses.latencies.begin(),
+                     start.presses.latencies.end());
+    presses += tried - start.presses.disturbed;
+    disturbed += start.presses.disturbed;
+    motion = std::max(motion, start.still.motion);
+    threshold = std::max(threshold, start.still.threshold);
+}
+
+PhotonFigures reportPhotons(benchmark::State& state, const PhotonRuns& runs)
+{
+    PhotonFigures figures;
+    if (runs.presses == 0 || static_cast<int>(runs.latencies.size()) < runs.presses / 2) {
+        std::string why =
+            "too few key presses showed on the screen: " + std::to_string(runs.latencies.size()) +
+            " of " + std::to_string(runs.presses);
+        if (runs.disturbed > 0)
+            why += ", and " + std::to_string(runs.disturbed) + " not made, the view moving";
+        state.SkipWithError(why.c_str());
+        return figures;
+    }
+    figures.reported = true;
+    figures.p50 = percentile(runs.latencies, 0.5);
+    figures.p90 = percentile(runs.latencies, 0.9);
+    state.SetIterationTime(figures.p50 / 1000);
+    state.counters["p50_ms"] = figures.p50;
+    state.counters["p90_ms"] = figures.p90;
+    state.counters["max_ms"] = percentile(runs.latencies, 1.0);
+    state.counters["shown"] = static_cast<double>(runs.latencies.size());
+    state.counters["presses"] = runs.presses;
+    state.counters["motion_px"] = runs.motion;
+    state.counters["threshold_px"] = runs.threshold;
+    if (runs.disturbed > 0)
+        state.counters["disturbed"] = runs.disturbed;
+    return figures;
+}

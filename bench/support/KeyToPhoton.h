@@ -11,6 +11,8 @@
 #include "x11/ScreenRect.h"
 #include "x11/XConnection.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <functional>
 #include <random>
@@ -60,3 +62,33 @@ struct PressTimes
 PressTimes timePresses(XConnection& keys, XConnection& eyes, const StillPixels& still,
                        const std::string& keysym, int presses, std::mt19937& phases,
                        const std::function<void()>& beforePress, bool fromStillOnly = false);
+
+// One start of a game: what went wrong (empty: nothing), else its presses and the still part
+// they were told against.
+struct PhotonStart
+{
+    std::string failed;
+    PressTimes presses;
+    StillPixels still;
+};
+
+// What the starts of one row come to.
+struct PhotonRuns
+{
+    std::vector<double> latencies;
+    int presses = 0, disturbed = 0, motion = 0, threshold = 0;
+
+    // A start that made tried presses.
+    void add(const PhotonStart& start, int tried);
+};
+
+struct PhotonFigures
+{
+    bool reported = false; // false: the row was skipped, too few presses having shown
+    double p50 = 0, p90 = 0;
+};
+
+// The row's counters from the runs: p50_ms (also its manual time), p90_ms, max_ms, shown,
+// presses, motion_px, threshold_px, and disturbed when a press was not made. Skips the row,
+// saying why, when fewer than half the presses made showed on the screen.
+PhotonFigures reportPhotons(benchmark::State& state, const PhotonRuns& runs);

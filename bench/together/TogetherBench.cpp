@@ -419,18 +419,20 @@ void hostFramesUnderFlood(benchmark::State& state)
 
 // [SECTION] Keys to the screen at a round trip of 100 ms
 
-const int kPhotonStarts = 3;
-const int kPressesPerStart = 12;
+// Six starts of six presses each: the ships wait at the arena's centre, where the rocks come.
+const int kPhotonStarts = 6;
+const int kPressesPerStart = 6;
 const char* const kTurnKey = "KP_Left";
 // How far each way the two machines are, as wirefilter takes it.
 const char* const kOneWayDelay = "50";
 
 enum class Photon
 {
-    kAlone,        // a game of one's own, the ship's view
-    kOwnKey,       // the joiner's key, on the joiner's screen, the ship's view
-    kRemoteKey,    // the host's key, on the joiner's screen, the camera outside the box
-    kOwnKeyOutside // the joiner's key, on the joiner's screen, the camera outside the box
+    kAlone,         // a game of one's own, the ship's view
+    kOwnKey,        // the joiner's key, on the joiner's screen, the ship's view
+    kRemoteKey,     // the host's key, on the joiner's screen, the camera outside the box
+    kOwnKeyOutside, // the joiner's key, on the joiner's screen, the camera outside the box
+    kOwnKeyLoopback // as kOwnKey, the two games on loopback
 };
 
 // The colour a ship is drawn in: the joiner's own green, the host's sky blue.
@@ -550,13 +552,6 @@ double roundTripMs(const PoorNetwork& network)
     return median;
 }
 
-struct PhotonStart
-{
-    std::string failed;
-    std::vector<double> latencies;
-    int motion = 0, threshold = 0, disturbed = 0;
-};
-
 // One start: the games (or the game alone), a second of play, then kPressesPerStart presses
 // of the turn key in the keying game, each held until the watching game's window shows it.
 PhotonStart photonStart(Photon kind, const PoorNetwork* network, const std::vector<int>& cores,
@@ -573,10 +568,16 @@ PhotonStart photonStart(Photon kind, const PoorNetwork* network, const std::vect
         pin.release();
         games.push_back(std::move(alone));
     } else {
-        const std::string hostAt = network->address(0) + ":5501";
+        const std::string hostAt = network != nullptr
+                                       ? network->address(0) + ":5501"
+                                       : "127.0.0.1:" + std::to_string(freeLoopbackPort());
         std::vector<Seat> seats(2);
-        seats[0] = {"", network->inside(0), {cores[3], cores[4], cores[5]}};
-        seats[1] = {hostAt, network->inside(1), {cores[0], cores[1], cores[2]}};
+        seats[0] = {"", {}, {cores[3], cores[4], cores[5]}};
+        seats[1] = {hostAt, {}, {cores[0], cores[1], cores[2]}};
+        if (network != nullptr) {
+            seats[0].startedBy = network->inside(0);
+            seats[1].startedBy = network->inside(1);
+        }
         result.failed = startRound(games, hostAt, seats);
     }
     if (!result.failed.empty())
@@ -608,19 +609,15 @@ PhotonStart photonStart(Photon kind, const PoorNetwork* network, const std::vect
         // The ship alone turns in its small region: a few pixels show it.
         leastShare = 1000000;
     }
-    StillPixels still = watchStill(eyes, region, leastShare);
-    result.motion = still.motion;
-    result.threshold = still.threshold;
+    result.still = watchStill(eyes, region, leastShare);
     std::unique_ptr<XConnection> otherScreen;
     if (&keyer != &watcher)
         otherScreen = std::make_unique<XConnection>(keyer.screen->display());
     XConnection& keys = otherScreen != nullptr ? *otherScreen : eyes;
-    PressTimes presses = timePresses(
-        keys, eyes, still, kTurnKey, kPressesPerStart, phases,
+    result.presses = timePresses(
+        keys, eyes, result.still, kTurnKey, kPressesPerStart, phases,
         [&] { keyer.screen->focus(keyer.window); }, true);
-    result.failed = presses.failed;
-    result.latencies = presses.latencies;
-    result.disturbed = presses.disturbed;
+    result.failed = result.presses.failed;
     return result;
 }
 
@@ -632,8 +629,10 @@ double gAloneP50 = 0, gAloneP90 = 0;
 // first); own key: the joiner's, its view riding the ship, which all turns; remote key: the
 // host's, the joiner's view from outside the box, watching the host's ship; own key from
 // outside: the joiner's, watching its own ship from outside the box as the remote row
-// watches the host's. Three starts of twelve presses; the joiner's game and its Xvfb on three
-// cores of their own, the host's on three more.
+// watches the host's; own key on loopback: as own key, with no network between the games.
+// Six starts of six presses (a ship left alone near the arena's centre is soon hit by a
+// rock); the joiner's game and its Xvfb on three cores of their own, the host's on three
+// more.
 void keyToPhoton100ms(benchmark::State& state)
 {
     const Photon kind = static_cast<Photon>(state.range(0));
@@ -642,7 +641,7 @@ void keyToPhoton100ms(benchmark::State& state)
         return;
     for (auto _ : state) {
         std::unique_ptr<PoorNetwork> network;
-        if (kind != Photon::kAlone) {
+        if (kind != Photon::kAlone && kind != Photon::kOwnKeyLoopback) {
             network = std::make_unique<PoorNetwork>(kOneWayDelay, 0);
             if (!network->made()) {
                 state.SkipWithError(("no 100 ms round trip here: " + network->whyNot()).c_str());
@@ -652,39 +651,19 @@ void keyToPhoton100ms(benchmark::State& state)
         if (network != nullptr)
             state.counters["round_trip_ms"] = roundTripMs(*network);
         std::mt19937 phases(7);
-        std::vector<double> latencies;
-        int motion = 0, threshold = 0, disturbed = 0;
+        PhotonRuns runs;
         for (int start = 0; start < kPhotonStarts; start++) {
             PhotonStart measured = photonStart(kind, network.get(), cores, phases);
             if (!measured.failed.empty()) {
                 state.SkipWithError(measured.failed.c_str());
                 return;
             }
-            latencies.insert(latencies.end(), measured.latencies.begin(), measured.latencies.end());
-            motion = std::max(motion, measured.motion);
-            threshold = std::max(threshold, measured.threshold);
-            disturbed += measured.disturbed;
+            runs.add(measured, kPressesPerStart);
         }
-        const size_t presses = static_cast<size_t>(kPhotonStarts * kPressesPerStart - disturbed);
-        if (latencies.size() < presses / 2 || presses < kPressesPerStart) {
-            state.SkipWithError(
-                ("too few key presses showed on the screen: " + std::to_string(latencies.size()) +
-                 " of " + std::to_string(presses) + " presses, " + std::to_string(disturbed) +
-                 " not made, the view moving")
-                    .c_str());
+        PhotonFigures figures = reportPhotons(state, runs);
+        if (!figures.reported)
             return;
-        }
-        const double median = percentile(latencies, 0.5);
-        const double p90 = percentile(latencies, 0.9);
-        state.SetIterationTime(median / 1000);
-        state.counters["p50_ms"] = median;
-        state.counters["p90_ms"] = p90;
-        state.counters["max_ms"] = percentile(latencies, 1.0);
-        state.counters["shown"] = static_cast<double>(latencies.size());
-        state.counters["presses"] = static_cast<double>(presses);
-        state.counters["disturbed"] = disturbed;
-        state.counters["motion_px"] = motion;
-        state.counters["threshold_px"] = threshold;
+        const double median = figures.p50, p90 = figures.p90;
         if (kind == Photon::kAlone) {
             gAloneP50 = median;
             gAloneP90 = p90;
@@ -693,9 +672,9 @@ void keyToPhoton100ms(benchmark::State& state)
             state.counters["p90_ratio_to_alone"] = p90 / gAloneP90;
         }
     }
-    static const char* const kLabels[] = {"a game alone", "own key, 100 ms round trip",
-                                          "remote key, 100 ms round trip",
-                                          "own key seen from outside, 100 ms round trip"};
+    static const char* const kLabels[] = {
+        "a game alone", "own key, 100 ms round trip", "remote key, 100 ms round trip",
+        "own key seen from outside, 100 ms round trip", "own key, on loopback"};
     state.SetLabel(kLabels[static_cast<int>(kind)]);
 }
 
@@ -724,13 +703,14 @@ BENCHMARK(hostFramesUnderFlood)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 // Argument: alone (0, run first for the ratios), own key (1), remote key (2), own key seen
-// from outside (3).
+// from outside (3), own key on loopback (4).
 BENCHMARK(keyToPhoton100ms)
     ->ArgName("case")
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
