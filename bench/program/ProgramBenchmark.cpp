@@ -821,16 +821,9 @@ void keyToPhoton(benchmark::State& state)
     std::vector<int> serverCores(cores.begin() + 2, cores.end());
     for (auto _ : state) {
         std::mt19937 phases(7);
-        PhotonRuns runs;
-        for (int start = 0; start < kPhotonStarts; start++) {
-            PhotonStart measured = photonStart(gameCores, serverCores, smooth, phases);
-            if (!measured.failed.empty()) {
-                state.SkipWithError(measured.failed.c_str());
-                return;
-            }
-            runs.add(measured, kPressesPerStart);
-        }
-        PhotonFigures figures = reportPhotons(state, runs);
+        PhotonFigures figures = timeStarts(state, kPhotonStarts, kPressesPerStart, [&] {
+            return photonStart(gameCores, serverCores, smooth, phases);
+        });
         if (!figures.reported)
             return;
         const double p90 = figures.p90;

@@ -141,3 +141,18 @@ PhotonFigures reportPhotons(benchmark::State& state, const PhotonRuns& runs)
         state.counters["disturbed"] = runs.disturbed;
     return figures;
 }
+
+PhotonFigures timeStarts(benchmark::State& state, int starts, int pressesPerStart,
+                         const std::function<PhotonStart()>& start)
+{
+    PhotonRuns runs;
+    for (int made = 0; made < starts; made++) {
+        PhotonStart measured = start();
+        if (!measured.failed.empty()) {
+            state.SkipWithError(measured.failed.c_str());
+            return {};
+        }
+        runs.add(measured, pressesPerStart);
+    }
+    return reportPhotons(state, runs);
+}

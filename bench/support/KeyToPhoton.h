@@ -92,3 +92,8 @@ struct PhotonFigures
 // presses, motion_px, threshold_px, and disturbed when a press was not made. Skips the row,
 // saying why, when fewer than half the presses made showed on the screen.
 PhotonFigures reportPhotons(benchmark::State& state, const PhotonRuns& runs);
+
+// starts starts of a game, each of pressesPerStart presses, then the row's counters as
+// reportPhotons sets them; the row is skipped with the reason of the first start that failed.
+PhotonFigures timeStarts(benchmark::State& state, int starts, int pressesPerStart,
+                         const std::function<PhotonStart()>& start);

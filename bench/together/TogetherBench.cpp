@@ -651,16 +651,9 @@ void keyToPhoton100ms(benchmark::State& state)
         if (network != nullptr)
             state.counters["round_trip_ms"] = roundTripMs(*network);
         std::mt19937 phases(7);
-        PhotonRuns runs;
-        for (int start = 0; start < kPhotonStarts; start++) {
-            PhotonStart measured = photonStart(kind, network.get(), cores, phases);
-            if (!measured.failed.empty()) {
-                state.SkipWithError(measured.failed.c_str());
-                return;
-            }
-            runs.add(measured, kPressesPerStart);
-        }
-        PhotonFigures figures = reportPhotons(state, runs);
+        PhotonFigures figures = timeStarts(state, kPhotonStarts, kPressesPerStart, [&] {
+            return photonStart(kind, network.get(), cores, phases);
+        });
         if (!figures.reported)
             return;
         const double median = figures.p50, p90 = figures.p90;
