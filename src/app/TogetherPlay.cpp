@@ -369,6 +369,7 @@ void TogetherPlay::roundStarted(const SessionEvent& event)
     round->iTcCommands = event.commands;
     round->iILocalPlayer = mLocal;
     round->iBtWorldStart = event.startTime;
+    round->iBtLocalStart = event.tickZeroAt;
     round->iVNames = event.names;
     init.AddPointer("together", round);
     // Recorded as a game of one's own is, named and kept at its end the same way.

@@ -235,7 +235,7 @@ void TogetherSession::carryOut(const Request& request)
         const int32 number = mLink->round() + 1;
         const int64 startTime = system_time();
         if (mLink->startRound(number, startTime, request.idCounter) == B_OK)
-            beginRound(number, startTime, request.idCounter);
+            beginRound(number, startTime, request.idCounter, startTime);
         break;
     }
     case Request::Kind::kPause:
@@ -289,9 +289,14 @@ void TogetherSession::handle(const LinkEvent& event)
                 mRound->lock->digestArrived(from, event.tick, event.digest);
         }
         break;
-    case LinkEventKind::kRoundStarted:
-        beginRound(event.round, event.startTime, event.idCounter);
+    case LinkEventKind::kRoundStarted: {
+        // The host started the round about half a round trip ago: every game then steps its
+        // ticks at the same moments, and the input delay's worth of each player's commands
+        // reaches the others in time for the tick they act at.
+        const bigtime_t lead = std::min(mLink->hostRoundTrip() / 2, kMostStartLead);
+        beginRound(event.round, event.startTime, event.idCounter, system_time() - lead);
         break;
+    }
     case LinkEventKind::kPaused:
         told.kind = SessionEvent::Kind::kPaused;
         told.paused = event.paused;
@@ -414,7 +419,8 @@ void TogetherSession::boundSteps()
 
 // [SECTION] Rounds
 
-void TogetherSession::beginRound(int32 number, int64 startTime, int16 idCounter)
+void TogetherSession::beginRound(int32 number, int64 startTime, int16 idCounter,
+                                 bigtime_t tickZeroAt)
 {
     auto round = std::make_unique<Round>();
     round->number = number;
@@ -452,6 +458,7 @@ void TogetherSession::beginRound(int32 number, int64 startTime, int16 idCounter)
 
     told.round = number;
     told.startTime = startTime;
+    told.tickZeroAt = tickZeroAt;
     told.idCounter = idCounter;
     told.localPlayer = round->local;
     told.commands = round->commands;
@@ -515,7 +522,11 @@ void TogetherSession::sendOwnTicks()
     round.ownKept.erase(round.ownKept.begin(), round.ownKept.lower_bound(first));
 
     const bigtime_t now = system_time();
-    if (round.ownRecorded <= round.lastSentNewest && now - round.lastSent < kResendPeriod)
+    bool unforeseen = false;
+    for (auto kept = round.ownKept.upper_bound(round.lastSentNewest);
+         kept != round.ownKept.end() && !unforeseen; ++kept)
+        unforeseen = kept->second != round.lastSentCommands;
+    if (!unforeseen && now - round.lastSent < kResendPeriod)
         return;
     TickDatagram datagram;
     datagram.firstTick =
@@ -543,5 +554,8 @@ void TogetherSession::sendOwnTicks()
     if (mLink->sendTicks(datagram) == B_OK) {
         round.lastSent = now;
         round.lastSentNewest = round.ownRecorded;
+        const auto newest = round.ownKept.find(round.ownRecorded);
+        if (newest != round.ownKept.end())
+            round.lastSentCommands = newest->second;
     }
 }

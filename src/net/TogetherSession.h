@@ -53,7 +53,8 @@ struct SessionEvent
         // Round number round begins: its world starts at startTime with identifier counter
         // idCounter; names are its players in the order of their ships, localPlayer is this
         // game's; commands is what the driver steps from, the round's lockStep as the session
-        // sees this game's own commands go into it.
+        // sees this game's own commands go into it. tickZeroAt is when its tick 0 is due on
+        // this machine's clock (system_time), as near as the link can tell the host's.
         kRoundStarted,
         // name paused or resumed (paused) every game of the round.
         kPaused,
@@ -73,6 +74,7 @@ struct SessionEvent
     bool paused = false;
     int32 round = 0;
     int64 startTime = 0;
+    bigtime_t tickZeroAt = 0;
     int16 idCounter = 0;
     int32 localPlayer = 0;
     std::shared_ptr<TogetherCommands> commands;
@@ -87,14 +89,21 @@ public:
     // Called on the session's thread for each event.
     using Listener = std::function<void(const SessionEvent&)>;
 
-    // Every game of a round acts on a player's commands this many ticks after they were read.
-    static constexpr int32 kInputDelay = 2;
+    // Every game of a round acts on a player's commands this many ticks after they were read:
+    // none, so that a player's own keys act as soon as in a game alone; the others' games
+    // step again from the tick they acted at once they arrive.
+    static constexpr int32 kInputDelay = 0;
+    // The most a joiner takes the host to have started a round before the round's start
+    // reached it: half the longest round trip that a game played together stands.
+    static constexpr bigtime_t kMostStartLead = 500000;
     // How long the thread waits on the link for something to come before it looks at what
     // this game has to send.
     static constexpr int32 kServiceWaitMs = 2;
     // A datagram goes out at least this often while a round is on, new commands or not, so
-    // that what was lost is sent again and acknowledgements keep coming.
-    static constexpr bigtime_t kResendPeriod = 33333;
+    // that what was lost is sent again and acknowledgements keep coming: every other tick.
+    // Commands that differ from the newest ones sent go out at once, since the others predict
+    // those; ticks that repeat them wait for the next datagram.
+    static constexpr bigtime_t kResendPeriod = 66666;
     // This game's own commands kept for players who have not acknowledged them.
     static constexpr size_t kMostOwnTicksKept = 256;
     // How long a player who has left in the middle of a round is still predicted before
@@ -175,6 +184,8 @@ private:
         std::map<int32, std::string> ownKept;
         int32 ownRecorded = -1;
         int32 lastSentNewest = -1;
+        // The commands of lastSentNewest, which the others take the next ticks to repeat.
+        std::string lastSentCommands;
         bigtime_t lastSent = 0;
         int32 nextDigest = 0;
         int32 digestTick = -1;
@@ -184,7 +195,8 @@ private:
     void run();
     void carryOut(const Request& request);
     void handle(const LinkEvent& event);
-    void beginRound(int32 number, int64 startTime, int16 idCounter);
+    // tickZeroAt is when the host started the round, on this machine's clock.
+    void beginRound(int32 number, int64 startTime, int16 idCounter, bigtime_t tickZeroAt);
     void ticksArrived(const LinkEvent& event);
     void playerLeft(int32 linkPlayer);
     // Players leaving for long enough take no more commands.

@@ -1051,6 +1051,13 @@ int32 TogetherLink::round() const
     return mImpl->mRound;
 }
 
+bigtime_t TogetherLink::hostRoundTrip() const
+{
+    if (mImpl->mHostPeer == nullptr || mImpl->mHostPeer->state != ENET_PEER_STATE_CONNECTED)
+        return 0;
+    return static_cast<bigtime_t>(mImpl->mHostPeer->roundTripTime) * 1000;
+}
+
 void TogetherLink::service(int32 timeoutMs, std::vector<LinkEvent>& events)
 {
     mImpl->service(timeoutMs, events);

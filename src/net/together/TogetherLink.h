@@ -103,6 +103,9 @@ public:
     uint16 discoveryPort() const;
     // The round whose tick datagrams the link takes and sends (0 before the first).
     int32 round() const;
+    // A joiner: the round trip to the host, in microseconds, as the link's acknowledgements
+    // measure it; 0 on the host and before a joiner has a connection.
+    bigtime_t hostRoundTrip() const;
 
     // Waits at most timeoutMs for something to happen, then takes what has come (at most
     // togetherLimits::kMostEventsPerService events), answers discovery queries, and
