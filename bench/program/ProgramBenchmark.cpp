@@ -694,6 +694,21 @@ void displayWakeups(benchmark::State& state)
 // 2 or 8 cores.
 double gUncappedFramesOnTwoCores = 0;
 
+// The open windows of a session with their frame rates shown, after the settling time: the
+// process's and its Xvfb's CPU over the measuring time, then the windows' rates, as counters.
+Rates measureWindowsDrawing(benchmark::State& state, Session& session)
+{
+    session.showFrameRates();
+    letRun(kSettleSeconds);
+    const CpuUse cpu = session.cpuUse(kMeasureSeconds);
+    const Rates rates = session.medianRates(3);
+    state.counters["fps_lowest"] = rates.lowest;
+    state.counters["measured"] = static_cast<double>(rates.measured);
+    state.counters["cpu"] = cpu.process;
+    state.counters["xvfb_cpu"] = cpu.server;
+    return rates;
+}
+
 void uncappedFrames(benchmark::State& state)
 {
     size_t coreCount = static_cast<size_t>(state.range(0));
@@ -710,15 +725,8 @@ void uncappedFrames(benchmark::State& state)
             state.SkipWithError("the game did not start or open its windows");
             return;
         }
-        session.showFrameRates();
-        letRun(kSettleSeconds);
-        CpuUse cpu = session.cpuUse(kMeasureSeconds);
-        Rates rates = session.medianRates(3);
+        const Rates rates = measureWindowsDrawing(state, session);
         state.counters["frames_per_s"] = rates.sum;
-        state.counters["fps_lowest"] = rates.lowest;
-        state.counters["measured"] = static_cast<double>(rates.measured);
-        state.counters["cpu"] = cpu.process;
-        state.counters["xvfb_cpu"] = cpu.server;
         if (coreCount == 2)
             gUncappedFramesOnTwoCores = rates.sum;
         else if (gUncappedFramesOnTwoCores > 0)
@@ -750,15 +758,8 @@ void smoothFrames(benchmark::State& state)
             state.SkipWithError("the game did not open its windows");
             return;
         }
-        session.showFrameRates();
-        letRun(kSettleSeconds);
-        CpuUse cpu = session.cpuUse(kMeasureSeconds);
-        Rates rates = session.medianRates(3);
+        const Rates rates = measureWindowsDrawing(state, session);
         state.counters["fps_mean"] = rates.mean;
-        state.counters["fps_lowest"] = rates.lowest;
-        state.counters["measured"] = static_cast<double>(rates.measured);
-        state.counters["cpu"] = cpu.process;
-        state.counters["xvfb_cpu"] = cpu.server;
     }
     state.SetLabel("cores " + coreList(cores));
 }
